@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "common/vec.h"
+
+// The one seedable source of randomness for the whole game. Integer ranges exclude
+// their upper end, real ranges include both ends.
+class Random {
+ public:
+  static void seed(std::uint32_t seed);
+  static std::uint32_t currentSeed();
+
+  // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  static int range(int minInclusive, int maxExclusive);
+  // Uniform real in [minInclusive, maxInclusive].
+  static float range(float minInclusive, float maxInclusive);
+  // Uniform real in [0, 1].
+  static float value();
+  static Vec3 insideUnitSphere();
+  static Vec3 onUnitSphere();
+  static Vec2 insideUnitCircle();
+
+  // Raw 32 random bits.
+  static std::uint32_t next();
+};
+
+// A chance of c percent: met when c is at least a uniform integer from 0 to 99,
+// so a chance of 0 still succeeds on a roll of 0.
+bool percentChance(int c);
+
+// One of n elements: a uniform real in [0, n-1] rounded to the nearest integer,
+// ties to the even one, so the first and last elements are half as likely as the
+// others. Returns -1 when there is no element to pick (n < 1).
+int roundedRandomIndex(int n);

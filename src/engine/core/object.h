@@ -1,0 +1,148 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/quat.h"
+#include "common/vec.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Behaviour;
+class Runtime;
+
+// A node of the scene graph: name, active flag, one physics layer, one tag, a transform
+// relative to its parent, children, and attached behaviours. Objects are made and
+// destroyed only through the Runtime, which owns them. The behaviour lookups are
+// defined in behaviour.h: include that header to use them.
+class Object {
+ public:
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object();
+
+  // identity
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  int instanceId() const { return instanceId_; }
+  std::weak_ptr<void> lifetime() const { return life_.watch(); }
+  bool destroyed() const { return !life_.alive(); }
+  // A template lives in the asset catalogue: it is copied, never run.
+  bool isTemplate() const { return isTemplate_; }
+  Runtime& runtime() const { return *runtime_; }
+
+  // activity
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+  // Sets the layer on this object and every descendant.
+  void setLayerRecursively(int layer);
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // hierarchy
+  Object* parent() const { return parent_; }
+  // Re-parents under `parent` (nullptr: the scene root). With worldPositionStays the
+  // world position and rotation are kept, otherwise the local ones.
+  void setParent(Object* parent, bool worldPositionStays = true);
+  Object* root();
+  const std::vector<Object*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Object* child(int index) const;
+  // Child by name, or a path of names separated by "/".
+  Object* find(std::string_view path) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  bool isChildOf(const Object* ancestor) const;
+
+  // transform
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat r);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+  Vec3 lossyScale() const;
+  void setPositionAndRotation(Vec3 p, Quat r);
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+  // Moves by a delta in world space, or in this object's own axes when `local`.
+  void translate(Vec3 delta, bool local = false);
+  // Rotates by Euler angles about this object's own axes, or the world's when `world`.
+  void rotate(Vec3 eulerDegrees, bool world = false);
+  void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+  // behaviours
+  template <class T, class... Args>
+  T* add(Args&&... args) {
+    auto b = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = b.get();
+    attach(std::move(b));
+    return raw;
+  }
+  void addBehaviour(std::unique_ptr<Behaviour> behaviour) { attach(std::move(behaviour)); }
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  template <class T>
+  T* get() const;
+  template <class T>
+  std::vector<T*> getAll() const;
+  // Depth first from this object; inactive descendants only when asked.
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getAllInChildren(bool includeInactive = false) const;
+  // This object, then its ancestors.
+  template <class T>
+  T* getInParent() const;
+
+ private:
+  friend class Runtime;
+  Object(Runtime& runtime, std::string name, bool isTemplate);
+  void attach(std::unique_ptr<Behaviour> behaviour);
+  void refreshActiveInHierarchy(bool parentActive);
+  void detachFromParent();
+
+  Runtime* runtime_;
+  std::string name_;
+  int instanceId_ = 0;
+  Lifetime life_;
+  bool isTemplate_ = false;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool keptAcrossLoads_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::size_t slot_ = 0;  // index in the runtime's object table
+};
+
+}  // namespace engine
+

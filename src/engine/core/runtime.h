@@ -1,0 +1,186 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+// Owns every scene object and template and runs the frame. One runtime is current at a
+// time (the game's, or a test's); constructing one makes it current.
+//
+// A frame, in order:
+//  1. systems' beginFrame (input, UI events)      6. routines waiting seconds, a frame or a condition
+//  2. systems' sceneChange (scene loads)          7. lateUpdate
+//  3. start() of behaviours not yet started      8. systems' render
+//  4. fixed steps: fixedUpdate, physicsStep      9. routines waiting for the end of the frame
+//  5. update(), then systems' afterUpdate        10. pending destroys (onDestroy), then delayed ones due
+//                                                11. systems' endFrame
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& current();
+  static bool exists();
+
+  // objects
+  Object* create(std::string name = "Object", Object* parent = nullptr);
+  // An inactive, never-run object tree for the asset catalogue to hold.
+  Object* createTemplate(std::string name = "Template", Object* parent = nullptr);
+  // Deep copy of an object tree with its behaviours and their reflected fields. References
+  // inside the copied tree point to the copies; others (assets, templates) stay shared.
+  Object* instantiate(const Object& original, Object* parent = nullptr);
+  Object* instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+
+  // Gone at once for every existence test; onDestroy runs at the end of the frame.
+  void destroy(Object* object, float delaySeconds = 0);
+  void destroy(Behaviour* behaviour);
+  // Gone now, onDestroy included.
+  void destroyImmediate(Object* object);
+  void keepAcrossLoads(Object* object);
+  // Destroys every root object except those kept across loads (leaving a scene).
+  void destroySceneObjects();
+
+  const std::vector<Object*>& roots() const { return roots_; }
+  Object* findByName(std::string_view name) const;
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const;
+  template <class T>
+  T* findFirst(bool includeInactive = false) const;
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // the frame
+  void frame(float deltaSeconds);
+  // Application focus lost (true) or regained (false): onApplicationPause on every behaviour.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+  // The application is quitting: onApplicationQuit on every behaviour.
+  void notifyQuit();
+
+  // Engine facilities, created on first use and destroyed after every object.
+  template <class S>
+  S& service() {
+    auto it = services_.find(typeid(S));
+    if (it != services_.end()) return *static_cast<S*>(it->second);
+    auto s = std::make_unique<S>();
+    S* raw = s.get();
+    addSystem(std::move(s));
+    services_[typeid(S)] = raw;
+    return *raw;
+  }
+  template <class S>
+  S* findService() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+  void addSystem(std::unique_ptr<System> system);
+
+  // routines (used by Behaviour)
+  RoutineId startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopRoutinesOf(const Behaviour& owner);
+  std::size_t routineCount() const;
+
+  // Runs one hook, turning an escaping error into a log line: the step ends, the game goes on.
+  template <class F>
+  static void guarded(const Behaviour& b, const char* hook, F&& f);
+
+ private:
+  friend class Object;
+  friend class Behaviour;
+  struct RoutineSlot;
+  struct Delayed {
+    Ref<Object> object;
+    float at;
+  };
+
+  Object* makeObject(std::string name, Object* parent, bool isTemplate);
+  void registerBehaviour(Behaviour& b);
+  void activate(Behaviour& b);        // awake (once) and onEnable, if its object is active
+  void deactivate(Behaviour& b);      // onDisable, if onEnable ran
+  void objectActivated(Object& o);    // its activeInHierarchy went from false to true
+  void objectDeactivated(Object& o);  // ...from true to false
+  void markDestroyed(Object& o);
+  void markDestroyed(Behaviour& b);
+  void runPendingDestroys();
+  void freeObject(Object& o);
+  void runStarts();
+  void resumeRoutines(bool endOfFramePass);
+  void resume(RoutineSlot& slot);
+  void compact();
+  Object* copyTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& objects);
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> roots_;
+  std::vector<Object*> templateRoots_;
+  std::vector<Behaviour*> behaviours_;      // creation order; nulls removed after the frame
+  std::vector<Ref<Behaviour>> pendingStart_;
+  std::vector<Object*> pendingDestroy_;
+  std::vector<std::unique_ptr<Behaviour>> pendingBehaviourDestroy_;
+  std::vector<Delayed> delayed_;
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> services_;
+  int nextInstanceId_ = 1;
+  RoutineId nextRoutineId_ = 1;
+  float fixedAccumulator_ = 0;
+  bool paused_ = false;
+  bool inFrame_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> Runtime::findAll(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Behaviour* b : behaviours_) {
+    if (!b || b->destroyed()) continue;
+    if (!includeInactive && !b->object().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* Runtime::findFirst(bool includeInactive) const {
+  for (Behaviour* b : behaviours_) {
+    if (!b || b->destroyed()) continue;
+    if (!includeInactive && !b->object().activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(b)) return t;
+  }
+  return nullptr;
+}
+
+void logHookError(const Behaviour& b, const char* hook, const std::exception& e);
+
+template <class F>
+void Runtime::guarded(const Behaviour& b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    logHookError(b, hook, e);
+  }
+}
+
+// Shorthands for the current runtime, as game code uses them everywhere.
+inline Object* instantiate(const Object& original, Object* parent = nullptr) {
+  return Runtime::current().instantiate(original, parent);
+}
+inline Object* instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr) {
+  return Runtime::current().instantiate(original, position, rotation, parent);
+}
+inline void destroy(Object* object, float delaySeconds = 0) { Runtime::current().destroy(object, delaySeconds); }
+inline void destroy(Behaviour* behaviour) { Runtime::current().destroy(behaviour); }
+
+}  // namespace engine
