@@ -1,0 +1,114 @@
+#include "engine/app/preferences.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/app/application.h"
+#include "engine/app/files.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Store {
+  std::optional<Json> values;
+  std::string path;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+void setAside(const std::string& path, const std::string& reason) {
+  std::string bad = path + ".bad";
+  std::error_code ec;
+  std::filesystem::rename(path, bad, ec);
+  Log::warning("Preferences file " + path + " is unreadable (" + reason + "); it was moved to " + bad +
+               " and the defaults are used");
+}
+
+Json& values() {
+  Store& s = store();
+  std::string path = Preferences::filePath();
+  if (s.values && s.path == path) return *s.values;
+  s.path = path;
+  s.values = Json::object();
+  if (!std::filesystem::exists(path)) return *s.values;
+  try {
+    Json j = Json::parse(readFile(path));
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!it.value().is_string() && !it.value().is_number()) throw std::runtime_error("bad value for " + it.key());
+    s.values = std::move(j);
+  } catch (const std::exception& e) {
+    setAside(path, e.what());
+  }
+  return *s.values;
+}
+
+void persist() {
+  std::string folder = Application::persistentDataPath();
+  try {
+    std::filesystem::create_directories(folder);
+    writeFileAtomically(Preferences::filePath(), values().dump(2), folder + "/tmp");
+  } catch (const std::exception& e) {
+    Log::error(std::string("Preferences could not be saved: ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string Preferences::filePath() { return Application::persistentDataPath() + "/preferences.json"; }
+
+void Preferences::reload() { store().values.reset(); }
+
+std::string Preferences::getString(const std::string& key, const std::string& fallback) {
+  const Json& v = values();
+  auto it = v.find(key);
+  return it != v.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+int Preferences::getInt(const std::string& key, int fallback) {
+  const Json& v = values();
+  auto it = v.find(key);
+  return it != v.end() && it->is_number() ? it->get<int>() : fallback;
+}
+
+float Preferences::getFloat(const std::string& key, float fallback) {
+  const Json& v = values();
+  auto it = v.find(key);
+  return it != v.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+void Preferences::setString(const std::string& key, const std::string& value) {
+  values()[key] = value;
+  persist();
+}
+
+void Preferences::setInt(const std::string& key, int value) {
+  values()[key] = value;
+  persist();
+}
+
+void Preferences::setFloat(const std::string& key, float value) {
+  values()[key] = value;
+  persist();
+}
+
+bool Preferences::hasKey(const std::string& key) { return values().contains(key); }
+
+void Preferences::deleteKey(const std::string& key) {
+  values().erase(key);
+  persist();
+}
+
+void Preferences::deleteAll() {
+  values() = Json::object();
+  persist();
+}
+
+}  // namespace engine
