@@ -1,0 +1,78 @@
+#include "engine/nrbf/graph.h"
+
+namespace engine::nrbf {
+
+namespace {
+
+// Wire codes in the order of Value's alternatives; Null and Ref have none.
+constexpr PrimitiveType typeByIndex[] = {
+    PrimitiveType::Null,     PrimitiveType::Null,   PrimitiveType::Boolean, PrimitiveType::Byte,
+    PrimitiveType::Char,     PrimitiveType::Decimal, PrimitiveType::Double, PrimitiveType::Int16,
+    PrimitiveType::Int32,    PrimitiveType::Int64,  PrimitiveType::SByte,   PrimitiveType::Single,
+    PrimitiveType::TimeSpan, PrimitiveType::DateTime, PrimitiveType::UInt16, PrimitiveType::UInt32,
+    PrimitiveType::UInt64,
+};
+static_assert(std::size(typeByIndex) == std::variant_size_v<Value>);
+
+}  // namespace
+
+PrimitiveType primitiveTypeOf(const Value& value) { return typeByIndex[value.index()]; }
+
+bool isPrimitive(const Value& value) { return primitiveTypeOf(value) != PrimitiveType::Null; }
+
+std::string_view primitiveTypeName(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Boolean: return "Boolean";
+    case PrimitiveType::Byte: return "Byte";
+    case PrimitiveType::Char: return "Char";
+    case PrimitiveType::Decimal: return "Decimal";
+    case PrimitiveType::Double: return "Double";
+    case PrimitiveType::Int16: return "Int16";
+    case PrimitiveType::Int32: return "Int32";
+    case PrimitiveType::Int64: return "Int64";
+    case PrimitiveType::SByte: return "SByte";
+    case PrimitiveType::Single: return "Single";
+    case PrimitiveType::TimeSpan: return "TimeSpan";
+    case PrimitiveType::DateTime: return "DateTime";
+    case PrimitiveType::UInt16: return "UInt16";
+    case PrimitiveType::UInt32: return "UInt32";
+    case PrimitiveType::UInt64: return "UInt64";
+    case PrimitiveType::Null: return "Null";
+    case PrimitiveType::String: return "String";
+  }
+  return "?";
+}
+
+int ClassLayout::find(std::string_view memberName) const {
+  for (std::size_t i = 0; i < memberNames.size(); ++i) {
+    if (memberNames[i] == memberName) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::int32_t Graph::addLibrary(std::int32_t id, std::string name) {
+  libraries.push_back({id, std::move(name)});
+  return static_cast<std::int32_t>(libraries.size() - 1);
+}
+
+std::uint32_t Graph::addLayout(ClassLayout layout) {
+  layouts.push_back(std::move(layout));
+  return static_cast<std::uint32_t>(layouts.size() - 1);
+}
+
+Ref Graph::add(std::int32_t id, ClassObject object) {
+  objects.push_back({id, std::move(object)});
+  return {static_cast<std::uint32_t>(objects.size() - 1)};
+}
+
+Ref Graph::add(std::int32_t id, StringObject object) {
+  objects.push_back({id, std::move(object)});
+  return {static_cast<std::uint32_t>(objects.size() - 1)};
+}
+
+Ref Graph::add(std::int32_t id, ArrayObject object) {
+  objects.push_back({id, std::move(object)});
+  return {static_cast<std::uint32_t>(objects.size() - 1)};
+}
+
+}  // namespace engine::nrbf

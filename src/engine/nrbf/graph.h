@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// In-memory model of an MS-NRBF object graph: what the reader produces and the writer consumes.
+namespace engine::nrbf {
+
+enum class PrimitiveType : std::uint8_t {
+  Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9,
+  SByte = 10, Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16,
+  Null = 17, String = 18,
+};
+
+enum class BinaryType : std::uint8_t {
+  Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4,
+  ObjectArray = 5, StringArray = 6, PrimitiveArray = 7,
+};
+
+enum class ArrayShape : std::uint8_t {
+  Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3, JaggedOffset = 4, RectangularOffset = 5,
+};
+
+constexpr std::int32_t noLibrary = -1;
+
+struct Null {
+  bool operator==(const Null&) const = default;
+};
+// Index into Graph::objects.
+struct Ref {
+  std::uint32_t index;
+  bool operator==(const Ref&) const = default;
+};
+// .NET decimals travel as their invariant-culture text.
+struct Decimal {
+  std::string text;
+  bool operator==(const Decimal&) const = default;
+};
+struct TimeSpan {
+  std::int64_t ticks;
+  bool operator==(const TimeSpan&) const = default;
+};
+// Ticks in the low 62 bits, DateTimeKind in the top two, as on the wire.
+struct DateTime {
+  std::uint64_t raw;
+  bool operator==(const DateTime&) const = default;
+};
+
+// A member or element: null, a reference to an object of the graph, or a primitive.
+using Value = std::variant<Null, Ref, bool, std::uint8_t, char32_t, Decimal, double, std::int16_t, std::int32_t,
+                           std::int64_t, std::int8_t, float, TimeSpan, DateTime, std::uint16_t, std::uint32_t,
+                           std::uint64_t>;
+
+// The primitive type a value holds; Null for Null and Ref.
+PrimitiveType primitiveTypeOf(const Value& value);
+bool isPrimitive(const Value& value);
+std::string_view primitiveTypeName(PrimitiveType type);
+
+// Declared type of a member or of array elements.
+struct MemberType {
+  BinaryType binaryType = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Null;  // Primitive and PrimitiveArray
+  std::string className;                          // SystemClass and Class
+  std::int32_t library = noLibrary;               // Class: index into Graph::libraries
+
+  static MemberType ofPrimitive(PrimitiveType type) { return {BinaryType::Primitive, type, {}, noLibrary}; }
+  static MemberType ofPrimitiveArray(PrimitiveType type) { return {BinaryType::PrimitiveArray, type, {}, noLibrary}; }
+  static MemberType ofClass(std::string name, std::int32_t library) {
+    return {BinaryType::Class, PrimitiveType::Null, std::move(name), library};
+  }
+  static MemberType ofSystemClass(std::string name) {
+    return {BinaryType::SystemClass, PrimitiveType::Null, std::move(name), noLibrary};
+  }
+  static MemberType of(BinaryType type) { return {type, PrimitiveType::Null, {}, noLibrary}; }
+  bool operator==(const MemberType&) const = default;
+};
+
+struct Library {
+  std::int32_t id;
+  std::string name;
+};
+
+// Metadata of a class record, shared by every object written with it.
+struct ClassLayout {
+  std::string name;
+  std::int32_t library = noLibrary;  // index into Graph::libraries; noLibrary for system classes
+  std::vector<std::string> memberNames;
+  std::vector<MemberType> memberTypes;  // empty when the stream carried no member types
+  bool typed = true;
+
+  // Index of the member, or -1.
+  int find(std::string_view memberName) const;
+  MemberType memberType(std::size_t i) const { return typed ? memberTypes[i] : MemberType{}; }
+};
+
+struct ClassObject {
+  std::uint32_t layout;  // index into Graph::layouts
+  std::vector<Value> members;
+  // Written in place at its first reference, as .NET writes structs.
+  bool valueType = false;
+};
+
+struct StringObject {
+  std::string value;
+};
+
+struct ArrayObject {
+  ArrayShape shape = ArrayShape::Single;
+  std::vector<std::int32_t> lengths{0};
+  std::vector<std::int32_t> lowerBounds;  // offset shapes only
+  MemberType elementType;
+  std::vector<Value> elements;  // row-major
+};
+
+struct Object {
+  std::int32_t id;
+  std::variant<ClassObject, StringObject, ArrayObject> body;
+};
+
+struct Graph {
+  std::vector<Library> libraries;
+  std::vector<ClassLayout> layouts;
+  std::vector<Object> objects;
+  std::uint32_t root = 0;
+
+  const Object& object(Ref ref) const { return objects.at(ref.index); }
+  const ClassLayout& layoutOf(const ClassObject& object) const { return layouts.at(object.layout); }
+  std::string_view libraryName(std::int32_t library) const {
+    return library == noLibrary ? std::string_view{} : std::string_view{libraries.at(library).name};
+  }
+
+  std::int32_t addLibrary(std::int32_t id, std::string name);
+  std::uint32_t addLayout(ClassLayout layout);
+  Ref add(std::int32_t id, ClassObject object);
+  Ref add(std::int32_t id, StringObject object);
+  Ref add(std::int32_t id, ArrayObject object);
+};
+
+}  // namespace engine::nrbf

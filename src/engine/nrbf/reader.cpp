@@ -1,0 +1,379 @@
+#include "engine/nrbf/reader.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/nrbf/format_error.h"
+#include "engine/nrbf/id_table.h"
+#include "engine/nrbf/record_type.h"
+
+namespace engine::nrbf {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
+
+// Deeper nesting of records written in place than any real graph needs; bounds the recursion.
+constexpr int maxNesting = 64;
+
+class Reader {
+ public:
+  explicit Reader(std::string_view in)
+      : in_(in), objects_(in.size() + 1), metadata_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {}
+
+  Graph run() {
+    if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
+    std::int32_t rootId = i32();
+    i32();  // header id
+    std::int32_t major = i32(), minor = i32();
+    if (major != 1 || minor != 0) fail("unsupported format version");
+    for (;;) {
+      RecordType type = recordType();
+      if (type == RecordType::MessageEnd) break;
+      if (type == RecordType::BinaryLibrary) {
+        library();
+        continue;
+      }
+      if (!isObjectRecord(type)) fail("unexpected record " + std::to_string(static_cast<int>(type)));
+      object(type, 0);
+    }
+    if (pos_ != in_.size()) fail("data after the message end");
+    resolveReferences();
+    auto root = objects_.find(rootId);
+    if (!root) fail("the root object is missing");
+    graph_.root = *root;
+    return std::move(graph_);
+  }
+
+ private:
+  [[noreturn]] static void fail(const std::string& why) { throw FormatError("nrbf: " + why); }
+
+  static bool isObjectRecord(RecordType type) {
+    switch (type) {
+      case RecordType::ClassWithId:
+      case RecordType::SystemClassWithMembers:
+      case RecordType::ClassWithMembers:
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithMembersAndTypes:
+      case RecordType::BinaryObjectString:
+      case RecordType::BinaryArray:
+      case RecordType::ArraySinglePrimitive:
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString: return true;
+      default: return false;
+    }
+  }
+
+  // Reads one object record whose type byte is already consumed; returns its id.
+  std::int32_t object(RecordType type, int nesting) {
+    if (nesting > maxNesting) fail("records nested too deeply");
+    switch (type) {
+      case RecordType::BinaryObjectString: {
+        std::int32_t id = i32();
+        add(id, StringObject{string()});
+        return id;
+      }
+      case RecordType::ClassWithId: {
+        std::int32_t id = i32();
+        auto layout = metadata_.find(i32());
+        if (!layout) fail("class record reuses unknown metadata");
+        classMembers(id, *layout, nesting);
+        return id;
+      }
+      case RecordType::SystemClassWithMembers:
+      case RecordType::ClassWithMembers:
+      case RecordType::SystemClassWithMembersAndTypes:
+      case RecordType::ClassWithMembersAndTypes: return classRecord(type, nesting);
+      case RecordType::BinaryArray: return binaryArray(nesting);
+      case RecordType::ArraySinglePrimitive: {
+        std::int32_t id = i32();
+        std::int32_t length = count();
+        PrimitiveType t = primitiveType();
+        return array(id, ArrayShape::Single, {length}, {}, MemberType::ofPrimitive(t), nesting);
+      }
+      case RecordType::ArraySingleObject:
+      case RecordType::ArraySingleString: {
+        std::int32_t id = i32();
+        std::int32_t length = count();
+        BinaryType element = type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
+        return array(id, ArrayShape::Single, {length}, {}, MemberType::of(element), nesting);
+      }
+      default: fail("not an object record");
+    }
+  }
+
+  std::int32_t classRecord(RecordType type, int nesting) {
+    bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
+    bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
+    std::int32_t id = i32();
+    ClassLayout layout;
+    layout.typed = typed;
+    layout.name = string();
+    std::int32_t members = count();
+    layout.memberNames.reserve(members);
+    for (std::int32_t i = 0; i < members; ++i) layout.memberNames.push_back(string());
+    if (typed) {
+      std::vector<BinaryType> kinds;
+      kinds.reserve(members);
+      for (std::int32_t i = 0; i < members; ++i) kinds.push_back(binaryType());
+      layout.memberTypes.reserve(members);
+      for (BinaryType kind : kinds) layout.memberTypes.push_back(additionalInfo(kind));
+    }
+    if (!system) layout.library = libraryIndex(i32());
+    std::uint32_t index = graph_.addLayout(std::move(layout));
+    if (!metadata_.insert(id, index)) fail("duplicate object id " + std::to_string(id));
+    classMembers(id, index, nesting);
+    return id;
+  }
+
+  void classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
+    // Every member takes at least one byte, so the count is bounded by what is left.
+    std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
+    if (members > remaining()) fail("class record runs past the end");
+    ClassObject c{layoutIndex, {}, nesting > 0};
+    c.members.reserve(members);
+    for (std::size_t i = 0; i < members; ++i) {
+      // Nested records may add layouts, so the layout is looked up afresh for each member.
+      const ClassLayout& layout = graph_.layouts[layoutIndex];
+      BinaryType kind = layout.typed ? layout.memberTypes[i].binaryType : BinaryType::Object;
+      PrimitiveType primitive = layout.typed ? layout.memberTypes[i].primitive : PrimitiveType::Null;
+      std::size_t nulls = 0;
+      Value v = value(kind, primitive, nesting, nulls);
+      if (nulls > 1) fail("null run inside a class record");
+      c.members.push_back(std::move(v));
+    }
+    add(id, std::move(c));
+  }
+
+  std::int32_t binaryArray(int nesting) {
+    std::int32_t id = i32();
+    auto shape = static_cast<ArrayShape>(u8());
+    if (static_cast<std::uint8_t>(shape) > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
+      fail("unknown array shape");
+    }
+    std::int32_t rank = count();
+    if (rank < 1 || rank > 32) fail("unsupported array rank");
+    bool rectangular = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
+    if (!rectangular && rank != 1) fail("jagged and single arrays have rank 1");
+    std::vector<std::int32_t> lengths, lowerBounds;
+    for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(count());
+    if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
+        shape == ArrayShape::RectangularOffset) {
+      for (std::int32_t i = 0; i < rank; ++i) lowerBounds.push_back(i32());
+    }
+    MemberType element = additionalInfo(binaryType());
+    return array(id, shape, std::move(lengths), std::move(lowerBounds), std::move(element), nesting);
+  }
+
+  std::int32_t array(std::int32_t id, ArrayShape shape, std::vector<std::int32_t> lengths,
+                     std::vector<std::int32_t> lowerBounds, MemberType element, int nesting) {
+    std::uint64_t total = 1;
+    for (std::int32_t length : lengths) {
+      total *= static_cast<std::uint64_t>(length);
+      if (total > elementBudget_) fail("array larger than the stream can hold");
+    }
+    if (element.binaryType == BinaryType::Primitive && total > remaining()) fail("array runs past the end");
+    elementBudget_ -= total;
+    ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), {}};
+    a.elements.reserve(total);
+    while (a.elements.size() < total) {
+      std::size_t nulls = 0;
+      Value v = value(a.elementType.binaryType, a.elementType.primitive, nesting, nulls);
+      if (nulls == 0) {
+        a.elements.push_back(std::move(v));
+        continue;
+      }
+      if (nulls > total - a.elements.size()) fail("null run past the end of the array");
+      a.elements.resize(a.elements.size() + nulls);
+    }
+    add(id, std::move(a));
+    return id;
+  }
+
+  // One member or element. A run of nulls is reported through `nulls` (a single ObjectNull comes back
+  // as a Null value with nulls == 0).
+  Value value(BinaryType kind, PrimitiveType primitiveKind, int nesting, std::size_t& nulls) {
+    if (kind == BinaryType::Primitive) return primitive(primitiveKind);
+    for (;;) {
+      RecordType record = recordType();
+      switch (record) {
+        case RecordType::BinaryLibrary: library(); continue;
+        case RecordType::ObjectNull: return Null{};
+        case RecordType::ObjectNullMultiple256:
+          nulls = u8();
+          if (nulls == 0) fail("empty null run");
+          return Null{};
+        case RecordType::ObjectNullMultiple: {
+          std::int32_t n = count();
+          if (n == 0) fail("empty null run");
+          nulls = static_cast<std::size_t>(n);
+          return Null{};
+        }
+        case RecordType::MemberReference: return pendingRef(i32());
+        case RecordType::MemberPrimitiveTyped: return primitive(primitiveType());
+        default:
+          if (!isObjectRecord(record)) fail("unexpected record " + std::to_string(static_cast<int>(record)));
+          return pendingRef(object(record, nesting + 1));
+      }
+    }
+  }
+
+  // References hold the raw id until every object is known.
+  static Ref pendingRef(std::int32_t id) { return Ref{static_cast<std::uint32_t>(id)}; }
+
+  void resolveReferences() {
+    auto resolve = [this](std::vector<Value>& values) {
+      for (Value& v : values) {
+        if (auto* ref = std::get_if<Ref>(&v)) {
+          auto index = objects_.find(static_cast<std::int32_t>(ref->index));
+          if (!index) fail("reference to missing object " + std::to_string(static_cast<std::int32_t>(ref->index)));
+          ref->index = *index;
+        }
+      }
+    };
+    for (Object& o : graph_.objects) {
+      if (auto* c = std::get_if<ClassObject>(&o.body)) resolve(c->members);
+      else if (auto* a = std::get_if<ArrayObject>(&o.body)) resolve(a->elements);
+    }
+  }
+
+  template <class Body>
+  void add(std::int32_t id, Body body) {
+    if (!objects_.insert(id, static_cast<std::uint32_t>(graph_.objects.size()))) {
+      fail("duplicate object id " + std::to_string(id));
+    }
+    graph_.add(id, std::move(body));
+  }
+
+  void library() {
+    std::int32_t id = i32();
+    std::string name = string();
+    if (libraries_.count(id)) fail("duplicate library id");
+    libraries_.emplace(id, graph_.addLibrary(id, std::move(name)));
+  }
+
+  std::int32_t libraryIndex(std::int32_t id) {
+    auto it = libraries_.find(id);
+    if (it == libraries_.end()) fail("unknown library " + std::to_string(id));
+    return it->second;
+  }
+
+  MemberType additionalInfo(BinaryType kind) {
+    switch (kind) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: {
+        PrimitiveType t = primitiveType();
+        return {kind, t, {}, noLibrary};
+      }
+      case BinaryType::SystemClass: return MemberType::ofSystemClass(string());
+      case BinaryType::Class: {
+        std::string name = string();
+        return MemberType::ofClass(std::move(name), libraryIndex(i32()));
+      }
+      default: return MemberType::of(kind);
+    }
+  }
+
+  BinaryType binaryType() {
+    std::uint8_t b = u8();
+    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) fail("unknown member type");
+    return static_cast<BinaryType>(b);
+  }
+
+  // A type that carries a value (Null and String are not primitives of their own here).
+  PrimitiveType primitiveType() {
+    std::uint8_t b = u8();
+    if (b < 1 || b == 4 || b > static_cast<std::uint8_t>(PrimitiveType::UInt64)) fail("unknown primitive type");
+    return static_cast<PrimitiveType>(b);
+  }
+
+  Value primitive(PrimitiveType type) {
+    switch (type) {
+      case PrimitiveType::Boolean: {
+        std::uint8_t b = u8();
+        if (b > 1) fail("boolean out of range");
+        return b == 1;
+      }
+      case PrimitiveType::Byte: return u8();
+      case PrimitiveType::Char: return utf8Char();
+      case PrimitiveType::Decimal: return Decimal{string()};
+      case PrimitiveType::Double: return raw<double>();
+      case PrimitiveType::Int16: return raw<std::int16_t>();
+      case PrimitiveType::Int32: return raw<std::int32_t>();
+      case PrimitiveType::Int64: return raw<std::int64_t>();
+      case PrimitiveType::SByte: return raw<std::int8_t>();
+      case PrimitiveType::Single: return raw<float>();
+      case PrimitiveType::TimeSpan: return TimeSpan{raw<std::int64_t>()};
+      case PrimitiveType::DateTime: return DateTime{raw<std::uint64_t>()};
+      case PrimitiveType::UInt16: return raw<std::uint16_t>();
+      case PrimitiveType::UInt32: return raw<std::uint32_t>();
+      case PrimitiveType::UInt64: return raw<std::uint64_t>();
+      default: fail("not a primitive type");
+    }
+  }
+
+  char32_t utf8Char() {
+    std::uint8_t lead = u8();
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) fail("bad UTF-8 character");
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+      std::uint8_t b = u8();
+      if ((b & 0xC0) != 0x80) fail("bad UTF-8 character");
+      c = (c << 6) | (b & 0x3F);
+    }
+    return c;
+  }
+
+  // Length prefixed with seven bits per byte, at most five bytes.
+  std::string string() {
+    std::uint32_t length = 0;
+    for (int shift = 0;; shift += 7) {
+      std::uint8_t b = u8();
+      if (shift == 28 && b > 0x07) fail("string length out of range");
+      length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) break;
+    }
+    if (length > remaining()) fail("string runs past the end");
+    std::string s(in_.substr(pos_, length));
+    pos_ += length;
+    return s;
+  }
+
+  // A non-negative count or length.
+  std::int32_t count() {
+    std::int32_t n = i32();
+    if (n < 0) fail("negative count");
+    return n;
+  }
+
+  RecordType recordType() { return static_cast<RecordType>(u8()); }
+
+  template <class T>
+  T raw() {
+    if (sizeof(T) > remaining()) fail("unexpected end of stream");
+    T x;
+    std::memcpy(&x, in_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return x;
+  }
+  std::uint8_t u8() { return raw<std::uint8_t>(); }
+  std::int32_t i32() { return raw<std::int32_t>(); }
+  std::size_t remaining() const { return in_.size() - pos_; }
+
+  std::string_view in_;
+  std::size_t pos_ = 0;
+  Graph graph_;
+  IdTable objects_;
+  IdTable metadata_;
+  std::unordered_map<std::int32_t, std::int32_t> libraries_;
+  std::uint64_t elementBudget_;
+};
+
+}  // namespace
+
+Graph readGraph(std::string_view bytes) { return Reader(bytes).run(); }
+
+}  // namespace engine::nrbf
