@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -52,11 +53,11 @@ void FieldTraits<Quat>::load(Quat& v, const Json& j, LoadContext& c) {
 }
 
 void loadFields(const std::vector<FieldInfo>& fields, void* target, const Json& j, LoadContext& c,
-                std::string_view ignoreKey) {
+                std::initializer_list<std::string_view> ignoreKeys) {
   if (!j.is_object()) c.fail("expected an object, got " + jsonKindName(j));
   std::string outer = c.field;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!ignoreKey.empty() && it.key() == ignoreKey) continue;
+    if (std::find(ignoreKeys.begin(), ignoreKeys.end(), it.key()) != ignoreKeys.end()) continue;
     c.field = outer.empty() ? it.key() : outer + "." + it.key();
     auto f = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& fi) { return fi.name == it.key(); });
     if (f == fields.end()) c.fail("no such field");

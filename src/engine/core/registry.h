@@ -304,7 +304,7 @@ class Reflect {
 
 // Plain reflected structs nested in fields load from JSON objects, member by member.
 void loadFields(const std::vector<FieldInfo>& fields, void* target, const Json& j, LoadContext& c,
-                std::string_view ignoreKey = {});
+                std::initializer_list<std::string_view> ignoreKeys = {});
 Json saveFields(const std::vector<FieldInfo>& fields, const void* source);
 
 template <class T>

@@ -127,9 +127,9 @@ void Runtime::objectDeactivated(Object& o) {
 
 // --- copies -----------------------------------------------------------------
 
-Object* Runtime::copyTree(const Object& original, Object* parent,
+Object* Runtime::copyTree(const Object& original, Object* parent, bool asTemplate,
                           std::vector<std::pair<const Object*, Object*>>& objects) {
-  Object* copy = makeObject(original.name_, parent, false);
+  Object* copy = makeObject(original.name_, parent, asTemplate);
   copy->activeInHierarchy_ = false;  // hooks run once the whole tree exists
   copy->activeSelf_ = original.activeSelf_;
   copy->layer_ = original.layer_;
@@ -139,26 +139,11 @@ Object* Runtime::copyTree(const Object& original, Object* parent,
   copy->localScale_ = original.localScale_;
   objects.emplace_back(&original, copy);
   for (Object* c : original.children_)
-    if (!c->destroyed()) copyTree(*c, copy, objects);
+    if (!c->destroyed()) copyTree(*c, copy, asTemplate, objects);
   return copy;
 }
 
-Object* Runtime::instantiate(const Object& original, Object* parent) {
-  Vec3 p = original.localPosition_;
-  Quat r = original.localRotation_;
-  if (!original.isTemplate_) {
-    p = original.position();
-    r = original.rotation();
-  }
-  return instantiate(original, p, r, parent);
-}
-
-Object* Runtime::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
-  if (original.destroyed()) throw MissingReferenceError("cannot copy a destroyed object");
-  std::vector<std::pair<const Object*, Object*>> objects;
-  Object* root = copyTree(original, parent, objects);
-  root->setPositionAndRotation(position, rotation);
-
+void Runtime::copyBehaviours(const std::vector<std::pair<const Object*, Object*>>& objects) {
   CopyContext ctx;
   std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
   for (auto [from, to] : objects) {
@@ -175,13 +160,40 @@ Object* Runtime::instantiate(const Object& original, Vec3 position, Quat rotatio
       Behaviour* raw = made.get();
       made->object_ = to;
       to->behaviours_.push_back(std::move(made));
-      registerBehaviour(*raw);
+      if (!to->isTemplate_) registerBehaviour(*raw);
       ctx.behaviours[b.get()] = raw;
       pairs.emplace_back(b.get(), raw);
     }
   }
   for (auto [from, to] : pairs) Registry::global().find(typeid(*from))->copyFields(to, from, ctx);
+}
+
+Object* Runtime::instantiate(const Object& original, Object* parent) {
+  Vec3 p = original.localPosition_;
+  Quat r = original.localRotation_;
+  if (!original.isTemplate_) {
+    p = original.position();
+    r = original.rotation();
+  }
+  return instantiate(original, p, r, parent);
+}
+
+Object* Runtime::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+  if (original.destroyed()) throw MissingReferenceError("cannot copy a destroyed object");
+  if (parent && parent->isTemplate_) return copyAsTemplate(original, parent);
+  std::vector<std::pair<const Object*, Object*>> objects;
+  Object* root = copyTree(original, parent, false, objects);
+  root->setPositionAndRotation(position, rotation);
+  copyBehaviours(objects);
   root->refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+  return root;
+}
+
+Object* Runtime::copyAsTemplate(const Object& original, Object* templateParent) {
+  if (templateParent && !templateParent->isTemplate_) throw std::logic_error("a template cannot live under a scene object");
+  std::vector<std::pair<const Object*, Object*>> objects;
+  Object* root = copyTree(original, templateParent, true, objects);
+  copyBehaviours(objects);
   return root;
 }
 

@@ -41,6 +41,8 @@ class Runtime {
   // inside the copied tree point to the copies; others (assets, templates) stay shared.
   Object* instantiate(const Object& original, Object* parent = nullptr);
   Object* instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // The same deep copy as a new template (for templates built on other templates).
+  Object* copyAsTemplate(const Object& original, Object* templateParent = nullptr);
 
   // Gone at once for every existence test; onDestroy runs at the end of the frame.
   void destroy(Object* object, float delaySeconds = 0);
@@ -120,7 +122,9 @@ class Runtime {
   void resumeRoutines(bool endOfFramePass);
   void resume(RoutineSlot& slot);
   void compact();
-  Object* copyTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& objects);
+  Object* copyTree(const Object& original, Object* parent, bool asTemplate,
+                   std::vector<std::pair<const Object*, Object*>>& objects);
+  void copyBehaviours(const std::vector<std::pair<const Object*, Object*>>& objects);
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;

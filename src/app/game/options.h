@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the player or a script asked for on the command line.
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  int frames = -1;  // run this many frames, then quit; -1: until the player quits
+  std::optional<std::string> dataDir;
+  std::optional<std::uint32_t> seed;
+  std::optional<float> frameTime;  // fixed seconds per frame
+  std::optional<std::string> scene;
+  std::optional<std::string> screenshot;
+};
+
+// Parses argv; throws std::invalid_argument with a message for the player on a bad flag.
+Options parseOptions(int argc, char** argv);
+
+const char* usageText();

@@ -1,0 +1,3 @@
+#include "app/game/register_types.h"
+
+void registerTypes() {}

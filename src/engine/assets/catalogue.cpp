@@ -1,0 +1,128 @@
+#include "engine/assets/catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/content.h"
+#include "engine/assets/object_loader.h"
+
+namespace engine {
+namespace {
+
+// Asset fields may name templates and other assets; they have no tree of their own.
+class AssetContext : public LoadContext {
+ public:
+  explicit AssetContext(AssetCatalogue& catalogue) : catalogue_(catalogue) {}
+  void resolveObject(const std::string& path, std::function<void(Object*)> set) override {
+    if (path.starts_with(".")) fail("an asset can only refer to templates, not to \"" + path + "\"");
+    try {
+      set(&catalogue_.templateAt(path));
+    } catch (const DataError& e) {
+      fail(e.what());
+    }
+  }
+  std::shared_ptr<Asset> asset(const std::string& path) override {
+    try {
+      return catalogue_.asset(path);
+    } catch (const DataError& e) {
+      fail(e.what());
+    }
+  }
+
+ private:
+  AssetCatalogue& catalogue_;
+};
+
+}  // namespace
+
+Json readContentFile(const std::string& assetPath) {
+  std::string file = Content::fileOf(assetPath);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError(file + ": missing or unreadable");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    throw DataError(file + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+std::shared_ptr<Asset> AssetCatalogue::asset(const std::string& path) {
+  if (auto it = assets_.find(path); it != assets_.end()) return it->second;
+  Json j = readContentFile(path);
+  std::string file = Content::fileOf(path);
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    throw DataError(file + ": a data asset needs a \"type\" naming its class");
+  std::string type = j["type"].get<std::string>();
+  const TypeInfo* info = Registry::global().find(type);
+  if (!info || !info->makeAsset) throw DataError(file + ": unknown asset class \"" + type + "\"");
+  std::shared_ptr<Asset> a = info->makeAsset();
+  a->assetPath = path;
+  assets_[path] = a;  // before the fields, so assets may refer to each other
+  try {
+    AssetContext ctx(*this);
+    ctx.file = file;
+    loadFields(info->fields, a.get(), j, ctx, {"type"});
+  } catch (...) {
+    assets_.erase(path);
+    throw;
+  }
+  return a;
+}
+
+Object& AssetCatalogue::templateAt(const std::string& path) {
+  if (auto it = templates_.find(path); it != templates_.end()) {
+    if (!it->second) throw DataError(Content::fileOf(path) + ": template refers to itself");
+    return *it->second;
+  }
+  Json j = readContentFile(path);
+  std::string file = Content::fileOf(path);
+  if (!j.is_object() || !j.contains("object")) throw DataError(file + ": a template needs an \"object\"");
+  templates_[path] = nullptr;
+  try {
+    Object* t = ObjectLoader::buildTemplate(j["object"], file);
+    templates_[path] = t;
+    return *t;
+  } catch (...) {
+    templates_.erase(path);
+    throw;
+  }
+}
+
+bool AssetCatalogue::isTemplateFile(const std::string& path) {
+  if (auto it = templateFiles_.find(path); it != templateFiles_.end()) return it->second;
+  Json j = readContentFile(path);
+  bool isTemplate = j.is_object() && j.contains("object");
+  templateFiles_[path] = isTemplate;
+  return isTemplate;
+}
+
+std::vector<Object*> AssetCatalogue::templatesIn(const std::string& folder) {
+  std::vector<Object*> out;
+  for (const std::string& p : assetPathsIn(folder))
+    if (isTemplateFile(p)) out.push_back(&templateAt(p));
+  return out;
+}
+
+std::vector<std::string> AssetCatalogue::assetPathsIn(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  fs::path base = fs::path(Content::root());
+  fs::path dir = base / folder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    fs::path rel = fs::relative(it->path(), base);
+    rel.replace_extension();
+    out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/assets/object_loader.h"
+
+#include "engine/assets/catalogue.h"
+#include "engine/core/layers.h"
+
+namespace engine {
+namespace {
+
+// Collects object references while a tree is built and resolves them once it exists.
+class TreeContext : public LoadContext {
+ public:
+  void resolveObject(const std::string& path, std::function<void(Object*)> set) override {
+    pending_.push_back({path, field, std::move(set)});
+  }
+  std::shared_ptr<Asset> asset(const std::string& path) override {
+    try {
+      return AssetCatalogue::get().asset(path);
+    } catch (const DataError& e) {
+      fail(e.what());
+    }
+  }
+  void resolve(Object& root) {
+    for (auto& p : pending_) {
+      field = p.field;
+      Object* target = nullptr;
+      if (p.path == ".") target = &root;
+      else if (p.path.starts_with("./")) {
+        target = root.find(p.path.substr(2));
+        if (!target) fail("no object at \"" + p.path + "\" in this file");
+      } else {
+        try {
+          target = &AssetCatalogue::get().templateAt(p.path);
+        } catch (const DataError& e) {
+          fail(e.what());
+        }
+      }
+      p.set(target);
+    }
+    pending_.clear();
+  }
+
+ private:
+  struct Pending {
+    std::string path, field;
+    std::function<void(Object*)> set;
+  };
+  std::vector<Pending> pending_;
+};
+
+template <class T>
+void read(const Json& node, const char* key, T& out, LoadContext& c) {
+  if (!node.contains(key)) return;
+  c.field = key;
+  FieldTraits<T>::load(out, node[key], c);
+}
+
+Object* loadNode(const Json& node, Object* parent, const std::string& where, TreeContext& c) {
+  c.field = where;
+  if (!node.is_object()) c.fail("expected an object node, got " + jsonKindName(node));
+  static const char* known[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "template",
+                                "components", "children"};
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
+        std::end(known)) {
+      c.field = where + "." + it.key();
+      c.fail("unknown key");
+    }
+
+  Runtime& rt = Runtime::current();
+  std::string name = "Object";
+  c.field = where + ".name";
+  if (node.contains("name")) FieldTraits<std::string>::load(name, node["name"], c);
+  std::string here = where.empty() ? name : where + "/" + name;
+
+  Object* o;
+  if (node.contains("template")) {
+    std::string path;
+    c.field = here + ".template";
+    FieldTraits<std::string>::load(path, node["template"], c);
+    Object* from = nullptr;
+    try {
+      from = &AssetCatalogue::get().templateAt(path);
+    } catch (const DataError& e) {
+      c.fail(e.what());
+    }
+    o = rt.copyAsTemplate(*from, parent);
+    if (node.contains("name")) o->setName(name);
+  } else {
+    o = rt.createTemplate(name, parent);
+  }
+
+  bool active = o->activeSelf();
+  Vec3 position = o->localPosition(), scale = o->localScale();
+  Quat rotation = o->localRotation();
+  std::string tag = o->tag();
+  read(node, "active", active, c);
+  read(node, "position", position, c);
+  read(node, "rotation", rotation, c);
+  read(node, "scale", scale, c);
+  read(node, "tag", tag, c);
+  o->setActive(active);
+  o->setLocalPosition(position);
+  o->setLocalRotation(rotation);
+  o->setLocalScale(scale);
+  o->setTag(tag);
+  if (node.contains("layer")) {
+    const Json& l = node["layer"];
+    c.field = here + ".layer";
+    int layer = l.is_string() ? Layers::nameToLayer(l.get<std::string>()) : (l.is_number_integer() ? l.get<int>() : -1);
+    if (layer < 0 || layer >= Layers::count) c.fail("unknown layer " + l.dump());
+    o->setLayer(layer);
+  }
+
+  if (node.contains("components")) {
+    const Json& list = node["components"];
+    c.field = here + ".components";
+    if (!list.is_array()) c.fail("expected a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Json& comp = list[i];
+      c.field = here + ".components[" + std::to_string(i) + "]";
+      if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string())
+        c.fail("a component needs a \"type\"");
+      std::string type = comp["type"].get<std::string>();
+      const TypeInfo* info = Registry::global().find(type);
+      if (!info || !info->makeBehaviour) c.fail("unknown component type \"" + type + "\"");
+      // On a copy of a template, a listed type that is already there is overridden in place.
+      Behaviour* target = nullptr;
+      for (const auto& b : o->behaviours())
+        if (std::type_index(typeid(*b)) == info->type) {
+          target = b.get();
+          break;
+        }
+      if (!target) {
+        auto made = info->makeBehaviour();
+        target = made.get();
+        o->addBehaviour(std::move(made));
+      }
+      c.field = here + " > " + type;
+      loadFields(info->fields, target, comp, c, {"type", "enabled"});
+      if (comp.contains("enabled")) {
+        bool enabled = true;
+        read(comp, "enabled", enabled, c);
+        target->setEnabled(enabled);
+      }
+    }
+  }
+
+  if (node.contains("children")) {
+    const Json& list = node["children"];
+    c.field = here + ".children";
+    if (!list.is_array()) c.fail("expected a list");
+    for (const Json& child : list) loadNode(child, o, here, c);
+  }
+  return o;
+}
+
+}  // namespace
+
+Object* ObjectLoader::buildTemplate(const Json& node, const std::string& file, Object* parent) {
+  TreeContext c;
+  c.file = file;
+  Object* root = nullptr;
+  try {
+    root = loadNode(node, parent, "", c);
+    c.resolve(*root);
+  } catch (...) {
+    if (root) Runtime::current().destroyImmediate(root);
+    throw;
+  }
+  return root;
+}
+
+Object* ObjectLoader::build(const Json& node, const std::string& file, Object* parent) {
+  Object* templ = buildTemplate(node, file);
+  Object* live = Runtime::current().instantiate(*templ, parent);
+  Runtime::current().destroyImmediate(templ);
+  return live;
+}
+
+}  // namespace engine
