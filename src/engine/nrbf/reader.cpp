@@ -112,6 +112,7 @@ class Reader {
     layout.typed = typed;
     layout.name = string();
     std::int32_t members = count();
+    if (static_cast<std::size_t>(members) > remaining()) fail("class record runs past the end");
     layout.memberNames.reserve(members);
     for (std::int32_t i = 0; i < members; ++i) layout.memberNames.push_back(string());
     if (typed) {

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/nrbf/format_error.h"
+#include "engine/nrbf/reader.h"
+#include "engine/nrbf/writer.h"
+
+using namespace engine::nrbf;
+
+namespace {
+
+std::string readFixture(const std::string& name) {
+  std::ifstream in(std::string(NRBF_TEST_DATA) + "/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+template <class Body>
+const Body& body(const Graph& g, Value v) {
+  return std::get<Body>(g.object(std::get<Ref>(v)).body);
+}
+
+// A graph touching every member kind, primitive type and array shape the format has.
+Graph everyKindGraph() {
+  Graph g;
+  std::int32_t lib = g.addLibrary(2, "Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+  std::vector<PrimitiveType> primitives{PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::Char,
+                                        PrimitiveType::Decimal, PrimitiveType::Double,   PrimitiveType::Int16,
+                                        PrimitiveType::Int32,   PrimitiveType::Int64,    PrimitiveType::SByte,
+                                        PrimitiveType::Single,  PrimitiveType::TimeSpan, PrimitiveType::DateTime,
+                                        PrimitiveType::UInt16,  PrimitiveType::UInt32,   PrimitiveType::UInt64};
+  std::vector<Value> values{true, std::uint8_t{200}, char32_t{0x1F600}, Decimal{"-12.50"}, 3.25,
+                            std::int16_t{-7}, std::int32_t{-70000}, std::int64_t{-1} << 40, std::int8_t{-8}, 1.5f,
+                            TimeSpan{123456789}, DateTime{(1ull << 62) | 42}, std::uint16_t{65000},
+                            std::uint32_t{4000000000u}, std::uint64_t{1} << 63};
+  ClassLayout all{"All", lib, {}, {}, true};
+  for (std::size_t i = 0; i < primitives.size(); ++i) {
+    all.memberNames.push_back("p" + std::to_string(i));
+    all.memberTypes.push_back(MemberType::ofPrimitive(primitives[i]));
+  }
+  std::vector<std::pair<std::string, MemberType>> others{
+      {"text", MemberType::of(BinaryType::String)},
+      {"boxed", MemberType::of(BinaryType::Object)},
+      {"guid", MemberType::ofSystemClass("System.Guid")},
+      {"child", MemberType::ofClass("Child", lib)},
+      {"child2", MemberType::ofClass("Child", lib)},
+      {"objects", MemberType::of(BinaryType::ObjectArray)},
+      {"strings", MemberType::of(BinaryType::StringArray)},
+      {"ints", MemberType::ofPrimitiveArray(PrimitiveType::Int32)},
+      {"grid", MemberType::of(BinaryType::Object)},
+      {"jagged", MemberType::of(BinaryType::Object)},
+      {"nothing", MemberType::of(BinaryType::String)},
+  };
+  for (auto& [name, type] : others) {
+    all.memberNames.push_back(name);
+    all.memberTypes.push_back(type);
+  }
+  std::uint32_t allLayout = g.addLayout(all);
+  std::uint32_t childLayout = g.addLayout({"Child", lib, {"v"}, {MemberType::ofPrimitive(PrimitiveType::Int32)}, true});
+  std::uint32_t guidLayout = g.addLayout({"System.Guid", noLibrary, {"_a"}, {}, false});
+
+  Ref root = g.add(1, ClassObject{allLayout, values, false});
+  Ref text = g.add(3, StringObject{"héllo ✓"});
+  Ref guid = g.add(4, ClassObject{guidLayout, {std::int32_t{9}}, false});
+  Ref child = g.add(5, ClassObject{childLayout, {std::int32_t{1}}, false});
+  Ref inlineChild = g.add(-6, ClassObject{childLayout, {std::int32_t{2}}, true});
+  std::vector<Value> objects{child, Null{}, std::int32_t{5}, text};
+  objects.resize(objects.size() + 300);  // a run long enough for ObjectNullMultiple
+  objects.push_back(Null{});
+  objects.push_back(Null{});
+  objects.push_back(false);
+  Ref objectArray = g.add(7, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(objects.size())}, {},
+                                         MemberType::of(BinaryType::Object), objects});
+  Ref stringArray = g.add(8, ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::String),
+                                         {text, Null{}, Null{}}});
+  Ref intArray = g.add(9, ArrayObject{ArrayShape::Single, {2}, {}, MemberType::ofPrimitive(PrimitiveType::Int32),
+                                      {std::int32_t{1}, std::int32_t{2}}});
+  Ref grid = g.add(10, ArrayObject{ArrayShape::RectangularOffset, {2, 3}, {1, -1},
+                                   MemberType::ofPrimitive(PrimitiveType::Double),
+                                   {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}});
+  Ref jagged = g.add(11, ArrayObject{ArrayShape::Jagged, {2}, {}, MemberType::ofPrimitiveArray(PrimitiveType::Int32),
+                                     {intArray, Null{}}});
+  auto& members = std::get<ClassObject>(g.objects[root.index].body).members;
+  for (Value v : std::initializer_list<Value>{text, 2.5f, guid, child, inlineChild, objectArray, stringArray,
+                                              intArray, grid, jagged, Null{}}) {
+    members.push_back(v);
+  }
+  g.root = root.index;
+  return g;
+}
+
+}  // namespace
+
+TEST(NrbfCodec, EveryKindSurvivesWriteAndRead) {
+  Graph original = everyKindGraph();
+  std::string bytes = writeGraph(original);
+  Graph g = readGraph(bytes);
+
+  const auto& root = std::get<ClassObject>(g.objects[g.root].body);
+  const auto& originalRoot = std::get<ClassObject>(original.objects[original.root].body);
+  EXPECT_EQ(g.layoutOf(root).name, "All");
+  EXPECT_EQ(g.libraryName(g.layoutOf(root).library), original.libraries[0].name);
+  ASSERT_EQ(root.members.size(), originalRoot.members.size());
+  for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(root.members[i], originalRoot.members[i]) << "member " << i;
+
+  EXPECT_EQ(body<StringObject>(g, root.members[15]).value, "héllo ✓");
+  EXPECT_EQ(root.members[16], Value{2.5f});  // boxed primitive
+  EXPECT_FALSE(g.layoutOf(body<ClassObject>(g, root.members[17])).typed);
+  EXPECT_EQ(body<ClassObject>(g, root.members[18]).members[0], Value{std::int32_t{1}});
+  EXPECT_TRUE(body<ClassObject>(g, root.members[19]).valueType);
+
+  const auto& objects = body<ArrayObject>(g, root.members[20]);
+  ASSERT_EQ(objects.elements.size(), 307u);
+  EXPECT_EQ(objects.elements[0], root.members[18]);  // the same child, referenced twice
+  EXPECT_EQ(objects.elements[1], Value{Null{}});
+  EXPECT_EQ(objects.elements[2], Value{std::int32_t{5}});
+  EXPECT_EQ(objects.elements[3], root.members[15]);  // the same string
+  EXPECT_EQ(objects.elements[303], Value{Null{}});
+  EXPECT_EQ(objects.elements[306], Value{false});
+
+  const auto& grid = body<ArrayObject>(g, root.members[23]);
+  EXPECT_EQ(grid.shape, ArrayShape::RectangularOffset);
+  EXPECT_EQ(grid.lengths, (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(grid.lowerBounds, (std::vector<std::int32_t>{1, -1}));
+  EXPECT_EQ(grid.elements[5], Value{5.0});
+  const auto& jagged = body<ArrayObject>(g, root.members[24]);
+  EXPECT_EQ(jagged.elements[0], root.members[22]);
+  EXPECT_EQ(root.members[25], Value{Null{}});
+
+  // Metadata, libraries and ids come back as they were, so writing again gives the same bytes.
+  EXPECT_EQ(writeGraph(g), bytes);
+}
+
+TEST(NrbfCodec, MonoBinaryFormatterStreamReadsAndWritesBackIdentically) {
+  // Written by mono's BinaryFormatter: a SaveData-like graph with a struct Vec3, lists, arrays with null
+  // runs and a firearm referenced from two places (before its record comes).
+  std::string bytes = readFixture("mono_world.bin");
+  ASSERT_FALSE(bytes.empty());
+  Graph g = readGraph(bytes);
+  const auto& root = std::get<ClassObject>(g.objects[g.root].body);
+  const ClassLayout& layout = g.layoutOf(root);
+  EXPECT_EQ(layout.name, "SaveData");
+  const auto& position = body<ClassObject>(g, root.members[layout.find("playerPosition")]);
+  EXPECT_TRUE(position.valueType);
+  EXPECT_EQ(position.members[0], Value{-999.0f});
+  const auto& hotbar = body<ArrayObject>(g, root.members[layout.find("hotbarItems")]);
+  EXPECT_EQ(hotbar.elements[0], root.members[layout.find("equippedItem")]);
+  EXPECT_EQ(writeGraph(g), bytes);
+}
+
+namespace {
+
+// Small handmade streams: a header, then the records given, then MessageEnd where asked.
+std::string stream(std::initializer_list<std::string> records) {
+  std::string s{"\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00", 17};
+  for (const std::string& r : records) s += r;
+  return s;
+}
+std::string i32(std::int32_t v) {
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &v, 4);
+  return s;
+}
+std::string str(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
+const std::string end = "\x0b";
+// BinaryObjectString id 1.
+const std::string rootString = "\x06" + i32(1) + str("x");
+// A class "C" with one member "m" of the given binary type and additional info, in library 2.
+std::string classWith(char binaryType, const std::string& info, const std::string& values) {
+  return "\x0c" + i32(2) + str("L") + "\x05" + i32(1) + str("C") + i32(1) + str("m") + std::string(1, binaryType) +
+         info + i32(2) + values;
+}
+
+}  // namespace
+
+TEST(NrbfCodec, RefusesMalformedStreams) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<Case> cases{
+      {"empty", ""},
+      {"no header", rootString + end},
+      {"wrong version", std::string("\x00", 1) + i32(1) + i32(-1) + i32(2) + i32(0) + rootString + end},
+      {"no message end", stream({rootString})},
+      {"data after the end", stream({rootString, end, std::string(1, '\0')})},
+      {"unknown record kind", stream({"\x63", end})},
+      {"reference at top level", stream({"\x09" + i32(1), end})},
+      {"method call", stream({"\x15", end})},
+      {"string longer than the stream", stream({"\x06" + i32(1) + "\xff\xff\xff\x07" + "x", end})},
+      {"string length over five bytes", stream({"\x06" + i32(1) + "\xff\xff\xff\xff\xff\x01", end})},
+      {"missing root", stream({"\x06" + i32(2) + str("x"), end})},
+      {"duplicate id", stream({rootString, rootString, end})},
+      {"dangling reference", stream({classWith('\x01', "", "\x09" + i32(77)), end})},
+      {"unknown library", stream({"\x05" + i32(1) + str("C") + i32(0) + i32(9), end})},
+      {"unknown metadata", stream({"\x01" + i32(1) + i32(5), end})},
+      {"negative member count", stream({"\x05" + i32(1) + str("C") + i32(-1), end})},
+      {"member count beyond the stream", stream({"\x0c" + i32(2) + str("L") + "\x02" + i32(1) + str("C") + i32(0x7fffffff), end})},
+      {"unknown member type", stream({classWith('\x09', "", ""), end})},
+      {"unknown primitive type", stream({classWith('\x00', "\x04", "\x00"), end})},
+      {"boolean out of range", stream({classWith('\x00', "\x01", "\x02"), end})},
+      {"bad UTF-8 char", stream({classWith('\x00', "\x03", "\xff"), end})},
+      {"null run in a class", stream({classWith('\x02', "", "\x0d\x02"), end})},
+      {"huge primitive array", stream({"\x0f" + i32(1) + i32(0x7fffffff) + "\x08", end})},
+      {"huge object array", stream({"\x10" + i32(1) + i32(0x7fffffff) + "\x0e" + i32(0x7fffffff), end})},
+      {"huge rectangular array", stream({"\x07" + i32(1) + "\x02" + i32(2) + i32(65536) + i32(65536) + "\x00\x08", end})},
+      {"null run past the array", stream({"\x10" + i32(1) + i32(2) + "\x0d\x03", end})},
+      {"empty null run", stream({"\x10" + i32(1) + i32(1) + "\x0d\x00", end})},
+      {"negative array length", stream({"\x10" + i32(1) + i32(-1), end})},
+      {"rank zero", stream({"\x07" + i32(1) + "\x00" + i32(0) + "\x02", end})},
+      {"jagged with rank 2", stream({"\x07" + i32(1) + "\x01" + i32(2) + i32(1) + i32(1) + "\x02", end})},
+      {"unknown array shape", stream({"\x07" + i32(1) + "\x09" + i32(1) + i32(1) + "\x02", end})},
+      {"primitive typed as null", stream({"\x10" + i32(1) + i32(1) + "\x08\x11", end})},
+      {"message end inside a record", stream({"\x10" + i32(1) + i32(1) + "\x0b"})},
+  };
+  std::string nested = "\x10" + i32(1) + i32(1);
+  for (int i = 2; i < 100; ++i) nested += "\x10" + i32(i) + i32(1);
+  cases.push_back({"nesting too deep", stream({nested + "\x0a", end})});
+
+  for (const Case& c : cases) EXPECT_THROW(readGraph(c.bytes), FormatError) << c.what;
+}
+
+TEST(NrbfCodec, EveryTruncationAndByteFlipIsRefusedOrReadWithoutHarm) {
+  std::string bytes = readFixture("mono_world.bin");
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    EXPECT_THROW(readGraph(std::string_view(bytes).substr(0, n)), FormatError) << "prefix " << n;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (unsigned char flip : {0x01, 0x80, 0xff}) {
+      std::string damaged = bytes;
+      damaged[i] = static_cast<char>(damaged[i] ^ flip);
+      try {
+        readGraph(damaged);
+      } catch (const FormatError&) {
+      }
+    }
+  }
+}
+
+TEST(NrbfCodec, NullRunsUseTheShortestRecords) {
+  Graph g;
+  std::vector<Value> elements(1 + 255 + 256);
+  g.add(1, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(elements.size())}, {},
+                       MemberType::of(BinaryType::Object), elements});
+  std::string bytes = writeGraph(g);
+  // Header, ArraySingleObject(id, length), ObjectNullMultiple(512), MessageEnd.
+  EXPECT_EQ(bytes.substr(17), "\x10" + i32(1) + i32(512) + "\x0e" + i32(512) + end);
+  g.objects[0].body = ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::Object),
+                                  {Null{}, std::int32_t{1}, Null{}}};
+  // Typed primitives travel as MemberPrimitiveTyped, single nulls as ObjectNull.
+  EXPECT_EQ(writeGraph(g).substr(17), "\x10" + i32(1) + i32(3) + "\x0a\x08\x08" + i32(1) + "\x0a" + end);
+}
