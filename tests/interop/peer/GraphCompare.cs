@@ -32,8 +32,7 @@ public class GraphCompare {
     Type type = expected.GetType();
     if (actual.GetType() != type) throw new GraphMismatch(path, "expected a " + type + ", got a " + actual.GetType());
     if (type == typeof(float)) {
-      if (BitConverter.DoubleToInt64Bits((float)expected) != BitConverter.DoubleToInt64Bits((float)actual))
-        throw new GraphMismatch(path, "expected " + ((float)expected).ToString("R") + ", got " + ((float)actual).ToString("R"));
+      if (Bits(expected) != Bits(actual)) throw new GraphMismatch(path, "expected " + ShowFloat(expected) + ", got " + ShowFloat(actual));
       return;
     }
     if (type.IsPrimitive || type == typeof(string)) {
@@ -57,7 +56,6 @@ public class GraphCompare {
   // True when this pair is met for the first time and its members still need comparing.
   bool SameIdentity(object expected, object actual, string path) {
     object seen;
-    if (expected.GetType() == typeof(float) || expected is string) return true;
     if (expectedToActual.TryGetValue(expected, out seen)) {
       if (!ReferenceEquals(seen, actual)) throw new GraphMismatch(path, "should be the same object as an earlier one");
       return false;
@@ -67,6 +65,10 @@ public class GraphCompare {
     actualToExpected.Add(actual, expected);
     return true;
   }
+
+  static int Bits(object f) { return BitConverter.ToInt32(BitConverter.GetBytes((float)f), 0); }
+
+  static string ShowFloat(object f) { return ((float)f).ToString("R") + " (bits 0x" + Bits(f).ToString("x8") + ")"; }
 
   static string Show(object o) {
     if (o == null) return "null";
