@@ -1,0 +1,177 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+Input::Input() {
+  KeyAxis horizontal{"Horizontal", Key::A, Key::D, Key::LeftArrow, Key::RightArrow};
+  KeyAxis vertical{"Vertical", Key::S, Key::W, Key::DownArrow, Key::UpArrow};
+  axes_ = {horizontal, vertical};
+}
+
+Input& Input::current() { return Runtime::current().service<Input>(); }
+
+void Input::beginFrame() {
+  down_.fill(false);
+  up_.fill(false);
+  for (auto [key, isDown] : keyEvents_) {
+    bool& held = held_[index(key)];
+    if (isDown && !held) down_[index(key)] = true;
+    if (!isDown && held) up_[index(key)] = true;
+    held = isDown;
+  }
+  keyEvents_.clear();
+  typed_ = std::move(pendingTyped_);
+  pendingTyped_.clear();
+
+  mouseDown_.fill(false);
+  mouseUp_.fill(false);
+  for (auto [button, isDown] : mouseEvents_) {
+    if (isDown && !mouseHeld_[button]) mouseDown_[button] = true;
+    if (!isDown && mouseHeld_[button]) mouseUp_[button] = true;
+    mouseHeld_[button] = isDown;
+  }
+  mouseEvents_.clear();
+  mousePosition_ = pendingMousePosition_;
+  mouseDelta_ = pendingMouseDelta_;
+  pendingMouseDelta_ = {};
+  scroll_ = pendingScroll_;
+  pendingScroll_ = 0;
+
+  applyTouches();
+
+  float dt = Time::unscaledDeltaTime();
+  for (KeyAxis& a : axes_) a.step(keyTarget(a), dt);
+}
+
+bool Input::anyKey() const {
+  return std::any_of(held_.begin(), held_.end(), [](bool h) { return h; }) ||
+         std::any_of(mouseHeld_.begin(), mouseHeld_.end(), [](bool h) { return h; });
+}
+
+const KeyAxis* Input::findAxis(std::string_view name) const {
+  for (const KeyAxis& a : axes_)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+KeyAxis& Input::axis(std::string_view name) {
+  if (const KeyAxis* a = findAxis(name)) return const_cast<KeyAxis&>(*a);
+  throw std::invalid_argument("Input axis \"" + std::string(name) + "\" is not set up");
+}
+
+float Input::keyTarget(const KeyAxis& a) const {
+  return a.target(getKey(a.negative) || getKey(a.altNegative), getKey(a.positive) || getKey(a.altPositive));
+}
+
+float Input::getAxis(std::string_view name) const {
+  if (name == "Mouse X") return mouseDelta_.x * mouseAxisScale;
+  if (name == "Mouse Y") return mouseDelta_.y * mouseAxisScale;
+  if (name == "Mouse ScrollWheel") return scroll_ * mouseAxisScale;
+  if (const KeyAxis* a = findAxis(name)) return a->value;
+  throw std::invalid_argument("Input axis \"" + std::string(name) + "\" is not set up");
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+  if (const KeyAxis* a = findAxis(name)) return keyTarget(*a);
+  return getAxis(name);
+}
+
+void Input::keyChanged(Key key, bool down) {
+  if (key != Key::None && key != Key::Count) keyEvents_.emplace_back(key, down);
+}
+
+void Input::textTyped(std::string_view utf8) { pendingTyped_ += utf8; }
+
+void Input::mouseMovedTo(Vec2 position) {
+  pendingMouseDelta_ += position - pendingMousePosition_;
+  pendingMousePosition_ = position;
+  if (mouseFingerDown_) queueTouch(TouchEventKind::Moved, 0, true, position);
+}
+
+void Input::mouseMovedBy(Vec2 delta) { pendingMouseDelta_ += delta; }
+
+void Input::mouseButtonChanged(int button, bool down) {
+  if (!validButton(button)) return;
+  mouseEvents_.emplace_back(button, down);
+  if (button != 0 || !(simulateTouchWithMouse || mouseFingerDown_) || down == mouseFingerDown_) return;
+  mouseFingerDown_ = down;
+  queueTouch(down ? TouchEventKind::Began : TouchEventKind::Ended, 0, true, pendingMousePosition_);
+}
+
+void Input::mouseScrolled(float amount) { pendingScroll_ += amount; }
+
+void Input::touchBegan(std::int64_t finger, Vec2 position) { queueTouch(TouchEventKind::Began, finger, false, position); }
+void Input::touchMoved(std::int64_t finger, Vec2 position) { queueTouch(TouchEventKind::Moved, finger, false, position); }
+void Input::touchEnded(std::int64_t finger, bool canceled) {
+  queueTouch(canceled ? TouchEventKind::Canceled : TouchEventKind::Ended, finger, false, {});
+}
+
+void Input::queueTouch(TouchEventKind kind, std::int64_t finger, bool emulated, Vec2 position) {
+  touchEvents_.push_back({kind, finger, emulated, position});
+}
+
+int Input::freeFingerId() const {
+  for (int id = 0;; ++id)
+    if (std::none_of(tracked_.begin(), tracked_.end(), [id](const TrackedTouch& t) { return t.touch.fingerId == id; }))
+      return id;
+}
+
+void Input::applyTouches() {
+  // Fingers lifted last frame are gone; the rest rest until an event says otherwise.
+  std::erase_if(tracked_, [](const TrackedTouch& t) {
+    return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
+  });
+  for (TrackedTouch& t : tracked_) {
+    t.touch.phase = TouchPhase::Stationary;
+    t.touch.deltaPosition = {};
+  }
+  std::vector<TouchEvent> later;
+  for (const TouchEvent& e : touchEvents_) {
+    auto it = std::find_if(tracked_.begin(), tracked_.end(), [&](const TrackedTouch& t) {
+      return t.finger == e.finger && t.touch.emulated == e.emulated;
+    });
+    if (e.kind == TouchEventKind::Began) {
+      if (it != tracked_.end()) continue;  // a repeated begin from the backend
+      tracked_.push_back({Touch{freeFingerId(), TouchPhase::Began, e.position, {}, e.emulated}, e.finger});
+      continue;
+    }
+    if (it == tracked_.end()) continue;
+    Touch& t = it->touch;
+    // A finger that began this frame is seen as Began before anything else happens to it.
+    bool beganNow = t.phase == TouchPhase::Began;
+    if (e.kind == TouchEventKind::Moved) {
+      t.deltaPosition += e.position - t.position;
+      t.position = e.position;
+      if (!beganNow) t.phase = TouchPhase::Moved;
+    } else if (beganNow) {
+      later.push_back(e);
+    } else {
+      t.phase = e.kind == TouchEventKind::Ended ? TouchPhase::Ended : TouchPhase::Canceled;
+    }
+  }
+  touchEvents_ = std::move(later);
+  touches_.clear();
+  for (const TrackedTouch& t : tracked_) touches_.push_back(t.touch);
+}
+
+void Input::setScreenSize(int width, int height) {
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+}
+
+void Input::releaseAll() {
+  for (std::size_t k = 0; k < keyCount; ++k)
+    if (held_[k]) keyEvents_.emplace_back(static_cast<Key>(k), false);
+  for (int b = 0; b < mouseButtonCount; ++b)
+    if (mouseHeld_[b]) mouseEvents_.emplace_back(b, false);
+  for (const TrackedTouch& t : tracked_) queueTouch(TouchEventKind::Canceled, t.finger, t.touch.emulated, {});
+  mouseFingerDown_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/vec.h"
+#include "engine/core/system.h"
+#include "engine/input/axis.h"
+#include "engine/input/key.h"
+#include "engine/input/touch.h"
+
+namespace engine {
+
+enum class CursorLockMode { None, Locked, Confined };
+
+// Keyboard, mouse and touch state of the current frame. Backends (the SDL window, the
+// scripted source of tests and the headless game) feed events between frames; the frame's
+// first step commits them, so every behaviour in a frame sees the same state.
+// Screen positions are pixels from the bottom-left corner, y up.
+class Input : public System {
+ public:
+  static constexpr int mouseButtonCount = 3;  // 0 left, 1 right, 2 middle
+  // "Mouse X"/"Mouse Y" per pixel of movement; the look sensitivities are tuned for it.
+  static constexpr float mouseAxisScale = 0.1f;
+
+  Input();
+  // The input of the current runtime.
+  static Input& current();
+
+  int order() const override { return -100; }
+  void beginFrame() override;
+
+  // keys
+  bool getKey(Key key) const { return held_[index(key)]; }
+  bool getKeyDown(Key key) const { return down_[index(key)]; }
+  bool getKeyUp(Key key) const { return up_[index(key)]; }
+  bool anyKey() const;
+  // Text typed this frame (UTF-8).
+  const std::string& inputString() const { return typed_; }
+
+  // Named axes: "Horizontal" and "Vertical" (smoothed keys), "Mouse X", "Mouse Y" and
+  // "Mouse ScrollWheel" (this frame's movement). An unknown name throws.
+  float getAxis(std::string_view name) const;
+  // Without smoothing: -1, 0 or 1 for key axes.
+  float getAxisRaw(std::string_view name) const;
+  KeyAxis& axis(std::string_view name);
+
+  // mouse
+  bool getMouseButton(int button) const { return validButton(button) && mouseHeld_[button]; }
+  bool getMouseButtonDown(int button) const { return validButton(button) && mouseDown_[button]; }
+  bool getMouseButtonUp(int button) const { return validButton(button) && mouseUp_[button]; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  Vec2 mouseDelta() const { return mouseDelta_; }
+  float mouseScroll() const { return scroll_; }
+
+  // touches
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+  // The left mouse button also acts as a finger (for playing the touch scheme on a desktop).
+  bool simulateTouchWithMouse = false;
+
+  // screen and pointer
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  CursorLockMode cursorLock = CursorLockMode::None;
+  bool cursorVisible = true;
+
+  // The event feed.
+  void keyChanged(Key key, bool down);
+  void textTyped(std::string_view utf8);
+  void mouseMovedTo(Vec2 position);
+  // Relative movement while the pointer is locked: the position stays put.
+  void mouseMovedBy(Vec2 delta);
+  void mouseButtonChanged(int button, bool down);
+  void mouseScrolled(float amount);
+  // `finger` is the backend's own id; games see small ids, lowest free first.
+  void touchBegan(std::int64_t finger, Vec2 position);
+  void touchMoved(std::int64_t finger, Vec2 position);
+  void touchEnded(std::int64_t finger, bool canceled = false);
+  void setScreenSize(int width, int height);
+  // Focus lost: every held key and button is released, every finger canceled.
+  void releaseAll();
+
+ private:
+  static constexpr auto keyCount = static_cast<std::size_t>(Key::Count);
+  static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  static bool validButton(int b) { return b >= 0 && b < mouseButtonCount; }
+  const KeyAxis* findAxis(std::string_view name) const;
+  float keyTarget(const KeyAxis& a) const;
+
+  enum class TouchEventKind { Began, Moved, Ended, Canceled };
+  struct TouchEvent {
+    TouchEventKind kind;
+    std::int64_t finger;
+    bool emulated;
+    Vec2 position;
+  };
+  void queueTouch(TouchEventKind kind, std::int64_t finger, bool emulated, Vec2 position);
+  void applyTouches();
+  int freeFingerId() const;
+
+  std::array<bool, keyCount> held_{}, down_{}, up_{};
+  std::vector<std::pair<Key, bool>> keyEvents_;
+  std::string typed_, pendingTyped_;
+
+  std::vector<KeyAxis> axes_;
+
+  std::array<bool, mouseButtonCount> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  std::vector<std::pair<int, bool>> mouseEvents_;
+  Vec2 mousePosition_, pendingMousePosition_, mouseDelta_, pendingMouseDelta_;
+  float scroll_ = 0, pendingScroll_ = 0;
+
+  struct TrackedTouch {
+    Touch touch;
+    std::int64_t finger;
+  };
+  std::vector<TrackedTouch> tracked_;
+  std::vector<Touch> touches_;
+  std::vector<TouchEvent> touchEvents_;
+  bool mouseFingerDown_ = false;
+
+  int screenWidth_ = 1280, screenHeight_ = 720;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+void Canvas::awake() {
+  if (!get<RectTransform>()) object().add<RectTransform>();
+}
+
+float Canvas::scaleFactor(Vec2 screen) const {
+  if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    return 1.0f;
+  float w = std::log2(screen.x / referenceResolution.x), h = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(w + (h - w) * mathf::clamp01(matchWidthOrHeight));
+}
+
+bool Canvas::isRoot() const {
+  for (Object* o = object().parent(); o; o = o->parent())
+    if (o->get<Canvas>()) return false;
+  return true;
+}
+
+}  // namespace engine::ui
