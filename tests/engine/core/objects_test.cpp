@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/registry.h"
+#include "engine/core/runtime.h"
+#include "support/runtime_fixture.h"
+
+using namespace engine;
+using testing_support::RuntimeTest;
+
+namespace {
+
+struct Palette : Asset {
+  std::string colourName = "red";
+  template <class R>
+  static void reflect(R& r) {
+    r.field("colourName", &Palette::colourName);
+  }
+};
+
+struct Counter : Behaviour {
+  void onDestroy() override { ++destroyed; }
+  static inline int destroyed = 0;
+};
+
+struct Link : Behaviour {
+  int health = 100;
+  std::vector<float> weights;
+  Ref<Object> target;
+  Ref<Counter> counter;
+  std::shared_ptr<Palette> palette;
+  template <class R>
+  static void reflect(R& r) {
+    r.field("health", &Link::health);
+    r.field("weights", &Link::weights);
+    r.field("target", &Link::target);
+    r.field("counter", &Link::counter);
+    r.field("palette", &Link::palette);
+  }
+};
+
+class Objects : public RuntimeTest {
+ protected:
+  Objects() {
+    Registry::global().add<Link>("Link");
+    Registry::global().add<Counter>("Counter");
+    Registry::global().add<Palette>("Palette");
+    Counter::destroyed = 0;
+  }
+};
+
+TEST_F(Objects, DestroyedObjectsAreNoneAtOnceAndGoneAtTheEndOfTheFrame) {
+  Object* o = runtime->create("crate");
+  Object* child = runtime->create("lid", o);
+  child->add<Counter>();
+  Ref<Object> ref = o;
+  Ref<Counter> counterRef = child->get<Counter>();
+  runtime->destroy(o);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(counterRef);
+  EXPECT_EQ(runtime->roots().size(), 0u);
+  EXPECT_EQ(Counter::destroyed, 0);  // onDestroy waits for the end of the frame
+  frames(1);
+  EXPECT_EQ(Counter::destroyed, 1);
+  EXPECT_EQ(runtime->objectCount(), 0u);
+  EXPECT_THROW(ref->name(), MissingReferenceError);
+}
+
+TEST_F(Objects, DelayedDestroyWaitsForGameTime) {
+  Object* o = runtime->create("smoke");
+  Ref<Object> ref = o;
+  runtime->destroy(o, 0.5f);
+  frames(29);
+  EXPECT_TRUE(ref);
+  frames(1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Objects, DestroyingABehaviourLeavesItsObject) {
+  Object* o = runtime->create("o");
+  Counter* c = o->add<Counter>();
+  Ref<Counter> ref = c;
+  runtime->destroy(c);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(o->get<Counter>(), nullptr);
+  frames(1);
+  EXPECT_EQ(Counter::destroyed, 1);
+  EXPECT_EQ(runtime->objectCount(), 1u);
+}
+
+TEST_F(Objects, TemplateCopiesAreDeepAndRemapInnerReferences) {
+  auto palette = std::make_shared<Palette>();
+  Object* outside = runtime->create("outside");
+  Object* t = runtime->createTemplate("Zombie");
+  Object* head = runtime->createTemplate("Head", t);
+  head->add<Counter>();
+  t->setTag("Zombie");
+  t->setLayer(9);
+  auto* link = t->add<Link>();
+  link->health = 55;
+  link->weights = {1, 2};
+  link->target = head;
+  link->counter = head->get<Counter>();
+  link->palette = palette;
+  auto* outer = head->add<Link>();
+  outer->target = outside;
+
+  Object* copy = runtime->instantiate(*t, Vec3{1, 2, 3}, Quat::euler(0, 90, 0));
+  EXPECT_NE(copy, t);
+  EXPECT_EQ(copy->position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(copy->tag(), "Zombie");
+  EXPECT_EQ(copy->layer(), 9);
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_FALSE(t->activeInHierarchy());  // templates never run
+  auto* copied = copy->get<Link>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->health, 55);
+  EXPECT_EQ(copied->weights, (std::vector<float>{1, 2}));
+  EXPECT_EQ(copied->target.get(), copy->find("Head"));
+  EXPECT_EQ(copied->counter.get(), copy->find("Head")->get<Counter>());
+  EXPECT_EQ(copied->palette, palette);  // shared asset stays shared
+  EXPECT_EQ(copy->find("Head")->get<Link>()->target.get(), outside);
+
+  // Copies of live objects keep their world pose and are independent of the original.
+  copied->health = 1;
+  Object* second = runtime->instantiate(*copy);
+  EXPECT_EQ(second->get<Link>()->health, 1);
+  EXPECT_EQ(second->position(), copy->position());
+  EXPECT_EQ(link->health, 55);
+}
+
+TEST_F(Objects, HierarchyLookupsAndTransforms) {
+  Object* car = runtime->create("car");
+  Object* body = runtime->create("body", car);
+  Object* wheel = runtime->create("wheel", body);
+  car->add<Counter>();
+  wheel->add<Counter>();
+  EXPECT_EQ(car->find("body/wheel"), wheel);
+  EXPECT_EQ(car->find("body/none"), nullptr);
+  EXPECT_EQ(wheel->root(), car);
+  EXPECT_EQ(wheel->getInParent<Counter>(), wheel->get<Counter>());
+  EXPECT_EQ(body->getInParent<Counter>(), car->get<Counter>());
+  EXPECT_EQ(car->getAllInChildren<Counter>().size(), 2u);
+  wheel->setActive(false);
+  EXPECT_EQ(car->getAllInChildren<Counter>().size(), 1u);
+  EXPECT_EQ(car->getAllInChildren<Counter>(true).size(), 2u);
+  EXPECT_EQ(runtime->findAll<Counter>().size(), 1u);
+
+  car->setPosition({10, 0, 0});
+  car->setEulerAngles({0, 90, 0});
+  body->setLocalPosition({0, 0, 2});  // 2 m ahead of the car, which faces +x
+  Vec3 p = body->position();
+  EXPECT_NEAR(p.x, 12, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  body->setParent(nullptr);  // world pose kept
+  EXPECT_NEAR(body->position().x, 12, 1e-4);
+  EXPECT_NEAR(body->eulerAngles().y, 90, 1e-3);
+  body->setParent(car, false);  // local pose kept
+  EXPECT_EQ(body->siblingIndex(), 0);
+  Object* second = runtime->create("second", car);
+  second->setSiblingIndex(0);
+  EXPECT_EQ(car->child(0), second);
+  EXPECT_THROW(car->setParent(wheel), std::invalid_argument);
+}
+
+TEST_F(Objects, KeptObjectsSurviveLeavingTheScene) {
+  Object* console = runtime->create("console");
+  runtime->keepAcrossLoads(console);
+  Ref<Object> scenery = runtime->create("tree");
+  runtime->destroySceneObjects();
+  EXPECT_FALSE(scenery);
+  EXPECT_EQ(runtime->roots().size(), 1u);
+  EXPECT_EQ(runtime->roots()[0], console);
+}
+
+}  // namespace
