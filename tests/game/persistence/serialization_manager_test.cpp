@@ -1,0 +1,330 @@
+#include "game/persistence/serialization_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include "common/quat.h"
+#include "engine/nrbf/writer.h"
+#include "game/persistence/save_graph.h"
+#include "persistence_fixture.h"
+
+namespace {
+
+std::shared_ptr<itemData> item(const std::string& title, const std::string& type) {
+  auto i = std::make_shared<itemData>();
+  i->id = title + ".ID:1";
+  i->title = title;
+  i->type = type;
+  return i;
+}
+
+bool sameBits(Vec3 a, Vec3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+}  // namespace
+
+TEST_F(PersistenceTest, DefaultRecordRoundTripsWithNoLists) {
+  SaveData fresh;
+  fresh.saveName = "World";
+  ASSERT_TRUE(SerializationManager::save("World", fresh));
+  auto loaded = SerializationManager::Load("World");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->saveName, "World");
+  EXPECT_TRUE(sameBits(loaded->playerPosition, Vec3(-999, -999, -999)));
+  EXPECT_EQ(loaded->playerRotation, Vec3(0, 0, 0));
+  EXPECT_EQ(loaded->health, 100);
+  EXPECT_EQ(loaded->hunger, 100);
+  EXPECT_EQ(loaded->thirst, 100);
+  EXPECT_EQ(loaded->infection, 100);
+  EXPECT_FALSE(loaded->creativeMode);
+  EXPECT_EQ(loaded->timeOfDay, 0.0f);
+  EXPECT_FALSE(loaded->inventoryItems || loaded->hotbarItems || loaded->equipment || loaded->builtStructures ||
+               loaded->allVehicles || loaded->allVehicleSpawns);
+  EXPECT_FALSE(loaded->equippedItem);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PersistenceTest, RichWorldKeepsEveryValueNullAndSharedRecord) {
+  SaveData w;
+  w.saveName = "Ünïcode wörld ✓";
+  w.playerPosition = {std::numeric_limits<float>::denorm_min(), -0.0f, 123456.789f};
+  w.playerRotation = {0, 271.5f, 0};
+  w.health = 50;
+  w.hunger = -3;
+  w.thirst = 0;
+  w.infection = 7;
+  w.creativeMode = true;
+  w.timeOfDay = 13.25f;
+
+  auto mag = std::make_shared<MagItemData>();
+  mag->title = "Rifle Mag";
+  mag->type = "MagazineItem";
+  mag->currentAmmo = 17;
+  auto rifle = std::make_shared<FirearmItemData>();
+  rifle->title = "Rifle";
+  rifle->type = "FirearmItem";
+  rifle->magItem = mag;
+  rifle->attachedAttachments = ItemList{nullptr, item("Silencer", "AttachmentItem"), nullptr};
+  auto bareGun = std::make_shared<FirearmItemData>();
+  bareGun->attachedAttachments = ItemList(3);
+  w.inventoryItems = ItemList{mag, item("Apple", "ConsumableItem"), bareGun};
+  w.hotbarItems = ItemList{rifle, nullptr};
+  w.equippedItem = rifle;
+  w.equipment = ItemList{item("Cap", "HatItemScript"), nullptr, nullptr, nullptr, item("Bag", "BackpackItem")};
+
+  auto box = std::make_shared<StorageStructureData>();
+  box->buildItem = item("Box", "BuildItem");
+  box->position = {1, 2, 3};
+  box->health = 200;
+  box->occupiedConnectionPoints = {0, 5};
+  box->storedItems = ItemList{item("Stone", "Item"), nullptr};
+  auto emptyBox = std::make_shared<StorageStructureData>();
+  auto bed = std::make_shared<SpawnerStructureData>();
+  bed->takenByPlayer = true;
+  auto wall = std::make_shared<StructureData>();
+  w.builtStructures = std::vector<std::shared_ptr<StructureData>>{box, emptyBox, bed, wall};
+  auto car = std::make_shared<VehicleData>();
+  car->title = "Sedan";
+  car->rotation = {0, 90, 0};
+  car->health = 1000;
+  w.allVehicles = std::vector<std::shared_ptr<VehicleData>>{car};
+  auto point = std::make_shared<VehicleSpawnData>();
+  point->canSpawn = true;
+  point->position = {-999, -999, -999};
+  w.allVehicleSpawns = std::vector<std::shared_ptr<VehicleSpawnData>>{point, nullptr};
+
+  ASSERT_TRUE(SerializationManager::save("rich", w));
+  auto l = SerializationManager::Load("rich");
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->saveName, w.saveName);
+  EXPECT_TRUE(sameBits(l->playerPosition, w.playerPosition));
+  EXPECT_EQ(l->playerRotation, w.playerRotation);
+  EXPECT_EQ(std::tie(l->health, l->hunger, l->thirst, l->infection, l->creativeMode, l->timeOfDay),
+            std::tie(w.health, w.hunger, w.thirst, w.infection, w.creativeMode, w.timeOfDay));
+
+  ASSERT_EQ(l->inventoryItems->size(), 3u);
+  auto lMag = std::dynamic_pointer_cast<MagItemData>((*l->inventoryItems)[0]);
+  ASSERT_TRUE(lMag);
+  EXPECT_EQ(lMag->currentAmmo, 17);
+  EXPECT_EQ((*l->inventoryItems)[1]->id, "Apple.ID:1");
+  auto lBare = std::dynamic_pointer_cast<FirearmItemData>((*l->inventoryItems)[2]);
+  ASSERT_TRUE(lBare && lBare->attachedAttachments);
+  EXPECT_EQ(*lBare->attachedAttachments, ItemList(3));  // every slot still null
+  EXPECT_FALSE(lBare->magItem);
+  EXPECT_TRUE(lBare->title.empty());
+
+  ASSERT_EQ(l->hotbarItems->size(), 2u);
+  EXPECT_EQ(l->equippedItem, (*l->hotbarItems)[0]);  // one object, not two equal ones
+  EXPECT_FALSE((*l->hotbarItems)[1]);
+  auto lRifle = std::dynamic_pointer_cast<FirearmItemData>(l->equippedItem);
+  ASSERT_TRUE(lRifle);
+  EXPECT_EQ(lRifle->magItem, lMag);
+  ASSERT_EQ(lRifle->attachedAttachments->size(), 3u);
+  EXPECT_EQ((*lRifle->attachedAttachments)[1]->title, "Silencer");
+  EXPECT_FALSE((*lRifle->attachedAttachments)[0]);
+  ASSERT_EQ(l->equipment->size(), 5u);
+  EXPECT_EQ((*l->equipment)[4]->type, "BackpackItem");
+  EXPECT_FALSE((*l->equipment)[3]);
+
+  ASSERT_EQ(l->builtStructures->size(), 4u);
+  auto lBox = std::dynamic_pointer_cast<StorageStructureData>((*l->builtStructures)[0]);
+  ASSERT_TRUE(lBox);
+  EXPECT_EQ(lBox->buildItem->title, "Box");
+  EXPECT_EQ(lBox->position, Vec3(1, 2, 3));
+  EXPECT_EQ(lBox->health, 200);
+  EXPECT_EQ(lBox->occupiedConnectionPoints, (std::vector<int>{0, 5}));
+  ASSERT_EQ(lBox->storedItems->size(), 2u);
+  EXPECT_EQ((*lBox->storedItems)[0]->title, "Stone");
+  auto lEmptyBox = std::dynamic_pointer_cast<StorageStructureData>((*l->builtStructures)[1]);
+  ASSERT_TRUE(lEmptyBox);
+  EXPECT_FALSE(lEmptyBox->storedItems);  // null stays null
+  EXPECT_FALSE(lEmptyBox->buildItem);
+  auto lBed = std::dynamic_pointer_cast<SpawnerStructureData>((*l->builtStructures)[2]);
+  ASSERT_TRUE(lBed);
+  EXPECT_TRUE(lBed->takenByPlayer);
+  auto lWall = (*l->builtStructures)[3];
+  EXPECT_FALSE(std::dynamic_pointer_cast<StorageStructureData>(lWall) || std::dynamic_pointer_cast<SpawnerStructureData>(lWall));
+  EXPECT_TRUE(lWall->occupiedConnectionPoints.empty());
+
+  ASSERT_EQ(l->allVehicles->size(), 1u);
+  EXPECT_EQ((*l->allVehicles)[0]->title, "Sedan");
+  EXPECT_EQ((*l->allVehicles)[0]->rotation, Vec3(0, 90, 0));
+  EXPECT_EQ((*l->allVehicles)[0]->health, 1000);
+  ASSERT_EQ(l->allVehicleSpawns->size(), 2u);
+  EXPECT_TRUE((*l->allVehicleSpawns)[0]->canSpawn);
+  EXPECT_TRUE(sameBits((*l->allVehicleSpawns)[0]->position, Vec3(-999, -999, -999)));
+  EXPECT_FALSE((*l->allVehicleSpawns)[1]);
+}
+
+TEST_F(PersistenceTest, SavingTwiceLeavesOneFileWithTheSecondRecord) {
+  SaveData first, second;
+  first.health = 1;
+  second.health = 2;
+  ASSERT_TRUE(SerializationManager::save("w", first));
+  ASSERT_TRUE(SerializationManager::save("w", second));
+  // The temporary file lives outside the save folder, which holds worlds only.
+  EXPECT_EQ(saveFiles(), std::vector<std::string>{"w.save"});
+  EXPECT_EQ(SerializationManager::Load("w")->health, 2);
+}
+
+TEST_F(PersistenceTest, MissingFileLoadsAsNothingSilentlyAndDeletesAsDone) {
+  EXPECT_FALSE(SerializationManager::Load("nowhere"));
+  EXPECT_TRUE(SerializationManager::Delete("nowhere"));
+  EXPECT_TRUE(errors.empty());
+
+  ASSERT_TRUE(SerializationManager::save("gone", SaveData{}));
+  EXPECT_TRUE(SerializationManager::Delete("gone"));
+  EXPECT_TRUE(saveFiles().empty());
+}
+
+TEST_F(PersistenceTest, UnnamedRecordIsWrittenToDotSave) {
+  SaveData::setCurrent(std::make_shared<SaveData>());
+  const SaveData& current = *SaveData::current();
+  ASSERT_TRUE(SerializationManager::save(current.saveName, current));
+  EXPECT_EQ(saveFiles(), std::vector<std::string>{".save"});
+  EXPECT_EQ(SerializationManager::savePath(""), (saveFolder() / ".save").string());
+}
+
+TEST_F(PersistenceTest, NamesThatLeaveTheSaveFolderAreRefused) {
+  for (std::string name : {"../escape", "a/b", "a\\b", ".", "..", "/abs"}) {
+    EXPECT_FALSE(SerializationManager::save(name, SaveData{})) << name;
+    EXPECT_FALSE(SerializationManager::Load(name)) << name;
+    EXPECT_FALSE(SerializationManager::Delete(name)) << name;
+  }
+  EXPECT_TRUE(saveFiles().empty());
+  EXPECT_FALSE(std::filesystem::exists(saveFolder().parent_path() / "escape.save"));
+}
+
+TEST_F(PersistenceTest, CurrentIsMadeOnFirstReadAndKeptAgainstNull) {
+  SaveData::setCurrent(nullptr);  // ignored: whatever was stored stays
+  auto first = SaveData::current();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(SaveData::current(), first);
+  SaveData::setCurrent(nullptr);
+  EXPECT_EQ(SaveData::current(), first);
+  auto other = std::make_shared<SaveData>();
+  SaveData::setCurrent(other);
+  EXPECT_EQ(SaveData::current(), other);
+}
+
+TEST_F(PersistenceTest, BonusKitReplacesTheBackpackInOrder) {
+  SaveData w;
+  w.inventoryItems = ItemList{item("Old", "Item")};
+  ItemList kit{item("Knife", "WeaponItem"), item("Water", "ConsumableItem")};
+  w.giveBonusKit(kit);
+  EXPECT_EQ(*w.inventoryItems, kit);
+}
+
+TEST_F(PersistenceTest, QuatSurrogateKeepsAllFourMembers) {
+  auto formatter = SerializationManager::GetBinaryFormatter();
+  const auto* surrogate = formatter.surrogateSelector.getSurrogate<Quat>();
+  ASSERT_TRUE(surrogate);
+  engine::nrbf::SerializationInfo info;
+  surrogate->getObjectData(Quat(0.1f, -0.2f, 0.3f, -0.9f), info);
+  ASSERT_EQ(info.entries().size(), 4u);
+  EXPECT_EQ(info.entries()[3].name, "w");
+  EXPECT_EQ(surrogate->setObjectData(info), Quat(0.1f, -0.2f, 0.3f, -0.9f));
+}
+
+namespace {
+
+using namespace engine::nrbf;
+
+// Damages a valid world's graph in one way; the loader must refuse the result.
+struct BadGraph {
+  const char* what;
+  void (*damage)(Graph&);
+};
+
+ClassObject& classNamed(Graph& g, std::string_view name) {
+  for (Object& o : g.objects) {
+    if (auto* c = std::get_if<ClassObject>(&o.body); c && g.layoutOf(*c).name == name) return *c;
+  }
+  throw std::logic_error("no such class");
+}
+Value& memberOf(Graph& g, ClassObject& c, std::string_view name) { return c.members[g.layoutOf(c).find(name)]; }
+template <class Body>
+Body& target(Graph& g, const Value& v) { return std::get<Body>(g.objects[std::get<Ref>(v).index].body); }
+
+}  // namespace
+
+TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
+  SaveData w;
+  auto gun = std::make_shared<FirearmItemData>();
+  gun->attachedAttachments = ItemList(3);
+  w.hotbarItems = ItemList{gun, nullptr};
+  auto box = std::make_shared<StorageStructureData>();
+  box->storedItems = ItemList{};
+  w.builtStructures = std::vector<std::shared_ptr<StructureData>>{box};
+  w.inventoryItems = ItemList{};
+
+  std::vector<BadGraph> cases{
+      {"root is a string", [](Graph& g) { g.objects[g.root].body = StringObject{"x"}; }},
+      {"int member holds a float", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         int i = g.layoutOf(save).find("health");
+         g.layouts[save.layout].memberTypes[i] = MemberType::ofPrimitive(PrimitiveType::Single);
+         save.members[i] = 1.0f;
+       }},
+      {"string member holds an int", [](Graph& g) { memberOf(g, classNamed(g, "SaveData"), "saveName") = std::int32_t{1}; }},
+      {"missing member", [](Graph& g) { g.layouts[classNamed(g, "SaveData").layout].memberNames[3] = "hp"; }},
+      {"Vec3 is null", [](Graph& g) { memberOf(g, classNamed(g, "SaveData"), "playerPosition") = Null{}; }},
+      {"Vec3 member is an Int32", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         ClassObject& position = target<ClassObject>(g, memberOf(g, save, "playerPosition"));
+         ClassLayout odd = g.layouts[position.layout];  // the other Vec3s keep theirs
+         odd.memberTypes[0] = MemberType::ofPrimitive(PrimitiveType::Int32);
+         position.layout = g.addLayout(odd);
+         position.members[0] = std::int32_t{0};
+       }},
+      {"an item is a structure", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         memberOf(g, save, "equippedItem") = memberOf(g, classNamed(g, "SaveData"), "builtStructures");
+       }},
+      {"firearm's attachments contain itself", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         Value gunRef = target<ArrayObject>(g, memberOf(g, save, "hotbarItems")).elements[0];
+         target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, gunRef), "attachedAttachments")).elements[0] = gunRef;
+       }},
+      {"list longer than its array", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         memberOf(g, target<ClassObject>(g, memberOf(g, save, "inventoryItems")), "_size") = std::int32_t{5};
+       }},
+      {"one list in two places", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         memberOf(g, classNamed(g, "StorageStructureData"), "storedItems") = memberOf(g, save, "inventoryItems");
+       }},
+  };
+  auto formatter = SerializationManager::GetBinaryFormatter();
+  for (const BadGraph& c : cases) {
+    Graph g = saveDataToGraph(w, formatter.surrogateSelector);
+    c.damage(g);
+    std::filesystem::create_directories(saveFolder());
+    std::ofstream(SerializationManager::savePath("bad"), std::ios::binary) << writeGraph(g);
+    errors.clear();
+    EXPECT_FALSE(SerializationManager::Load("bad")) << c.what;
+    EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"}) << c.what;
+  }
+}
+
+TEST_F(PersistenceTest, DamagedFilesFailToLoadWithOneErrorLine) {
+  SaveData w;
+  w.inventoryItems = ItemList{item("Apple", "ConsumableItem")};
+  ASSERT_TRUE(SerializationManager::save("w", w));
+  std::string path = SerializationManager::savePath("w");
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::string damaged : {bytes.substr(0, bytes.size() / 2), std::string("garbage"), std::string()}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    errors.clear();
+    EXPECT_FALSE(SerializationManager::Load("w"));
+    EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"});
+  }
+}
