@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
 void Canvas::awake() {
   if (!get<RectTransform>()) object().add<RectTransform>();
+  runtime().service<UiSystem>();  // a canvas needs the UI running
 }
 
 float Canvas::scaleFactor(Vec2 screen) const {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "support/runtime_fixture.h"
+
+using namespace engine;
+using testing_support::RuntimeTest;
+
+namespace {
+
+class InputTest : public RuntimeTest {
+ protected:
+  Input& in() { return runtime->service<Input>(); }
+};
+
+TEST_F(InputTest, KeyIsDownForOneFrameHeldUntilReleasedAndUpForOneFrame) {
+  in().keyChanged(Key::F, true);
+  frames(1);
+  EXPECT_TRUE(in().getKeyDown(Key::F));
+  EXPECT_TRUE(in().getKey(Key::F));
+  frames(1);
+  EXPECT_FALSE(in().getKeyDown(Key::F));
+  EXPECT_TRUE(in().getKey(Key::F));
+  in().keyChanged(Key::F, false);
+  frames(1);
+  EXPECT_TRUE(in().getKeyUp(Key::F));
+  EXPECT_FALSE(in().getKey(Key::F));
+  frames(1);
+  EXPECT_FALSE(in().getKeyUp(Key::F));
+}
+
+TEST_F(InputTest, TapWithinOneFrameIsSeenAsDownAndUp) {
+  in().keyChanged(Key::B, true);
+  in().keyChanged(Key::B, false);
+  frames(1);
+  EXPECT_TRUE(in().getKeyDown(Key::B));
+  EXPECT_TRUE(in().getKeyUp(Key::B));
+  EXPECT_FALSE(in().getKey(Key::B));
+}
+
+TEST_F(InputTest, KeyNamesRoundTrip) {
+  EXPECT_EQ(keyFromName("LeftShift"), Key::LeftShift);
+  EXPECT_EQ(keyName(Key::Space), "Space");
+  EXPECT_FALSE(keyFromName("Hyper").has_value());
+}
+
+TEST_F(InputTest, KeyboardAxisEasesInSnapsOnReverseAndFallsBack) {
+  const float dt = 0.1f;
+  in().keyChanged(Key::D, true);
+  frames(1, dt);
+  EXPECT_NEAR(in().getAxis("Horizontal"), 0.3f, 1e-5f);  // sensitivity 3 per second
+  EXPECT_EQ(in().getAxisRaw("Horizontal"), 1.0f);
+  frames(5, dt);
+  EXPECT_FLOAT_EQ(in().getAxis("Horizontal"), 1.0f);
+  // Reversing snaps through zero first.
+  in().keyChanged(Key::D, false);
+  in().keyChanged(Key::A, true);
+  frames(1, dt);
+  EXPECT_NEAR(in().getAxis("Horizontal"), -0.3f, 1e-5f);
+  in().keyChanged(Key::A, false);
+  frames(1, dt);
+  EXPECT_NEAR(in().getAxis("Horizontal"), 0.0f, 1e-5f);  // gravity 3 per second from -0.3
+  // Both keys cancel out.
+  in().keyChanged(Key::W, true);
+  in().keyChanged(Key::S, true);
+  frames(1, dt);
+  EXPECT_EQ(in().getAxis("Vertical"), 0.0f);
+}
+
+TEST_F(InputTest, MouseAxesAreThisFramesMovementOnly) {
+  in().mouseMovedTo({100, 100});
+  frames(1);
+  in().mouseMovedTo({110, 95});
+  frames(1);
+  EXPECT_FLOAT_EQ(in().getAxis("Mouse X"), 10 * Input::mouseAxisScale);
+  EXPECT_FLOAT_EQ(in().getAxis("Mouse Y"), -5 * Input::mouseAxisScale);
+  frames(1);
+  EXPECT_EQ(in().getAxis("Mouse X"), 0.0f);
+  EXPECT_THROW(in().getAxis("Jump"), std::invalid_argument);
+}
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesWithDeltas) {
+  in().touchBegan(77, {10, 20});
+  frames(1);
+  ASSERT_EQ(in().touchCount(), 1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(in().getTouch(0).fingerId, 0);
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Stationary);
+  in().touchMoved(77, {13, 24});
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in().getTouch(0).deltaPosition, (Vec2{3, 4}));
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(in().getTouch(0).deltaPosition, (Vec2{0, 0}));
+  in().touchEnded(77);
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Ended);
+  frames(1);
+  EXPECT_EQ(in().touchCount(), 0);
+}
+
+TEST_F(InputTest, FingersGetSmallIdsAndAQuickTapIsSeenBegunThenEnded) {
+  in().touchBegan(1000, {0, 0});
+  in().touchBegan(2000, {5, 5});
+  frames(1);
+  ASSERT_EQ(in().touchCount(), 2);
+  EXPECT_EQ(in().getTouch(1).fingerId, 1);
+  in().touchEnded(1000, true);
+  in().touchBegan(3000, {9, 9});
+  in().touchEnded(3000);
+  frames(1);
+  ASSERT_EQ(in().touchCount(), 3);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(in().getTouch(2).phase, TouchPhase::Began);
+  EXPECT_EQ(in().getTouch(2).fingerId, 2);
+  frames(1);
+  ASSERT_EQ(in().touchCount(), 2);
+  EXPECT_EQ(in().getTouch(1).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, MouseCanActAsAFinger) {
+  in().simulateTouchWithMouse = true;
+  in().mouseMovedTo({50, 60});
+  in().mouseButtonChanged(0, true);
+  frames(1);
+  ASSERT_EQ(in().touchCount(), 1);
+  EXPECT_TRUE(in().getTouch(0).emulated);
+  EXPECT_EQ(in().getTouch(0).position, (Vec2{50, 60}));
+  in().mouseMovedTo({70, 60});
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Moved);
+  in().mouseButtonChanged(0, false);
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, LosingFocusReleasesEverything) {
+  in().keyChanged(Key::W, true);
+  in().touchBegan(5, {1, 1});
+  frames(2);
+  in().releaseAll();
+  frames(1);
+  EXPECT_TRUE(in().getKeyUp(Key::W));
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Canceled);
+}
+
+}  // namespace
