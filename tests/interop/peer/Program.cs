@@ -5,6 +5,7 @@
 // Exit 0 on success, 1 on a mismatch or a failure, 2 on bad usage.
 using System;
 using System.Diagnostics;
+using System.Globalization;
 using System.IO;
 
 public static class Program {
@@ -13,7 +14,7 @@ public static class Program {
       if (args.Length == 2 && args[0] == "write") return Write(args[1]);
       if (args.Length == 2 && args[0] == "check") return Check(args[1]);
       if ((args.Length == 2 || args.Length == 3) && args[0] == "time")
-        return Time(args[1], args.Length == 3 ? double.Parse(args[2]) : 2.0);
+        return Time(args[1], args.Length == 3 ? double.Parse(args[2], CultureInfo.InvariantCulture) : 2.0);
       Console.Error.WriteLine("usage: Ashgrove.exe write FILE | check FILE | time FILE [SECONDS]");
       return 2;
     } catch (Exception e) {
