@@ -1,0 +1,51 @@
+// ashgrove-save: checks a world's save file or shows what it holds.
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "engine/app/files.h"
+#include "engine/nrbf/reader.h"
+#include "game/persistence/save_graph.h"
+#include "game/persistence/serialization_manager.h"
+#include "graph_json.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: ashgrove-save check FILE   exit 0 when FILE is a sound world record, else 1 with the reason\n"
+    "       ashgrove-save dump FILE    print the object graph in FILE as JSON\n"
+    "       ashgrove-save --help\n";
+
+int check(const std::string& path) {
+  auto formatter = SerializationManager::GetBinaryFormatter();
+  auto world = saveDataFromGraph(formatter.deserialize(engine::readFile(path)), formatter.surrogateSelector);
+  std::cout << path << ": sound world record \"" << world->saveName << "\"\n";
+  return 0;
+}
+
+int dump(const std::string& path) {
+  std::cout << graphToJson(engine::nrbf::readGraph(engine::readFile(path)))
+                   .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "--help" || command == "-h") {
+    std::cout << usage;
+    return 0;
+  }
+  if (argc != 3 || (command != "check" && command != "dump")) {
+    std::cerr << usage;
+    return 2;
+  }
+  try {
+    return command == "check" ? check(argv[2]) : dump(argv[2]);
+  } catch (const std::exception& e) {
+    std::cerr << argv[2] << ": " << e.what() << '\n';
+    return 1;
+  }
+}
