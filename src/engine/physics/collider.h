@@ -1,0 +1,66 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "common/vec.h"
+#include "engine/core/behaviour.h"
+
+class btCollisionShape;
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+struct ColliderEntry;
+
+// Triangles in world space, as navigation baking reads static geometry.
+struct TriangleSoup {
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;  // three per triangle
+};
+
+// A collision shape on a scene object. It belongs to the nearest Rigidbody on its object or
+// above it (resolved when the shape or that body is enabled); without one it is static and
+// follows its object when the object is moved. Its object's layer decides what it meets.
+// Fields may change at any time; the world picks the change up at its next step or query.
+class Collider : public Behaviour {
+ public:
+  bool isTrigger = false;
+  Vec3 center;  // in the object's own axes
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("isTrigger", &Collider::isTrigger);
+    r.field("center", &Collider::center);
+  }
+
+  // The body this shape belongs to, or none.
+  Rigidbody* attachedRigidbody() const;
+  // The object whose position the shape moves with: the body's, else the shape's own.
+  Object& bodyObject() const;
+
+  void onEnable() override;
+  void onDisable() override;
+  ~Collider() override;
+
+  // For the physics world: the Bullet shape in the object's axes, sized by `scale`.
+  virtual btCollisionShape* makeShape(Vec3 scale) const = 0;
+  // A fingerprint of the shape fields; a change rebuilds the shape.
+  virtual std::size_t shapeHash() const = 0;
+  // Adds the shape's surface in world space.
+  virtual void appendTriangles(TriangleSoup& soup) const;
+
+ protected:
+  static std::size_t hashFloats(std::initializer_list<float> values);
+
+ protected:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  ColliderEntry* entry_ = nullptr;
+};
+
+// Every solid shape of the runtime's scene that has no body, as world-space triangles: what
+// navigation bakes from.
+TriangleSoup staticGeometry(Runtime& runtime);
+
+}  // namespace engine

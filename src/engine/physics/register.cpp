@@ -1,0 +1,25 @@
+#include "engine/physics/register.h"
+
+#include "engine/core/registry.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shapes.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace engine {
+
+void registerPhysicsTypes() {
+  Registry& r = Registry::global();
+  r.add<BoxCollider>("BoxCollider");
+  r.add<SphereCollider>("SphereCollider");
+  r.add<CapsuleCollider>("CapsuleCollider");
+  r.add<MeshCollider>("MeshCollider");
+  r.add<TerrainCollider>("TerrainCollider");
+  r.add<Rigidbody>("Rigidbody");
+  r.add<CharacterController>("CharacterController");
+  r.add<WheelCollider>("WheelCollider");
+  r.add<VehicleController>("VehicleController");
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/physics/shapes.h"
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+bool validTriangle(const std::vector<int>& t, std::size_t i, int vertexCount) {
+  return std::all_of(&t[i], &t[i] + 3, [vertexCount](int k) { return k >= 0 && k < vertexCount; });
+}
+
+// Bullet keeps pointers into its mesh data, so the shape owns the triangles.
+struct MeshData {
+  btTriangleMesh mesh;
+  MeshData(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, Vec3 scale) {
+    int n = static_cast<int>(vertices.size());
+    auto v = [&](int k) { return btVector3(vertices[k].x * scale.x, vertices[k].y * scale.y, vertices[k].z * scale.z); };
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+      if (validTriangle(triangles, i, n)) mesh.addTriangle(v(triangles[i]), v(triangles[i + 1]), v(triangles[i + 2]));
+  }
+};
+struct OwnedMeshShape : MeshData, btBvhTriangleMeshShape {
+  OwnedMeshShape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, Vec3 scale)
+      : MeshData(vertices, triangles, scale), btBvhTriangleMeshShape(&mesh, true) {}
+};
+
+struct HeightData {
+  std::vector<float> samples;
+};
+struct OwnedHeightfield : HeightData, btHeightfieldTerrainShape {
+  OwnedHeightfield(std::vector<float> h, int x, int z, float lo, float hi)
+      : HeightData{std::move(h)}, btHeightfieldTerrainShape(x, z, samples.data(), 1.0f, lo, hi, 1, PHY_FLOAT, false) {}
+};
+// Bullet centres a height field on its bounds; the wrapper puts the first sample at the origin.
+struct TerrainShape : btCompoundShape {
+  std::unique_ptr<OwnedHeightfield> field;
+  TerrainShape(std::unique_ptr<OwnedHeightfield> f, const btVector3& offset) : btCompoundShape(false, 1), field(std::move(f)) {
+    addChildShape(btTransform(btQuaternion::getIdentity(), offset), field.get());
+  }
+};
+
+}  // namespace
+
+// --- box, sphere, capsule ---------------------------------------------------------
+
+btCollisionShape* BoxCollider::makeShape(Vec3 scale) const {
+  Vec3 h = absolute(Vec3::scale(size, scale)) * 0.5f;
+  return new btBoxShape(btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
+}
+std::size_t BoxCollider::shapeHash() const { return hashFloats({size.x, size.y, size.z}); }
+
+btCollisionShape* SphereCollider::makeShape(Vec3 scale) const {
+  Vec3 s = absolute(scale);
+  return new btSphereShape(std::max(radius * std::max({s.x, s.y, s.z}), 1e-3f));
+}
+std::size_t SphereCollider::shapeHash() const { return hashFloats({radius}); }
+
+btCollisionShape* CapsuleCollider::makeShape(Vec3 scale) const {
+  Vec3 s = absolute(scale);
+  float along = direction == 0 ? s.x : direction == 2 ? s.z : s.y;
+  float across = direction == 0 ? std::max(s.y, s.z) : direction == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z);
+  float r = std::max(radius * across, 1e-3f);
+  float cylinder = std::max(height * along - 2 * r, 0.0f);
+  if (direction == 0) return new btCapsuleShapeX(r, cylinder);
+  if (direction == 2) return new btCapsuleShapeZ(r, cylinder);
+  return new btCapsuleShape(r, cylinder);
+}
+std::size_t CapsuleCollider::shapeHash() const { return hashFloats({radius, height, static_cast<float>(direction)}); }
+
+// --- mesh ------------------------------------------------------------------------
+
+btCollisionShape* MeshCollider::makeShape(Vec3 scale) const {
+  int n = static_cast<int>(vertices.size());
+  bool any = false;
+  for (std::size_t i = 0; i + 2 < triangles.size() && !any; i += 3) any = validTriangle(triangles, i, n);
+  if (!any) {
+    Log::warning("MeshCollider on '" + object().name() + "' has no valid triangles");
+    return new btEmptyShape();
+  }
+  return new OwnedMeshShape(vertices, triangles, scale);
+}
+std::size_t MeshCollider::shapeHash() const {
+  return hashFloats({static_cast<float>(vertices.size()), static_cast<float>(triangles.size()),
+                     static_cast<float>(version_)}) ^
+         std::hash<const void*>()(vertices.data()) ^ std::hash<const void*>()(triangles.data()) << 1;
+}
+void MeshCollider::appendTriangles(TriangleSoup& soup) const {
+  int base = static_cast<int>(soup.vertices.size());
+  int n = static_cast<int>(vertices.size());
+  for (Vec3 v : vertices) soup.vertices.push_back(object().transformPoint(v + center));
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    if (validTriangle(triangles, i, n))
+      for (int k = 0; k < 3; ++k) soup.indices.push_back(base + triangles[i + k]);
+  }
+}
+
+// --- terrain ---------------------------------------------------------------------
+
+bool TerrainCollider::valid() const {
+  return samplesX >= 2 && samplesZ >= 2 && spacing > 0 &&
+         heights.size() == static_cast<std::size_t>(samplesX) * static_cast<std::size_t>(samplesZ);
+}
+
+float TerrainCollider::sampleHeight(float worldX, float worldZ) const {
+  if (!valid()) return 0;
+  Vec3 local = object().inverseTransformPoint({worldX, 0, worldZ}) - center;
+  float fx = local.x / spacing, fz = local.z / spacing;
+  if (fx < 0 || fz < 0 || fx > samplesX - 1 || fz > samplesZ - 1) return 0;
+  int x = std::min(static_cast<int>(fx), samplesX - 2), z = std::min(static_cast<int>(fz), samplesZ - 2);
+  float tx = fx - x, tz = fz - z;
+  auto h = [&](int i, int k) { return heights[static_cast<std::size_t>(k) * samplesX + i]; };
+  float top = h(x, z) + (h(x + 1, z) - h(x, z)) * tx;
+  float bottom = h(x, z + 1) + (h(x + 1, z + 1) - h(x, z + 1)) * tx;
+  return object().position().y + center.y + top + (bottom - top) * tz;
+}
+
+btCollisionShape* TerrainCollider::makeShape(Vec3 scale) const {
+  if (!valid()) {
+    Log::warning("TerrainCollider on '" + object().name() + "' needs samplesX * samplesZ heights (at least 2 by 2)");
+    return new btEmptyShape();
+  }
+  auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+  float minH = *lo * scale.y, maxH = std::max(*hi * scale.y, minH + 1e-3f);
+  std::vector<float> scaled(heights.size());
+  std::transform(heights.begin(), heights.end(), scaled.begin(), [&](float h) { return h * scale.y; });
+  auto field = std::make_unique<OwnedHeightfield>(std::move(scaled), samplesX, samplesZ, minH, maxH);
+  field->setLocalScaling(btVector3(spacing * scale.x, 1, spacing * scale.z));
+  btVector3 offset((samplesX - 1) * spacing * scale.x * 0.5f, (minH + maxH) * 0.5f, (samplesZ - 1) * spacing * scale.z * 0.5f);
+  return new TerrainShape(std::move(field), offset);
+}
+std::size_t TerrainCollider::shapeHash() const {
+  return hashFloats({static_cast<float>(samplesX), static_cast<float>(samplesZ), spacing,
+                     static_cast<float>(heights.size()), static_cast<float>(version_)}) ^
+         std::hash<const void*>()(heights.data());
+}
+void TerrainCollider::appendTriangles(TriangleSoup& soup) const {
+  if (!valid()) return;
+  int base = static_cast<int>(soup.vertices.size());
+  for (int z = 0; z < samplesZ; ++z)
+    for (int x = 0; x < samplesX; ++x)
+      soup.vertices.push_back(object().transformPoint(
+          center + Vec3{x * spacing, heights[static_cast<std::size_t>(z) * samplesX + x], z * spacing}));
+  for (int z = 0; z + 1 < samplesZ; ++z)
+    for (int x = 0; x + 1 < samplesX; ++x) {
+      int i = base + z * samplesX + x;
+      for (int k : {i, i + samplesX, i + 1, i + 1, i + samplesX, i + samplesX + 1}) soup.indices.push_back(k);
+    }
+}
+
+}  // namespace engine

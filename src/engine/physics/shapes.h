@@ -1,0 +1,104 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size = Vec3::one();
+
+  template <class R>
+  static void reflect(R& r) {
+    Collider::reflect(r);
+    r.field("size", &BoxCollider::size);
+  }
+  btCollisionShape* makeShape(Vec3 scale) const override;
+  std::size_t shapeHash() const override;
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+  template <class R>
+  static void reflect(R& r) {
+    Collider::reflect(r);
+    r.field("radius", &SphereCollider::radius);
+  }
+  btCollisionShape* makeShape(Vec3 scale) const override;
+  std::size_t shapeHash() const override;
+};
+
+// A capsule along one of the object's axes (0 x, 1 y, 2 z); height includes both caps.
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;
+
+  template <class R>
+  static void reflect(R& r) {
+    Collider::reflect(r);
+    r.field("radius", &CapsuleCollider::radius);
+    r.field("height", &CapsuleCollider::height);
+    r.field("direction", &CapsuleCollider::direction);
+  }
+  btCollisionShape* makeShape(Vec3 scale) const override;
+  std::size_t shapeHash() const override;
+};
+
+// A triangle mesh in the object's axes, for static geometry.
+class MeshCollider : public Collider {
+ public:
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;  // three vertex indices per triangle
+
+  template <class R>
+  static void reflect(R& r) {
+    Collider::reflect(r);
+    r.field("vertices", &MeshCollider::vertices);
+    r.field("triangles", &MeshCollider::triangles);
+  }
+  btCollisionShape* makeShape(Vec3 scale) const override;
+  std::size_t shapeHash() const override;
+  void appendTriangles(TriangleSoup& soup) const override;
+  // Call after editing the lists in place so the world rebuilds the shape.
+  void refresh() { ++version_; }
+
+ private:
+  int version_ = 0;
+};
+
+// A height field whose corner sits at the object's position: samplesX by samplesZ heights
+// (row by row along +z, each row along +x), `spacing` apart, in metres above the object.
+class TerrainCollider : public Collider {
+ public:
+  int samplesX = 0;
+  int samplesZ = 0;
+  float spacing = 1.0f;
+  std::vector<float> heights;
+
+  template <class R>
+  static void reflect(R& r) {
+    Collider::reflect(r);
+    r.field("samplesX", &TerrainCollider::samplesX);
+    r.field("samplesZ", &TerrainCollider::samplesZ);
+    r.field("spacing", &TerrainCollider::spacing);
+    r.field("heights", &TerrainCollider::heights);
+  }
+  // Height of the surface at world x, z (bilinear between samples); 0 outside the field.
+  float sampleHeight(float worldX, float worldZ) const;
+  btCollisionShape* makeShape(Vec3 scale) const override;
+  std::size_t shapeHash() const override;
+  void appendTriangles(TriangleSoup& soup) const override;
+  // Call after editing heights in place so the world rebuilds the shape.
+  void refresh() { ++version_; }
+
+ private:
+  bool valid() const;
+  int version_ = 0;
+};
+
+}  // namespace engine

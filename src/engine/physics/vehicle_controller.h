@@ -1,0 +1,65 @@
+#pragma once
+#include "engine/core/behaviour.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/ref.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace engine {
+
+enum class VehicleControlMode { Keyboard, Touch };
+template <>
+struct EnumNames<VehicleControlMode> {
+  static constexpr std::array<std::string_view, 2> names{"Keyboard", "Touch"};
+};
+
+// Drives four wheels while `activeControl` is set: rear-wheel drive, front steering, a hand
+// brake on the rear wheels. In touch mode it reads the four touch inputs; in keyboard mode
+// the "Vertical" and "Horizontal" axes. Pressing against the direction of travel brakes.
+// Undriven, it holds the hand brake. The visible wheel meshes follow their wheels.
+class VehicleController : public Behaviour {
+ public:
+  Ref<WheelCollider> wheelFL, wheelFR, wheelRL, wheelRR;
+  Ref<Object> meshFL, meshFR, meshRL, meshRR;
+  float maxMotorTorque = 1500;
+  float maxBrakeTorque = 3000;
+  float handBrakeTorque = 6000;
+  float maxSteerAngle = 30;
+
+  bool activeControl = false;
+  VehicleControlMode controlMode = VehicleControlMode::Keyboard;
+  // touch inputs
+  float accelForward = 0;  // 0..1
+  float accelBack = 0;     // 0..1
+  float steering = 0;      // -1 (left) .. 1 (right)
+  bool handBrake = false;
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("wheelFL", &VehicleController::wheelFL);
+    r.field("wheelFR", &VehicleController::wheelFR);
+    r.field("wheelRL", &VehicleController::wheelRL);
+    r.field("wheelRR", &VehicleController::wheelRR);
+    r.field("meshFL", &VehicleController::meshFL);
+    r.field("meshFR", &VehicleController::meshFR);
+    r.field("meshRL", &VehicleController::meshRL);
+    r.field("meshRR", &VehicleController::meshRR);
+    r.field("maxMotorTorque", &VehicleController::maxMotorTorque);
+    r.field("maxBrakeTorque", &VehicleController::maxBrakeTorque);
+    r.field("handBrakeTorque", &VehicleController::handBrakeTorque);
+    r.field("maxSteerAngle", &VehicleController::maxSteerAngle);
+    r.field("activeControl", &VehicleController::activeControl);
+    r.field("controlMode", &VehicleController::controlMode);
+  }
+
+  // The body the wheels belong to.
+  Rigidbody* rigidbody() const { return object().getInParent<Rigidbody>(); }
+
+  void fixedUpdate() override;
+  void update() override;
+
+ private:
+  void readControls(float& throttle, float& steer, bool& brake) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#pragma once
+// The Bullet side of physics. Only the physics and navigation sources include this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "common/quat.h"
+#include "engine/core/runtime.h"
+#include "engine/core/system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+class btRaycastVehicle;
+struct btDefaultVehicleRaycaster;
+
+namespace engine {
+
+class CharacterController;
+class WheelCollider;
+struct BodyEntry;
+
+// How a Bullet collision object maps back: set as its user pointer.
+struct Proxy {
+  enum class Kind { Shape, Body, Character };
+  Kind kind = Kind::Shape;
+  ColliderEntry* shape = nullptr;  // Shape and Character
+  BodyEntry* body = nullptr;       // Body, and a Shape that belongs to a body (its triggers)
+  int layer = 0;
+  bool trigger = false;
+  bool solid = true;  // a body with no solid shapes meets nothing
+};
+
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  bool operator==(const Pose&) const = default;
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  BodyEntry* owner = nullptr;  // none: static, or a character
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> object;  // own object when static, a trigger or a character
+  Proxy proxy;
+  std::size_t signature = 0;  // shape fields, centre, scale, trigger flag and layer when built
+  Pose pose;                  // last pose given to `object`
+  bool built = false;
+};
+
+struct WheelEntry {
+  WheelCollider* wheel = nullptr;
+  int index = -1;  // in the vehicle
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btDefaultMotionState> motion;
+  std::vector<ColliderEntry*> solids;  // compound children, by child index
+  std::vector<ColliderEntry*> triggers;
+  Proxy proxy;
+  bool dirty = true;  // shapes or wheels changed
+  bool inWorld = false;
+  Pose written;       // object pose after the last write or read
+  Vec3 comLocal;      // centre of mass in the body object's axes
+  bool moveTo = false, rotateTo = false;
+  Vec3 targetPosition;
+  Quat targetRotation;
+  // applied parameters, to notice field changes
+  float mass = -1, drag = -1, angularDrag = -1;
+  bool kinematic = false, gravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  std::vector<WheelEntry> wheels;
+  std::unique_ptr<btVehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
+// Owns the Bullet world of one runtime: bodies, shapes, wheels, the fixed step and the
+// contacts it delivers.
+class PhysicsWorld : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  static PhysicsWorld& of(Runtime& runtime) { return runtime.service<PhysicsWorld>(); }
+  static PhysicsWorld* find() { return Runtime::exists() ? Runtime::current().findService<PhysicsWorld>() : nullptr; }
+
+  void physicsStep(float dt) override;
+
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Rigidbody& rb);
+  void remove(Rigidbody& rb);
+  void add(WheelCollider& w);
+  void remove(WheelCollider& w);
+
+  // Brings Bullet up to date with the scene: new and changed shapes, bodies, poses.
+  void sync();
+  // Queries see shapes and bodies added since the last step; moves and field changes wait for it.
+  void prepareQueries() {
+    if (needsSync_) sync();
+  }
+  void gravityChanged() {
+    for (auto& b : bodies_) b->mass = -1;
+  }
+
+  btDiscreteDynamicsWorld& dynamics() { return *world_; }
+  btRigidBody& bodyOf(Rigidbody& rb);
+  btRaycastVehicle* vehicleOf(const WheelCollider& w, int& index);
+  const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
+
+  // queries
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* hit,
+               std::vector<RaycastHit>* all);
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask);
+  // Closest solid hit of the character's capsule moved from `from` to `to`; fraction 1 when none.
+  struct SweepHit {
+    float fraction = 1;
+    Vec3 normal;
+    Vec3 point;
+  };
+  SweepHit sweep(const ColliderEntry& character, const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotation);
+
+  // The collider a Bullet contact or hit names: the compound child for a body.
+  static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+  // The shape's pose in the world with its centre applied.
+  static Pose shapePose(const Collider& c);
+  // Moves a character's own collision object to follow its object.
+  void follow(ColliderEntry& e);
+
+ private:
+  struct PairKey {
+    const Collider* a;
+    const Collider* b;
+    bool operator==(const PairKey&) const = default;
+  };
+  struct PairHash {
+    std::size_t operator()(const PairKey& k) const {
+      return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b);
+    }
+  };
+  struct Contact {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  // on a's side
+  };
+  enum class Phase { Enter, Stay, Exit };
+
+  void build(ColliderEntry& e);
+  void unbuild(ColliderEntry& e);
+  void rebuildBody(BodyEntry& b);
+  void applyBodyParameters(BodyEntry& b);
+  void rebuildVehicle(BodyEntry& b);
+  void syncBodyPose(BodyEntry& b);
+  void writeBack(BodyEntry& b);
+  BodyEntry* ownerFor(const Collider& c);
+  void reassignOwners();
+  void removeObject(btRigidBody& object);
+  std::size_t signatureOf(const Collider& c) const;
+  void gatherContacts(float dt);
+  void endContacts(const Collider& c);
+  void deliver(const Contact& contact, Phase phase);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::vector<WheelCollider*> pendingWheels_;
+  bool ownersDirty_ = false;
+  bool needsSync_ = false;
+
+  std::vector<Contact> contacts_;  // pairs touching after the last step
+  std::unordered_map<PairKey, std::size_t, PairHash> contactIndex_;
+};
+
+}  // namespace engine
