@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "game/persistence/serialization_manager.h"
 #include "interop/rich_world.h"
 #include "interop/same_world.h"
+#include "support/runtime_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -41,16 +41,10 @@ class Interop : public ::testing::Test {
     if (std::string(ASHGROVE_MONO).empty())
       GTEST_SKIP() << "mono and mcs were not found when the build was configured; install them "
                       "(scripts/install-deps) and configure again to trade save files with .NET";
-    std::string pattern = (fs::temp_directory_path() / "ashgrove-interop-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    engine::Application::setPersistentDataPath(dataDir_.string());
-  }
-  void TearDown() override {
-    if (!dataDir_.empty()) fs::remove_all(dataDir_);
+    engine::Application::setPersistentDataPath(dataDir_.path);
   }
 
-  fs::path dataDir_;
+  testing_support::TempDir dataDir_;
 };
 
 TEST_F(Interop, BinaryFormatterReadsOurFileWithEveryValueAndEverySharing) {

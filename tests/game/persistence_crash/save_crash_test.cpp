@@ -14,6 +14,7 @@
 #include "engine/app/application.h"
 #include "engine/app/files.h"
 #include "game/persistence/serialization_manager.h"
+#include "support/runtime_fixture.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -64,17 +65,9 @@ std::string savedBytes(const SaveData& record) {
 
 class SaveCrash : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ashgrove-crash-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dataDir_ = pattern;
-    engine::Application::setPersistentDataPath(dataDir_.string());
-  }
-  void TearDown() override {
-    if (!dataDir_.empty()) fs::remove_all(dataDir_);
-  }
+  void SetUp() override { engine::Application::setPersistentDataPath(dataDir_.path); }
 
-  fs::path dataDir_;
+  testing_support::TempDir dataDir_;
 };
 
 TEST_F(SaveCrash, AWorldKilledMidSaveLoadsAsTheOldOrTheNewRecord) {
