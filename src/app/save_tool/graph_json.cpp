@@ -42,7 +42,7 @@ json value(const Graph& g, const Value& v) {
         if constexpr (std::is_same_v<T, Null>) return nullptr;
         else if constexpr (std::is_same_v<T, Ref>) return {{"ref", g.objects[x.index].id}};
         else if constexpr (std::is_same_v<T, char32_t>) return {{"Char", utf8(x)}};
-        else if constexpr (std::is_same_v<T, Decimal>) return {{"Decimal", x.text}};
+        else if constexpr (std::is_same_v<T, Decimal>) return {{"Decimal", std::string(x.text)}};
         else if constexpr (std::is_same_v<T, TimeSpan>) return {{"TimeSpan", x.ticks}};
         else if constexpr (std::is_same_v<T, DateTime>) return {{"DateTime", x.raw}};
         else if constexpr (std::is_floating_point_v<T>) return number(x);

@@ -2,24 +2,6 @@
 
 namespace engine::nrbf {
 
-namespace {
-
-// Wire codes in the order of Value's alternatives; Null and Ref have none.
-constexpr PrimitiveType typeByIndex[] = {
-    PrimitiveType::Null,     PrimitiveType::Null,   PrimitiveType::Boolean, PrimitiveType::Byte,
-    PrimitiveType::Char,     PrimitiveType::Decimal, PrimitiveType::Double, PrimitiveType::Int16,
-    PrimitiveType::Int32,    PrimitiveType::Int64,  PrimitiveType::SByte,   PrimitiveType::Single,
-    PrimitiveType::TimeSpan, PrimitiveType::DateTime, PrimitiveType::UInt16, PrimitiveType::UInt32,
-    PrimitiveType::UInt64,
-};
-static_assert(std::size(typeByIndex) == std::variant_size_v<Value>);
-
-}  // namespace
-
-PrimitiveType primitiveTypeOf(const Value& value) { return typeByIndex[value.index()]; }
-
-bool isPrimitive(const Value& value) { return primitiveTypeOf(value) != PrimitiveType::Null; }
-
 std::string_view primitiveTypeName(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Boolean: return "Boolean";
@@ -60,19 +42,17 @@ std::uint32_t Graph::addLayout(ClassLayout layout) {
   return static_cast<std::uint32_t>(layouts.size() - 1);
 }
 
-Ref Graph::add(std::int32_t id, ClassObject object) {
-  objects.push_back({id, std::move(object)});
+// Built in place: moving a whole Object trips g++'s maybe-uninitialized analysis on the variant.
+template <class Body>
+static Ref addObject(std::vector<Object>& objects, std::int32_t id, Body&& body) {
+  Object& o = objects.emplace_back();
+  o.id = id;
+  o.body.emplace<std::decay_t<Body>>(std::forward<Body>(body));
   return {static_cast<std::uint32_t>(objects.size() - 1)};
 }
 
-Ref Graph::add(std::int32_t id, StringObject object) {
-  objects.push_back({id, std::move(object)});
-  return {static_cast<std::uint32_t>(objects.size() - 1)};
-}
-
-Ref Graph::add(std::int32_t id, ArrayObject object) {
-  objects.push_back({id, std::move(object)});
-  return {static_cast<std::uint32_t>(objects.size() - 1)};
-}
+Ref Graph::add(std::int32_t id, ClassObject object) { return addObject(objects, id, std::move(object)); }
+Ref Graph::add(std::int32_t id, StringObject object) { return addObject(objects, id, std::move(object)); }
+Ref Graph::add(std::int32_t id, ArrayObject object) { return addObject(objects, id, std::move(object)); }
 
 }  // namespace engine::nrbf

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,9 +36,9 @@ struct Ref {
   std::uint32_t index;
   bool operator==(const Ref&) const = default;
 };
-// .NET decimals travel as their invariant-culture text.
+// .NET decimals travel as their invariant-culture text (owned like StringObject's).
 struct Decimal {
-  std::string text;
+  std::string_view text;
   bool operator==(const Decimal&) const = default;
 };
 struct TimeSpan {
@@ -54,8 +57,19 @@ using Value = std::variant<Null, Ref, bool, std::uint8_t, char32_t, Decimal, dou
                            std::uint64_t>;
 
 // The primitive type a value holds; Null for Null and Ref.
-PrimitiveType primitiveTypeOf(const Value& value);
-bool isPrimitive(const Value& value);
+inline PrimitiveType primitiveTypeOf(const Value& value) {
+  // Wire codes in the order of Value's alternatives.
+  constexpr PrimitiveType byIndex[] = {
+      PrimitiveType::Null,     PrimitiveType::Null,     PrimitiveType::Boolean, PrimitiveType::Byte,
+      PrimitiveType::Char,     PrimitiveType::Decimal,  PrimitiveType::Double,  PrimitiveType::Int16,
+      PrimitiveType::Int32,    PrimitiveType::Int64,    PrimitiveType::SByte,   PrimitiveType::Single,
+      PrimitiveType::TimeSpan, PrimitiveType::DateTime, PrimitiveType::UInt16,  PrimitiveType::UInt32,
+      PrimitiveType::UInt64,
+  };
+  static_assert(std::size(byIndex) == std::variant_size_v<Value>);
+  return byIndex[value.index()];
+}
+inline bool isPrimitive(const Value& value) { return primitiveTypeOf(value) != PrimitiveType::Null; }
 std::string_view primitiveTypeName(PrimitiveType type);
 
 // Declared type of a member or of array elements.
@@ -95,15 +109,20 @@ struct ClassLayout {
   MemberType memberType(std::size_t i) const { return typed ? memberTypes[i] : MemberType{}; }
 };
 
+// Members and elements; a graph allocates them from its arena.
+using Values = std::pmr::vector<Value>;
+
 struct ClassObject {
   std::uint32_t layout;  // index into Graph::layouts
-  std::vector<Value> members;
+  Values members;
   // Written in place at its first reference, as .NET writes structs.
   bool valueType = false;
 };
 
+// The text lives in Graph::source when read from a stream, and in whatever the graph was built from
+// otherwise (which must outlive the graph).
 struct StringObject {
-  std::string value;
+  std::string_view value;
 };
 
 struct ArrayObject {
@@ -111,20 +130,24 @@ struct ArrayObject {
   std::vector<std::int32_t> lengths{0};
   std::vector<std::int32_t> lowerBounds;  // offset shapes only
   MemberType elementType;
-  std::vector<Value> elements;  // row-major
+  Values elements;  // row-major
 };
 
 struct Object {
-  std::int32_t id;
+  std::int32_t id = 0;
   std::variant<ClassObject, StringObject, ArrayObject> body;
 };
 
 struct Graph {
+  std::shared_ptr<const std::string> source;  // the bytes a read graph's texts point into
+  // Where values() allocates: one bump allocator for the many small member lists of a graph.
+  std::shared_ptr<std::pmr::monotonic_buffer_resource> arena = std::make_shared<std::pmr::monotonic_buffer_resource>();
   std::vector<Library> libraries;
   std::vector<ClassLayout> layouts;
   std::vector<Object> objects;
   std::uint32_t root = 0;
 
+  Values values() const { return Values(arena.get()); }
   const Object& object(Ref ref) const { return objects.at(ref.index); }
   const ClassLayout& layoutOf(const ClassObject& object) const { return layouts.at(object.layout); }
   std::string_view libraryName(std::int32_t library) const {

@@ -21,7 +21,13 @@ constexpr int maxNesting = 64;
 class Reader {
  public:
   explicit Reader(std::string_view in)
-      : in_(in), objects_(in.size() + 1), metadata_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {}
+      : in_(in), objects_(in.size() + 1), metadata_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {
+    auto source = std::make_shared<const std::string>(in);
+    in_ = *source;
+    graph_.source = std::move(source);
+    // Every object record takes at least six bytes.
+    graph_.objects.reserve(in.size() / 6);
+  }
 
   Graph run() {
     if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
@@ -72,7 +78,7 @@ class Reader {
     switch (type) {
       case RecordType::BinaryObjectString: {
         std::int32_t id = i32();
-        add(id, StringObject{string()});
+        add(id, StringObject{text()});
         return id;
       }
       case RecordType::ClassWithId: {
@@ -133,7 +139,7 @@ class Reader {
     // Every member takes at least one byte, so the count is bounded by what is left.
     std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
     if (members > remaining()) fail("class record runs past the end");
-    ClassObject c{layoutIndex, {}, nesting > 0};
+    ClassObject c{layoutIndex, graph_.values(), nesting > 0};
     c.members.reserve(members);
     for (std::size_t i = 0; i < members; ++i) {
       // Nested records may add layouts, so the layout is looked up afresh for each member.
@@ -177,7 +183,7 @@ class Reader {
     }
     if (element.binaryType == BinaryType::Primitive && total > remaining()) fail("array runs past the end");
     elementBudget_ -= total;
-    ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), {}};
+    ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), graph_.values()};
     a.elements.reserve(total);
     while (a.elements.size() < total) {
       std::size_t nulls = 0;
@@ -225,7 +231,7 @@ class Reader {
   static Ref pendingRef(std::int32_t id) { return Ref{static_cast<std::uint32_t>(id)}; }
 
   void resolveReferences() {
-    auto resolve = [this](std::vector<Value>& values) {
+    auto resolve = [this](Values& values) {
       for (Value& v : values) {
         if (auto* ref = std::get_if<Ref>(&v)) {
           auto index = objects_.find(static_cast<std::int32_t>(ref->index));
@@ -299,7 +305,7 @@ class Reader {
       }
       case PrimitiveType::Byte: return u8();
       case PrimitiveType::Char: return utf8Char();
-      case PrimitiveType::Decimal: return Decimal{string()};
+      case PrimitiveType::Decimal: return Decimal{text()};
       case PrimitiveType::Double: return raw<double>();
       case PrimitiveType::Int16: return raw<std::int16_t>();
       case PrimitiveType::Int32: return raw<std::int32_t>();
@@ -328,8 +334,10 @@ class Reader {
     return c;
   }
 
-  // Length prefixed with seven bits per byte, at most five bytes.
-  std::string string() {
+  std::string string() { return std::string(text()); }
+
+  // Length prefixed with seven bits per byte, at most five bytes; a view into the graph's source.
+  std::string_view text() {
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
       std::uint8_t b = u8();
@@ -338,7 +346,7 @@ class Reader {
       if (!(b & 0x80)) break;
     }
     if (length > remaining()) fail("string runs past the end");
-    std::string s(in_.substr(pos_, length));
+    std::string_view s = in_.substr(pos_, length);
     pos_ += length;
     return s;
   }

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 
 #include "engine/nrbf/record_type.h"
@@ -31,11 +30,7 @@ class Writer {
     i32(1);
     i32(0);
     enqueue(graph_.root);
-    while (!queue_.empty()) {
-      std::uint32_t next = queue_.front();
-      queue_.pop_front();
-      object(next);
-    }
+    while (queueHead_ < queue_.size()) object(queue_[queueHead_++]);
     record(RecordType::MessageEnd);
     return std::move(out_);
   }
@@ -86,7 +81,7 @@ class Writer {
     for (std::size_t i = 0; i < c.members.size(); ++i) value(layout.memberType(i), c.members[i]);
   }
 
-  void stringRecord(std::int32_t id, const std::string& s) {
+  void stringRecord(std::int32_t id, std::string_view s) {
     record(RecordType::BinaryObjectString);
     i32(id);
     string(s);
@@ -136,7 +131,7 @@ class Writer {
   }
 
   // Runs of nulls shrink to one record, as BinaryFormatter writes them.
-  void elements(const MemberType& type, const std::vector<Value>& values) {
+  void elements(const MemberType& type, const Values& values) {
     for (std::size_t i = 0; i < values.size();) {
       if (!std::holds_alternative<Null>(values[i])) {
         value(type, values[i++]);
@@ -258,7 +253,7 @@ class Writer {
   }
 
   // Length prefixed with seven bits per byte, low bits first.
-  void string(const std::string& s) {
+  void string(std::string_view s) {
     auto length = static_cast<std::uint32_t>(s.size());
     while (length >= 0x80) {
       u8(static_cast<std::uint8_t>(length | 0x80));
@@ -280,7 +275,8 @@ class Writer {
 
   const Graph& graph_;
   std::string out_;
-  std::deque<std::uint32_t> queue_;
+  std::vector<std::uint32_t> queue_;
+  std::size_t queueHead_ = 0;
   std::vector<State> state_;
   std::vector<bool> layoutWritten_;
   std::vector<std::int32_t> layoutMetadataId_;

@@ -107,7 +107,7 @@ class RecordReader {
     const auto* ref = std::get_if<Ref>(&v);
     const StringObject* s = ref ? std::get_if<StringObject>(&graph_.object(*ref).body) : nullptr;
     if (!s) fail(std::string(className(c)) + "." + std::string(name) + " is not a string");
-    return s->value;
+    return std::string(s->value);
   }
 
   Vec3 vec3(const ClassObject& owner, std::string_view name) {

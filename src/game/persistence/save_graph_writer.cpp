@@ -18,12 +18,15 @@ class GraphBuilder {
   }
 
   Graph build(const SaveData& save) {
+    std::size_t objects = objectEstimate(save);
+    graph_.objects.reserve(objects);
+    shared_.reserve(objects / 2);
     library_ = graph_.addLibrary(0, std::string(saveLibraryName));
     defineLayouts();
     // Numbered as BinaryFormatter numbers them: the root first, then its library.
     Ref root = newClass(saveData_);
     graph_.libraries[library_].id = nextId_++;
-    std::vector<Value> m;
+    Values m = graph_.values();
     m.reserve(16);
     m.push_back(string(save.saveName));
     m.push_back(vec3(save.playerPosition));
@@ -47,6 +50,13 @@ class GraphBuilder {
   }
 
  private:
+  // About how many objects the world becomes, so the tables seldom grow.
+  static std::size_t objectEstimate(const SaveData& save) {
+    auto n = [](const auto& list) -> std::size_t { return list ? list->size() : 0; };
+    return 64 + 12 * n(save.builtStructures) + 8 * n(save.allVehicles) + 4 * n(save.allVehicleSpawns) +
+           6 * (n(save.inventoryItems) + n(save.hotbarItems) + n(save.equipment));
+  }
+
   void defineLayouts() {
     MemberType str = MemberType::of(BinaryType::String);
     MemberType i32 = MemberType::ofPrimitive(PrimitiveType::Int32);
@@ -110,8 +120,8 @@ class GraphBuilder {
 
   // Adds an empty class object first, so that a record reached again while its members are built is
   // referenced instead of walked again.
-  Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, {}, false}); }
-  std::vector<Value>& members(Ref ref) { return std::get<ClassObject>(graph_.objects[ref.index].body).members; }
+  Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, graph_.values(), false}); }
+  Values& members(Ref ref) { return std::get<ClassObject>(graph_.objects[ref.index].body).members; }
 
   // A record reached from several places becomes one object.
   std::optional<Ref> known(const void* record) const {
@@ -141,7 +151,7 @@ class GraphBuilder {
       }
       vec3Layout_ = graph_.addLayout(std::move(layout));
     }
-    ClassObject object{vec3Layout_, {}, true};
+    ClassObject object{vec3Layout_, graph_.values(), true};
     object.members.reserve(info_.entries().size());
     for (const auto& e : info_.entries()) object.members.push_back(e.value);
     // Value types are numbered negatively, as BinaryFormatter numbers them.
@@ -153,26 +163,29 @@ class GraphBuilder {
     if (auto ref = known(record.get())) return *ref;
     if (auto* firearm = dynamic_cast<const FirearmItemData*>(record.get())) {
       Ref ref = remember(record.get(), firearmItemData_);
-      std::vector<Value> m{item(firearm->magItem), itemArray(firearm->attachedAttachments)};
+      Values m = graph_.values();
+      m.push_back(item(firearm->magItem));
+      m.push_back(itemArray(firearm->attachedAttachments));
       appendItemMembers(m, *record);
       members(ref) = std::move(m);
       return ref;
     }
     if (auto* magazine = dynamic_cast<const MagItemData*>(record.get())) {
       Ref ref = remember(record.get(), magItemData_);
-      std::vector<Value> m{magazine->currentAmmo};
+      Values m = graph_.values();
+      m.push_back(magazine->currentAmmo);
       appendItemMembers(m, *record);
       members(ref) = std::move(m);
       return ref;
     }
     Ref ref = remember(record.get(), itemData_);
-    std::vector<Value> m;
+    Values m = graph_.values();
     appendItemMembers(m, *record);
     members(ref) = std::move(m);
     return ref;
   }
 
-  void appendItemMembers(std::vector<Value>& m, const itemData& record) {
+  void appendItemMembers(Values& m, const itemData& record) {
     m.push_back(string(record.id));
     m.push_back(string(record.title));
     m.push_back(string(record.type));
@@ -184,7 +197,7 @@ class GraphBuilder {
     auto* storage = dynamic_cast<const StorageStructureData*>(record.get());
     auto* spawner = dynamic_cast<const SpawnerStructureData*>(record.get());
     Ref ref = remember(record.get(), storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
-    std::vector<Value> m;
+    Values m = graph_.values();
     if (storage) m.push_back(itemList(storage->storedItems));
     if (spawner) m.push_back(spawner->takenByPlayer);
     m.push_back(item(record->buildItem));
@@ -200,7 +213,12 @@ class GraphBuilder {
     if (!record) return Null{};
     if (auto ref = known(record.get())) return *ref;
     Ref ref = remember(record.get(), vehicleData_);
-    members(ref) = {string(record->title), vec3(record->position), vec3(record->rotation), record->health};
+    Values& m = members(ref);
+    m.reserve(4);
+    m.push_back(string(record->title));
+    m.push_back(vec3(record->position));
+    m.push_back(vec3(record->rotation));
+    m.push_back(record->health);
     return ref;
   }
 
@@ -208,7 +226,9 @@ class GraphBuilder {
     if (!record) return Null{};
     if (auto ref = known(record.get())) return *ref;
     Ref ref = remember(record.get(), vehicleSpawnData_);
-    members(ref) = {record->canSpawn, vec3(record->position)};
+    Values& m = members(ref);
+    m.push_back(record->canSpawn);
+    m.push_back(vec3(record->position));
     return ref;
   }
 
@@ -219,15 +239,18 @@ class GraphBuilder {
     if (!values) return Null{};
     Ref ref = newClass(listLayout);
     Value items = array(*values, elementType, element);
-    members(ref) = {items, static_cast<std::int32_t>(values->size()), std::int32_t{0}};
+    Values& m = members(ref);
+    m.push_back(items);
+    m.push_back(static_cast<std::int32_t>(values->size()));
+    m.push_back(std::int32_t{0});
     return ref;
   }
 
   template <class T, class Element>
   Value array(const std::vector<T>& values, const MemberType& elementType, Element element) {
     Ref ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(values.size())}, {},
-                                                elementType, {}});
-    std::vector<Value> elements;
+                                                elementType, graph_.values()});
+    Values elements = graph_.values();
     elements.reserve(values.size());
     for (const T& v : values) elements.push_back(element(v));
     std::get<ArrayObject>(graph_.objects[ref.index].body).elements = std::move(elements);

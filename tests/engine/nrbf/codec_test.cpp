@@ -34,7 +34,7 @@ Graph everyKindGraph() {
                                         PrimitiveType::Int32,   PrimitiveType::Int64,    PrimitiveType::SByte,
                                         PrimitiveType::Single,  PrimitiveType::TimeSpan, PrimitiveType::DateTime,
                                         PrimitiveType::UInt16,  PrimitiveType::UInt32,   PrimitiveType::UInt64};
-  std::vector<Value> values{true, std::uint8_t{200}, char32_t{0x1F600}, Decimal{"-12.50"}, 3.25,
+  Values values{true, std::uint8_t{200}, char32_t{0x1F600}, Decimal{"-12.50"}, 3.25,
                             std::int16_t{-7}, std::int32_t{-70000}, std::int64_t{-1} << 40, std::int8_t{-8}, 1.5f,
                             TimeSpan{123456789}, DateTime{(1ull << 62) | 42}, std::uint16_t{65000},
                             std::uint32_t{4000000000u}, std::uint64_t{1} << 63};
@@ -69,7 +69,7 @@ Graph everyKindGraph() {
   Ref guid = g.add(4, ClassObject{guidLayout, {std::int32_t{9}}, false});
   Ref child = g.add(5, ClassObject{childLayout, {std::int32_t{1}}, false});
   Ref inlineChild = g.add(-6, ClassObject{childLayout, {std::int32_t{2}}, true});
-  std::vector<Value> objects{child, Null{}, std::int32_t{5}, text};
+  Values objects{child, Null{}, std::int32_t{5}, text};
   objects.resize(objects.size() + 300);  // a run long enough for ObjectNullMultiple
   objects.push_back(Null{});
   objects.push_back(Null{});
@@ -244,7 +244,7 @@ TEST(NrbfCodec, EveryTruncationAndByteFlipIsRefusedOrReadWithoutHarm) {
 
 TEST(NrbfCodec, NullRunsUseTheShortestRecords) {
   Graph g;
-  std::vector<Value> elements(1 + 255 + 256);
+  Values elements(1 + 255 + 256);
   g.add(1, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(elements.size())}, {},
                        MemberType::of(BinaryType::Object), elements});
   std::string bytes = writeGraph(g);
