@@ -12,12 +12,19 @@ std::string& root() {
   static std::string r = "data";
   return r;
 }
+std::uint64_t nextVersion() {
+  static std::uint64_t v = 0;
+  return ++v;
+}
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 Texture::Texture(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255),
+      version_(nextVersion()) {}
+
+void Texture::touch() { version_ = nextVersion(); }
 
 std::shared_ptr<Texture> Texture::solid(Color color) {
   auto t = std::make_shared<Texture>(1, 1);

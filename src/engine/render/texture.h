@@ -26,14 +26,15 @@ class Texture {
   void setPixel(int x, int y, Color c);
   Color pixel(int x, int y) const;
   void fill(Color c);
+  // Unique across all textures; changes whenever the pixels do.
   std::uint64_t version() const { return version_; }
-  // Call after changing pixels through setPixel/fill so the GPU copy follows.
-  void touch() { ++version_; }
+  // Call after changing pixels through setPixel so the GPU copy follows.
+  void touch();
 
  private:
   int width_, height_;
   std::vector<std::uint8_t> pixels_;
-  std::uint64_t version_ = 1;
+  std::uint64_t version_;
 };
 
 }  // namespace engine

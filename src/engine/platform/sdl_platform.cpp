@@ -1,0 +1,227 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/openal_device.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/platform/gl_ui_painter.h"
+#include "engine/platform/sdl_keys.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform(SDL_Window* window, SDL_GLContext context)
+      : window_(window), context_(context), device_(std::make_unique<GlDevice>()) {
+    SDL_StartTextInput();
+    frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    lastPresent_ = now();
+  }
+
+  ~SdlPlatform() override {
+    device_.reset();
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool headless() const override { return false; }
+
+  bool pumpEvents(Runtime& runtime) override {
+    if (attached_ != &runtime) attach(runtime);
+    Input& in = runtime.service<Input>();
+    applyPointerState(in);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    in.setScreenSize(w, h);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          bool down = e.type == SDL_KEYDOWN;
+          if (down && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+          if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+          in.keyChanged(keyFromSdl(e.key.keysym.sym), down);
+          break;
+        }
+        case SDL_TEXTINPUT: in.textTyped(e.text.text); break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
+          if (SDL_GetRelativeMouseMode())
+            in.mouseMovedBy({static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)});
+          else
+            in.mouseMovedTo(toScreen(e.motion.x, e.motion.y, h));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
+          if (int b = mouseButton(e.button.button); b >= 0) in.mouseButtonChanged(b, e.type == SDL_MOUSEBUTTONDOWN);
+          break;
+        case SDL_MOUSEWHEEL: in.mouseScrolled(static_cast<float>(e.wheel.y)); break;
+        case SDL_FINGERDOWN:
+          in.touchBegan(e.tfinger.fingerId, fingerPosition(e.tfinger, w, h));
+          break;
+        case SDL_FINGERMOTION: in.touchMoved(e.tfinger.fingerId, fingerPosition(e.tfinger, w, h)); break;
+        case SDL_FINGERUP: in.touchEnded(e.tfinger.fingerId); break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+          break;
+        default: break;
+      }
+    }
+    return true;
+  }
+
+  void present() override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (screenshotRequested_) {
+      screenshotRequested_ = false;
+      saveF12Screenshot();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    device_->blitToWindow(w, h);
+    SDL_GL_SwapWindow(window_);
+    waitForTargetFrameRate();
+  }
+
+  double now() const override { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_; }
+
+  bool saveScreenshot(const std::string& path) override {
+    std::vector<std::uint8_t> pixels = device_->readPixels();
+    if (pixels.empty()) return false;
+    int w = device_->width(), h = device_->height();
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+      Log::error("Cannot write the screenshot " + path);
+      return false;
+    }
+    Log::info("Screenshot saved to " + path);
+    return true;
+  }
+
+ private:
+  void attach(Runtime& runtime) {
+    attached_ = &runtime;
+    runtime.service<RenderSystem>().setBackend(std::make_unique<GlRenderer>(*device_));
+    runtime.service<ui::UiSystem>().setPainter(std::make_unique<GlUiPainter>(*device_));
+    std::string why;
+    if (auto audio = makeOpenAlDevice(why)) runtime.service<AudioSystem>().setDevice(std::move(audio));
+    else Log::warning("No sound: " + why);
+  }
+
+  void applyPointerState(const Input& in) {
+    bool lock = in.cursorLock == CursorLockMode::Locked;
+    if (SDL_GetRelativeMouseMode() != (lock ? SDL_TRUE : SDL_FALSE)) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window_, in.cursorLock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(in.cursorVisible && !lock ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  void saveF12Screenshot() {
+    std::string folder = Application::persistentDataPath() + "/screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::time_t t = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "ashgrove-%Y%m%d-%H%M%S.png", std::localtime(&t));
+    saveScreenshot(folder + "/" + name);
+  }
+
+  void waitForTargetFrameRate() {
+    int fps = Application::targetFrameRate();
+    if (fps > 0) {
+      double until = lastPresent_ + 1.0 / fps;
+      while (now() < until) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    lastPresent_ = now();
+  }
+
+  static Vec2 toScreen(int x, int y, int height) {
+    return {static_cast<float>(x), static_cast<float>(height - y)};
+  }
+  static Vec2 fingerPosition(const SDL_TouchFingerEvent& f, int w, int h) {
+    return {f.x * static_cast<float>(w), (1 - f.y) * static_cast<float>(h)};
+  }
+  static int mouseButton(Uint8 b) {
+    switch (b) {
+      case SDL_BUTTON_LEFT: return 0;
+      case SDL_BUTTON_RIGHT: return 1;
+      case SDL_BUTTON_MIDDLE: return 2;
+      default: return -1;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  std::unique_ptr<GlDevice> device_;
+  Runtime* attached_ = nullptr;
+  bool screenshotRequested_ = false;
+  double frequency_ = 1, lastPresent_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> makeSdlPlatform(const WindowSettings& settings, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display was found (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    error = std::string("the window cannot open (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    error = std::string("OpenGL 3.3 is not available (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  try {
+    return std::make_unique<SdlPlatform>(window, context);
+  } catch (const std::exception& e) {
+    error = e.what();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/app/platform.h"
+
+namespace engine {
+
+struct WindowSettings {
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  std::string title = "Ashgrove";
+};
+
+// The game window: SDL2 with an OpenGL 3.3 core context, keyboard, mouse and touch, the
+// renderer, the UI and the sound device. F11 toggles fullscreen, F12 saves a screenshot into
+// the persistent data folder. Nothing, with the reason in `error`, when no window can open
+// (no display, no OpenGL 3.3).
+std::unique_ptr<Platform> makeSdlPlatform(const WindowSettings& settings, std::string& error);
+
+}  // namespace engine

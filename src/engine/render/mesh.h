@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/vec.h"
+#include "engine/core/enum_names.h"
+#include "engine/render/bounds.h"
+
+namespace engine {
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
+// Triangles in one or more index ranges (submeshes), each drawn with its own material.
+class Mesh {
+ public:
+  struct SubMesh {
+    std::uint32_t first = 0, count = 0;
+  };
+
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<SubMesh> submeshes;
+
+  // Call after changing the arrays: recomputes the bounds and tells the GPU copy to follow.
+  void changed();
+  const Bounds& bounds() const { return bounds_; }
+  std::uint64_t version() const { return version_; }
+  void recalculateNormals();
+
+  // Shared, never-changing meshes of the primitive shapes, as unit-sized as the engine's
+  // usual ones: box 1, sphere diameter 1, capsule and cylinder 1 wide and 2 tall, plane 10 x 10,
+  // quad 1 x 1 facing -z.
+  static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
+  // A heightfield of `resolution` x `resolution` samples over size.x by size.z, heights
+  // height(u, v) * size.y for u, v in [0, 1]; its corner is at the origin.
+  static std::shared_ptr<Mesh> terrain(int resolution, Vec3 size, const std::function<float(float, float)>& height);
+
+ private:
+  Bounds bounds_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::PrimitiveType> {
+  static constexpr std::array<std::string_view, 6> names{"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+};

@@ -1,0 +1,22 @@
+#include "engine/render/register.h"
+
+#include "engine/core/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+
+namespace engine {
+
+void registerRenderTypes() {
+  Registry& r = Registry::global();
+  r.add<Material>("Material");
+  r.add<MeshFilter>("MeshFilter");
+  r.add<MeshRenderer>("MeshRenderer");
+  r.add<Camera>("Camera");
+  r.add<Light>("Light");
+  r.add<ParticleSystem>("ParticleSystem");
+}
+
+}  // namespace engine

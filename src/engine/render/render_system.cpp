@@ -1,0 +1,84 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/mathf.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/render/bounds.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+
+namespace engine {
+namespace {
+
+LightItem lightItem(const Light& l) {
+  const Object& o = l.object();
+  return {l.type, o.position(), o.forward(), l.color, l.intensity, l.range,
+          std::cos(l.spotAngle * 0.5f * mathf::deg2rad)};
+}
+
+}  // namespace
+
+std::vector<Camera*> RenderSystem::cameras() const {
+  std::vector<Camera*> list;
+  for (Camera* c : Runtime::current().findAll<Camera>())
+    if (c->isActiveAndEnabled()) list.push_back(c);
+  std::stable_sort(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return list;
+}
+
+View RenderSystem::buildView(const Camera& camera, float aspect) const {
+  View v;
+  v.camera = &camera;
+  v.view = camera.viewMatrix();
+  v.projection = camera.projectionMatrix(aspect);
+  v.eye = camera.object().position();
+  Frustum frustum(v.projection * v.view);
+  Runtime& rt = Runtime::current();
+  for (MeshRenderer* r : rt.findAll<MeshRenderer>()) {
+    const Object& o = r->object();
+    if (!r->enabled() || !camera.seesLayer(o.layer())) continue;
+    const MeshFilter* f = o.get<MeshFilter>();
+    if (!f) continue;
+    const Mesh& mesh = f->shape();
+    Mat4 model = Mat4::trs(o.position(), o.rotation(), o.lossyScale());
+    if (!frustum.intersects(mesh.bounds().transformed(model))) {
+      ++v.culled;
+      continue;
+    }
+    for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+      const Material* m = r->materials.empty() ? nullptr : r->materials[std::min(s, r->materials.size() - 1)].get();
+      v.items.push_back({&mesh, m, model, s});
+    }
+  }
+  for (ParticleSystem* p : rt.findAll<ParticleSystem>())
+    if (p->enabled() && p->particleCount() > 0 && camera.seesLayer(p->object().layer())) v.particles.push_back(p);
+
+  const Light* sun = settings.sun.get();
+  for (Light* l : rt.findAll<Light>()) {
+    if (!l->enabled()) continue;
+    if (l->type == LightType::Directional) {
+      if (!sun) sun = l;
+      continue;
+    }
+    v.lights.push_back(lightItem(*l));
+  }
+  if (sun && sun->isActiveAndEnabled()) v.sun = lightItem(*sun);
+  std::sort(v.lights.begin(), v.lights.end(), [&](const LightItem& a, const LightItem& b) {
+    return (a.position - v.eye).sqrMagnitude() < (b.position - v.eye).sqrMagnitude();
+  });
+  if (v.lights.size() > maxLights) v.lights.resize(maxLights);
+  return v;
+}
+
+void RenderSystem::render() {
+  if (!backend_) return;
+  const Input& in = Runtime::current().service<Input>();
+  backend_->beginFrame(in.screenWidth(), in.screenHeight());
+  float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
+  for (Camera* c : cameras()) backend_->drawView(buildView(*c, aspect), settings);
+}
+
+}  // namespace engine

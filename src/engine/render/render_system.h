@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "common/color.h"
+#include "engine/core/ref.h"
+#include "engine/core/system.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mat4.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class ParticleSystem;
+
+// The scene-wide look the game changes: ambient light, linear fog, the sky material (its
+// "_Tint" is the sky colour) and the sun, with a quality level for the graphics tier.
+struct RenderSettings {
+  Color ambientLight{0.45f, 0.47f, 0.52f, 1};
+  bool fog = true;
+  Color fogColor{0.62f, 0.68f, 0.75f, 1};
+  float fogStartDistance = 40;
+  float fogEndDistance = 350;
+  std::shared_ptr<Material> skybox;
+  // The directional light that lights the scene; the first directional light when unset.
+  Ref<Light> sun;
+  int qualityLevel = 0;
+};
+
+struct DrawItem {
+  const Mesh* mesh;
+  const Material* material;  // none: plain white
+  Mat4 model;
+  std::size_t submesh;
+};
+
+struct LightItem {
+  LightType type;
+  Vec3 position, direction;
+  Color color;
+  float intensity, range, cosHalfAngle;
+};
+
+// What one camera draws this frame, after culling.
+struct View {
+  const Camera* camera = nullptr;
+  Mat4 view, projection;
+  Vec3 eye;
+  std::vector<DrawItem> items;
+  std::vector<const ParticleSystem*> particles;
+  LightItem sun{LightType::Directional, {}, {0.3f, -1, 0.4f}, Color::black(), 0, 0, 0};
+  std::vector<LightItem> lights;  // point and spot lights, nearest first
+  int culled = 0;                 // renderers in the mask but outside the view
+};
+
+// Draws views on a GPU; installed by the window backend, absent when headless.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void beginFrame(int width, int height) = 0;
+  virtual void drawView(const View& view, const RenderSettings& settings) = 0;
+};
+
+// Renders every enabled camera in depth order through the backend. Without a backend nothing
+// is drawn, but the same views (with culling) can still be built and inspected.
+class RenderSystem : public System {
+ public:
+  static constexpr std::size_t maxLights = 8;
+
+  RenderSettings settings;
+
+  int order() const override { return 0; }
+  void render() override;
+
+  std::vector<Camera*> cameras() const;
+  View buildView(const Camera& camera, float aspect) const;
+  void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+  bool hasBackend() const { return backend_ != nullptr; }
+
+ private:
+  std::unique_ptr<RenderBackend> backend_;
+};
+
+}  // namespace engine
