@@ -61,6 +61,10 @@ struct Mover {
     flags |= CharacterController::Below;
     grounded = true;
     groundNormal = hit.normal;
+    // look at the face itself, just past the contact away from the capsule's axis
+    Vec3 outward = Vec3{hit.point.x - position.x, 0, hit.point.z - position.z}.normalized() * 0.02f;
+    Vec3 face;
+    if (world.faceBelow(self, hit.point + outward + Vec3{0, 0.05f, 0}, 0.2f, face)) groundNormal = face;
   }
 };
 

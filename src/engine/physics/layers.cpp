@@ -13,19 +13,19 @@ extern const char* const embeddedProjectSettings;
 
 namespace {
 
-struct LayerTable {
+struct Settings {
   std::array<std::string, Layers::count> names;
   std::array<unsigned, Layers::count> allowed{};  // bit b of allowed[a]: a accepts b
   Vec3 gravity{0, -9.81f, 0};
 };
 
-LayerTable parse(std::string_view text, const std::string& source) {
+Settings parse(std::string_view text, const std::string& source) {
   auto fail = [&](const std::string& what) -> void { throw DataError(source + ": " + what); };
   Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) fail("not valid JSON");
   if (!j.contains("physics") || !j["physics"].is_object()) fail("no \"physics\" section");
   const Json& p = j["physics"];
-  LayerTable t;
+  Settings t;
   t.allowed.fill(~0u);
   const Json& names = p.value("layers", Json());
   if (!names.is_array() || names.size() != Layers::count) fail("\"layers\" must list 32 names (\"\" for unused)");
@@ -60,34 +60,39 @@ LayerTable parse(std::string_view text, const std::string& source) {
   return t;
 }
 
-LayerTable& table() {
-  static LayerTable t = parse(embeddedProjectSettings, "data/ProjectSettings.json (built in)");
-  return t;
+Settings& current() {
+  static Settings s;
+  return s;
+}
+bool applied = false;
+
+void apply(Settings s) {
+  for (int i = 0; i < Layers::count; ++i) Layers::setName(i, s.names[i]);
+  current() = std::move(s);
+  applied = true;
 }
 
 }  // namespace
 
-int Layers::nameToLayer(std::string_view name) {
-  if (name.empty()) return -1;
-  const auto& names = table().names;
-  for (int i = 0; i < count; ++i)
-    if (names[i] == name) return i;
-  return -1;
+void PhysicsSettings::ensureLoaded() {
+  if (!applied) apply(parse(embeddedProjectSettings, "data/ProjectSettings.json (built in)"));
 }
 
-std::string Layers::layerToName(int layer) { return layer >= 0 && layer < count ? table().names[layer] : std::string(); }
-
-bool Layers::collides(int a, int b) {
-  if (a < 0 || a >= count || b < 0 || b >= count) return false;
-  const auto& allowed = table().allowed;
+bool PhysicsSettings::collides(int a, int b) {
+  ensureLoaded();
+  if (a < 0 || a >= Layers::count || b < 0 || b >= Layers::count) return false;
+  const auto& allowed = current().allowed;
   return (allowed[a] >> b & 1u) && (allowed[b] >> a & 1u);
 }
 
-Vec3 Layers::gravity() { return table().gravity; }
+Vec3 PhysicsSettings::gravity() {
+  ensureLoaded();
+  return current().gravity;
+}
 
-void Layers::load(std::string_view settingsText, const std::string& source) { table() = parse(settingsText, source); }
+void PhysicsSettings::load(std::string_view settingsText, const std::string& source) { apply(parse(settingsText, source)); }
 
-void Layers::loadFile(const std::string& path) {
+void PhysicsSettings::loadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataError(path + ": cannot be opened");
   std::ostringstream text;
@@ -96,6 +101,7 @@ void Layers::loadFile(const std::string& path) {
 }
 
 int LayerMask::getMask(std::initializer_list<std::string_view> names) {
+  PhysicsSettings::ensureLoaded();
   int mask = 0;
   for (std::string_view n : names) {
     int layer = Layers::nameToLayer(n);

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/vehicle_controller.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 void registerPhysicsTypes() {
+  PhysicsSettings::ensureLoaded();
   Registry& r = Registry::global();
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");

@@ -66,6 +66,7 @@ Vec3 Rigidbody::worldCenterOfMass() const { return object().transformPoint(cente
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
   if (!world_ || isKinematic) return;
+  world_->refresh(*entry_);
   btRigidBody& b = *entry_->body;
   b.applyCentralImpulse(impulseOf(force, mode, std::max(mass, 1e-4f)));
   b.activate(true);
@@ -73,6 +74,7 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
   if (!world_ || isKinematic) return;
+  world_->refresh(*entry_);
   btRigidBody& b = *entry_->body;
   btVector3 impulse = impulseOf(torque, mode, 1);
   // the mass-free modes change the angular velocity directly
@@ -84,6 +86,7 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
 
 void Rigidbody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
   if (!world_ || isKinematic) return;
+  world_->refresh(*entry_);
   btRigidBody& b = *entry_->body;
   b.applyImpulse(impulseOf(force, mode, std::max(mass, 1e-4f)), toBt(worldPoint) - b.getCenterOfMassPosition());
   b.activate(true);

@@ -20,6 +20,7 @@ namespace {
 Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 
 bool isMover(const Proxy& p) { return p.kind != Proxy::Kind::Shape || p.body; }
+bool isDynamic(const Proxy& p) { return p.kind == Proxy::Kind::Body && !p.body->kinematic; }
 
 // Which pairs Bullet considers at all: a pair needs a body or character on one side,
 // layers that collide, and two different owners.
@@ -31,10 +32,12 @@ struct PairFilter : btOverlapFilterCallback {
     if (!isMover(*a) && !isMover(*b)) return false;
     if (!a->solid || !b->solid) return false;
     if (a->body && a->body == b->body) return false;
+    // solid contacts need a dynamic body; kinematic ones meet only triggers
+    if (!a->trigger && !b->trigger && !isDynamic(*a) && !isDynamic(*b)) return false;
     // a character meets solid static shapes by its own sweeps
     bool aCharacter = a->kind == Proxy::Kind::Character, bCharacter = b->kind == Proxy::Kind::Character;
     if ((aCharacter && !isMover(*b) && !b->trigger) || (bCharacter && !isMover(*a) && !a->trigger)) return false;
-    return Layers::collides(a->layer, b->layer);
+    return PhysicsSettings::collides(a->layer, b->layer);
   }
 };
 
@@ -58,14 +61,13 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
-  world_->setGravity(toBt(Layers::gravity()));
+  world_->setGravity(toBt(PhysicsSettings::gravity()));  // also applies the layer names
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& b : bodies_) {
-    if (b->vehicle) world_->removeVehicle(b->vehicle.get());
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->rb->world_ = nullptr;
     b->rb->entry_ = nullptr;
@@ -127,7 +129,6 @@ void PhysicsWorld::remove(Rigidbody& rb) {
       unbuild(*e);
       e->owner = nullptr;
     }
-  if (b->vehicle) world_->removeVehicle(b->vehicle.get());
   for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
   if (b->inWorld) world_->removeRigidBody(b->body.get());
   rb.world_ = nullptr;
@@ -319,10 +320,7 @@ void PhysicsWorld::applyBodyParameters(BodyEntry& b) {
 }
 
 void PhysicsWorld::rebuildVehicle(BodyEntry& b) {
-  if (b.vehicle) {
-    world_->removeVehicle(b.vehicle.get());
-    b.vehicle.reset();
-  }
+  b.vehicle.reset();
   if (b.wheels.empty() || !b.inWorld) return;
   b.raycaster = std::make_unique<btDefaultVehicleRaycaster>(world_.get());
   btRaycastVehicle::btVehicleTuning tuning;
@@ -346,7 +344,6 @@ void PhysicsWorld::rebuildVehicle(BodyEntry& b) {
     info.m_rollInfluence = 0.1f;
     b.wheels[i].index = static_cast<int>(i);
   }
-  world_->addVehicle(b.vehicle.get());
 }
 
 btRigidBody& PhysicsWorld::bodyOf(Rigidbody& rb) {
@@ -464,6 +461,8 @@ void PhysicsWorld::physicsStep(float dt) {
       b->vehicle->setBrake(std::max(w.brakeTorque, 0.0f) / r * dt, e.index);
       b->vehicle->setSteeringValue(w.steerAngle * mathf::deg2rad, e.index);
     }
+    // before the step rather than as Bullet's after-step action, so a car at rest reads speed 0
+    b->vehicle->updateVehicle(dt);
   }
   world_->stepSimulation(dt, 0, dt);
   std::vector<BodyEntry*> order;

@@ -105,6 +105,8 @@ class PhysicsWorld : public System {
   void prepareQueries() {
     if (needsSync_) sync();
   }
+  // Applies changed body fields now, so a force right after a mass change uses the new mass.
+  void refresh(BodyEntry& b) { applyBodyParameters(b); }
   void gravityChanged() {
     for (auto& b : bodies_) b->mass = -1;
   }
@@ -125,6 +127,10 @@ class PhysicsWorld : public System {
     Vec3 point;
   };
   SweepHit sweep(const ColliderEntry& character, const btConvexShape& shape, Vec3 from, Vec3 to, Quat rotation);
+
+  // The normal of the solid face straight below `from` within `length`, for the character's
+  // slope test (a sweep's normal at an edge points at the capsule, not up the face).
+  bool faceBelow(const ColliderEntry& character, Vec3 from, float length, Vec3& normal);
 
   // The collider a Bullet contact or hit names: the compound child for a body.
   static Collider* colliderOf(const btCollisionObject* object, int childIndex);

@@ -1,0 +1,106 @@
+#include "physics_fixture.h"
+
+using namespace engine;
+
+TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGround) {
+  ground();
+  Object* root = runtime.create("Zombie");
+  root->setPosition({0, 2, 0});
+  std::vector<Rigidbody*> bones;
+  Object* parent = root;
+  for (int i = 0; i < 7; ++i) {
+    Object* bone = runtime.create("Bone" + std::to_string(i), parent);
+    bone->setPosition({0.4f * (i % 3), 2.0f + 0.3f * i, 0.3f * (i % 2)});
+    auto* capsule = bone->add<CapsuleCollider>();
+    capsule->radius = 0.12f;
+    capsule->height = 0.5f;
+    capsule->isTrigger = true;
+    auto* rb = bone->add<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    rb->angularDrag = 2;
+    bones.push_back(rb);
+    parent = bone;
+  }
+  steps(10);
+  for (Rigidbody* rb : bones) EXPECT_GT(rb->object().position().y, 1.9f) << "kinematic bones stay put";
+
+  for (Rigidbody* rb : bones) {
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->object().get<CapsuleCollider>()->isTrigger = false;
+  }
+  steps(200);
+  for (Rigidbody* rb : bones) {
+    float y = rb->object().position().y;
+    EXPECT_GT(y, 0.05f) << rb->object().name();
+    EXPECT_LT(y, 0.8f) << rb->object().name();  // on the ground or on another bone
+    EXPECT_LT(rb->speed(), 0.5f) << rb->object().name();
+  }
+}
+
+TEST_F(PhysicsTest, KinematicMovesHappenInTheStepAndPushDynamicBodies) {
+  ground();
+  Object* pusher = box("Pusher", {-3, 0.5f, 0}, {1, 1, 1});
+  auto* rb = pusher->add<Rigidbody>();
+  rb->isKinematic = true;
+  Object* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  crate->add<Rigidbody>()->mass = 1;
+  steps(5);
+
+  rb->movePosition({-2, 0.5f, 0});
+  EXPECT_NEAR(pusher->position().x, -3, 1e-5f) << "not before the step";
+  steps(1);
+  EXPECT_NEAR(pusher->position().x, -2, 1e-5f);
+  for (int i = 0; i < 50; ++i) {
+    rb->movePosition(pusher->position() + Vec3{0.05f, 0, 0});
+    steps(1);
+  }
+  EXPECT_GT(crate->position().x, 0.2f);
+}
+
+TEST_F(PhysicsTest, GravityForcesVelocityAndConstraints) {
+  Object* a = box("A", {0, 10, 0}, {1, 1, 1});
+  auto* ra = a->add<Rigidbody>();
+  Object* b = box("B", {5, 10, 0}, {1, 1, 1});
+  auto* rb = b->add<Rigidbody>();
+  rb->useGravity = false;
+  steps(50);  // one second
+  EXPECT_NEAR(ra->velocity().y, -9.81f, 0.1f);
+  EXPECT_NEAR(a->position().y, 10 - 0.5f * 9.81f, 0.3f);
+  EXPECT_NEAR(b->position().y, 10, 1e-4f);
+
+  rb->addForce({0, 0, 10}, ForceMode::VelocityChange);
+  steps(1);
+  EXPECT_NEAR(rb->velocity().z, 10, 1e-3f);
+  EXPECT_NEAR(rb->speed(), 10, 1e-3f);
+  rb->mass = 2;
+  rb->addForce({0, 0, 20}, ForceMode::Impulse);
+  steps(1);
+  EXPECT_NEAR(rb->velocity().z, 20, 1e-3f);
+
+  rb->constraints = RigidbodyConstraints::FreezeAll;
+  steps(1);
+  Vec3 p = b->position();
+  rb->addForce({0, 1000, 0}, ForceMode::Impulse);
+  steps(5);
+  EXPECT_NEAR(Vec3::distance(b->position(), p), 0, 1e-4f);
+
+  rb->constraints = RigidbodyConstraints::None;
+  rb->addForce({0, 100, 0}, ForceMode::Force);  // one step of 100 N on 2 kg
+  steps(1);
+  EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TeleportedDynamicBodyStartsFromItsNewPlace) {
+  Object* a = box("A", {0, 10, 0}, {1, 1, 1});
+  auto* rb = a->add<Rigidbody>();
+  rb->useGravity = false;
+  steps(2);
+  a->setPosition({3, 4, 5});
+  steps(1);
+  EXPECT_NEAR(Vec3::distance(a->position(), {3, 4, 5}), 0, 1e-4f);
+  rb->setCenterOfMass({0, -1, 0});
+  steps(1);
+  EXPECT_NEAR(Vec3::distance(rb->worldCenterOfMass(), {3, 3, 5}), 0, 1e-4f);
+}
