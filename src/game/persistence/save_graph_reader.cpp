@@ -22,6 +22,10 @@ class RecordReader {
         records_(graph.objects.size()),
         state_(graph.objects.size(), State::Unseen) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
+    for (const Object& o : graph.objects) {
+      if (const auto* a = std::get_if<ArrayObject>(&o.body)) copyBudget_ += a->elements.size();
+      else if (const auto* c = std::get_if<ClassObject>(&o.body)) copyBudget_ += c->members.size();
+    }
   }
 
   std::shared_ptr<SaveData> read() {
@@ -232,7 +236,6 @@ class RecordReader {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const auto* ref = std::get_if<Ref>(&v);
     if (!ref) fail("a list member holds a primitive");
-    if (state_[ref->index] == State::Done) fail("a list is shared between two places");
     Visit visit(*this, ref->index);
     const ClassObject& c = classObject(v, "a list");
     if (!className(c).starts_with("System.Collections.Generic.List`1[[")) fail("a list is a " + std::string(className(c)));
@@ -244,18 +247,20 @@ class RecordReader {
   }
 
   // Elements of a one-dimensional array, all of them or the first `count`. The record model holds lists
-  // by value, so an array reached from two places is refused (copying it for each would let a small file
-  // cost quadratic time).
+  // by value, so an array reached from several places (.NET shares one empty array among all empty
+  // lists) is copied for each; the copies may not add up to more values than the graph holds, or a small
+  // file could cost quadratic time.
   template <class Element>
   auto elements(const Value& v, std::optional<std::size_t> count, Element element)
       -> std::optional<std::vector<decltype(element(v))>> {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const ArrayObject& a = arrayObject(v, "an array member");
     std::uint32_t index = std::get<Ref>(v).index;
-    if (state_[index] == State::Done) fail("an array is shared between two places");
     Visit visit(*this, index);
     std::size_t n = count.value_or(a.elements.size());
     if (n > a.elements.size()) fail("a list is longer than its items array");
+    if (n > copyBudget_) fail("arrays are shared too often");
+    copyBudget_ -= n;
     std::vector<decltype(element(v))> out;
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) out.push_back(element(a.elements[i]));
@@ -273,6 +278,7 @@ class RecordReader {
   std::vector<State> state_;
   SerializationInfo info_;
   int depth_ = 0;
+  std::size_t copyBudget_ = 0;
 };
 
 }  // namespace

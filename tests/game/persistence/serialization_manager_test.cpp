@@ -297,10 +297,6 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
          ClassObject& save = classNamed(g, "SaveData");
          memberOf(g, target<ClassObject>(g, memberOf(g, save, "inventoryItems")), "_size") = std::int32_t{5};
        }},
-      {"one list in two places", [](Graph& g) {
-         ClassObject& save = classNamed(g, "SaveData");
-         memberOf(g, classNamed(g, "StorageStructureData"), "storedItems") = memberOf(g, save, "inventoryItems");
-       }},
   };
   auto formatter = SerializationManager::GetBinaryFormatter();
   for (const BadGraph& c : cases) {
