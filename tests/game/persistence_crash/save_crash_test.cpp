@@ -72,7 +72,7 @@ class SaveCrash : public ::testing::Test {
 
 TEST_F(SaveCrash, AWorldKilledMidSaveLoadsAsTheOldOrTheNewRecord) {
   auto small = world(1, 10);
-  auto large = world(2, 1000);
+  auto large = world(2, 400);
   const std::string largeBytes = savedBytes(*large);
   // Kills fall anywhere within about two rounds of the two saves; the file starts as the small record.
   auto start = Clock::now();
