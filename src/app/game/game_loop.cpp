@@ -14,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
 
 namespace {
@@ -41,6 +43,8 @@ void registerScenes(engine::SceneManager& scenes) {
       throw engine::DataError("Scenes/build.json: each scene needs an index, a name and a file");
     scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>());
   }
+  // A look at the engine's rendering, UI, input and sound, outside the game.
+  scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
 }
 
 }  // namespace
@@ -52,14 +56,21 @@ int runGame(const Options& options) {
                  "Run it on a desktop session, or play headless with: ashgrove --headless\n";
     return 2;
   }
-  if (!options.headless) {
-    std::cerr << "ashgrove: this build has no window yet; run it with --headless\n";
-    return 2;
-  }
 
   openLogFile();
   if (options.seed) Random::seed(*options.seed);
-  std::unique_ptr<engine::Platform> platform = engine::makeHeadlessPlatform();
+  std::unique_ptr<engine::Platform> platform;
+  if (options.headless) {
+    platform = engine::makeHeadlessPlatform();
+  } else {
+    std::string why;
+    platform = engine::makeSdlPlatform({}, why);
+    if (!platform) {
+      std::cerr << "ashgrove: the game window cannot open: " << why << "\n"
+                   "Play headless with: ashgrove --headless\n";
+      return 2;
+    }
+  }
   float fixedFrame = options.frameTime.value_or(1.0f / 60.0f);
 
   engine::Runtime runtime;

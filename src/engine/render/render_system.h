@@ -71,7 +71,8 @@ class RenderSystem : public System {
 
   RenderSettings settings;
 
-  int order() const override { return 0; }
+  // Before the UI (which draws over the 3D view) and after input.
+  int order() const override { return -60; }
   void render() override;
 
   std::vector<Camera*> cameras() const;

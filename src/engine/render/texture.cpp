@@ -6,12 +6,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/assets/content.h"
+
 namespace engine {
 namespace {
-std::string& root() {
-  static std::string r = "data";
-  return r;
-}
 std::uint64_t nextVersion() {
   static std::uint64_t v = 0;
   return ++v;
@@ -34,7 +32,7 @@ std::shared_ptr<Texture> Texture::solid(Color color) {
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
   std::filesystem::path p(path);
-  if (p.is_relative()) p = std::filesystem::path(root()) / p;
+  if (p.is_relative()) p = std::filesystem::path(Content::root()) / p;
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(p.string().c_str(), &w, &h, &channels, 4);
   if (!data) throw std::runtime_error("cannot read image " + p.string() + ": " + stbi_failure_reason());
@@ -43,9 +41,6 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
   stbi_image_free(data);
   return t;
 }
-
-void Texture::setSearchRoot(std::string r) { root() = std::move(r); }
-const std::string& Texture::searchRoot() { return root(); }
 
 void Texture::setPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

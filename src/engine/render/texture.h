@@ -14,11 +14,9 @@ class Texture {
  public:
   Texture(int width, int height);
   static std::shared_ptr<Texture> solid(Color color);
-  // A PNG/JPEG/TGA file; relative paths are looked up under the search root (the data folder).
+  // A PNG/JPEG/TGA file; relative paths are under the content folder (data/).
   // Throws std::runtime_error naming the file when it cannot be read.
   static std::shared_ptr<Texture> load(const std::string& path);
-  static void setSearchRoot(std::string root);
-  static const std::string& searchRoot();
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -36,6 +36,7 @@ class UiSystem : public System {
   // Pointer travel, in pixels, before a press turns into a drag.
   static constexpr float dragThreshold = 10;
 
+  // After input (-100) and the 3D renderer (-60).
   int order() const override { return -50; }
   void beginFrame() override;
   void render() override;

@@ -43,7 +43,7 @@ void main() {
   vec4 base = uColor * texture(uTex, vUv);
   vec3 lit = base.rgb;
   if (!uUnlit) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 n = normalize(vNormal);
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
     for (int i = 0; i < uLightCount; ++i) {
       vec3 d = uLightPos[i].xyz - vWorld;

@@ -1,0 +1,122 @@
+#include "engine/animation/animator.h"
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+void Animator::awake() {
+  if (!initialised_) reset();
+}
+
+void Animator::setController(std::shared_ptr<AnimatorController> controller) {
+  controller_ = std::move(controller);
+  reset();
+}
+
+void Animator::reset() {
+  initialised_ = true;
+  values_.clear();
+  current_.clear();
+  time_ = 0;
+  if (!controller_) return;
+  for (const AnimatorParameter& p : controller_->parameters)
+    values_[p.name] = {p.type, p.defaultBool, p.defaultFloat};
+  if (const AnimatorState* s = controller_->entryState()) enter(*s, 0);
+}
+
+void Animator::enter(const AnimatorState& state, float normalizedTime) {
+  current_ = state.name;
+  time_ = normalizedTime;
+}
+
+void Animator::play(const std::string& state, float normalizedTime) {
+  if (!initialised_) reset();
+  const AnimatorState* s = controller_ ? controller_->state(state) : nullptr;
+  if (!s) {
+    Log::warning("Animator on " + object().name() + ": no state \"" + state + "\"");
+    return;
+  }
+  enter(*s, normalizedTime);
+}
+
+Animator::Value* Animator::parameter(const std::string& name, const char* what) {
+  if (!initialised_) reset();
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    Log::warning("Animator on " + object().name() + ": no " + what + " parameter \"" + name + "\"");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+const Animator::Value* Animator::parameter(const std::string& name) const {
+  auto it = values_.find(name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+  if (Value* v = parameter(name, "bool")) v->flag = value;
+}
+bool Animator::getBool(const std::string& name) const {
+  const Value* v = parameter(name);
+  return v && v->flag;
+}
+void Animator::setFloat(const std::string& name, float value) {
+  if (Value* v = parameter(name, "float")) v->number = value;
+}
+float Animator::getFloat(const std::string& name) const {
+  const Value* v = parameter(name);
+  return v ? v->number : 0;
+}
+void Animator::setTrigger(const std::string& name) {
+  if (Value* v = parameter(name, "trigger")) v->flag = true;
+}
+void Animator::resetTrigger(const std::string& name) {
+  if (Value* v = parameter(name, "trigger")) v->flag = false;
+}
+
+bool Animator::holds(const AnimatorTransition& t) const {
+  if (t.conditions.empty() && !t.hasExitTime) return false;
+  if (t.hasExitTime && time_ < t.exitTime) return false;
+  for (const AnimatorCondition& c : t.conditions) {
+    const Value* v = parameter(c.parameter);
+    if (!v) return false;
+    switch (c.mode) {
+      case ConditionMode::If: if (!v->flag) return false; break;
+      case ConditionMode::IfNot: if (v->flag) return false; break;
+      case ConditionMode::Greater: if (!(v->number > c.threshold)) return false; break;
+      case ConditionMode::Less: if (!(v->number < c.threshold)) return false; break;
+    }
+  }
+  return true;
+}
+
+bool Animator::tryTransitions(const std::vector<AnimatorTransition>& list) {
+  for (const AnimatorTransition& t : list) {
+    if (t.to == current_ || !holds(t)) continue;
+    const AnimatorState* to = controller_->state(t.to);
+    if (!to) continue;
+    // A trigger is used up by the transition it fires.
+    for (const AnimatorCondition& c : t.conditions)
+      if (auto it = values_.find(c.parameter); it != values_.end() && it->second.type == ParameterType::Trigger)
+        it->second.flag = false;
+    enter(*to, 0);
+    return true;
+  }
+  return false;
+}
+
+void Animator::update() { step(Time::deltaTime()); }
+
+void Animator::step(float seconds) {
+  if (!controller_) return;
+  const AnimatorState* s = controller_->state(current_);
+  if (!s) return;
+  float length = s->length > 0 ? s->length : 1e-3f;
+  time_ += seconds * s->speed * speed / length;
+  if (s->loop && time_ >= 1 && !tryTransitions(s->transitions)) time_ -= static_cast<float>(static_cast<int>(time_));
+  if (!tryTransitions(controller_->anyStateTransitions)) tryTransitions(s->transitions);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/animation/register.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+void registerAnimationTypes() {
+  Registry& r = Registry::global();
+  r.add<AnimatorController>("AnimatorController");
+  r.add<Animator>("Animator");
+}
+
+}  // namespace engine
