@@ -1,0 +1,41 @@
+#include "game/building/build_control_script.h"
+
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "game/items/build_item.h"
+#include "game/items/interactable.h"
+#include "game/items/optimized.h"
+
+engine::Ref<BuildControlScript> BuildControlScript::instance;
+
+void BuildControlScript::awake() { instance = this; }
+
+void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem) {
+  currentItem = std::move(buildItem);
+  engine::Object* projection = engine::instantiate(*currentItem->structure);
+  currentStructure = projection;
+  auto* body = projection->get<engine::Rigidbody>();
+  if (!body) body = projection->add<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->constraints = engine::RigidbodyConstraints::None;
+  body->interpolation = engine::RigidbodyInterpolation::Interpolate;
+  currentStructureRb = body;
+  if (PlayerBuilder) {
+    PlayerBuilder->setLocalPosition(Vec3{0, 0.5f, 4} + currentItem->projOffset);
+    destination = PlayerBuilder;
+    projection->setPosition(PlayerBuilder->position() + Vec3{0, projectionHeight, 0});
+  }
+  projection->setLocalEulerAngles({});
+  setAllColliders(true);
+  if (auto* interactable = projection->get<Interactable>()) {
+    interactable->setEnabled(false);
+    projection->setTag("Untagged");
+  }
+  mustBeProjected = currentItem->mustBeProjected;
+  Optimized::setChildrenLayer(*projection, "InBuild");
+  isBuilding = true;
+}
+
+void BuildControlScript::setAllColliders(bool state) {
+  for (auto* shape : currentStructure->getAllInChildren<engine::Collider>(true)) shape->isTrigger = state;
+}

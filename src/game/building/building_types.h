@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the building behaviours known to data files.
+void registerBuildingTypes();

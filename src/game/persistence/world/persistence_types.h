@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the world-state behaviours known to data files.
+void registerPersistenceTypes();

@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/ui/canvas.h"
+#include "game/persistence/save_data.h"
+
+class Item;
+class effectManager;
+
+// Turns SaveData::current() into the running game scene over the first frames, keeps the record in
+// step with the player's items while the world is in play, and writes it to the world's file on
+// pause, resume and when the scene ends.
+class SaveLoadManager : public engine::Behaviour {
+ public:
+  static constexpr const char* itemsFolder = "Items";
+  static constexpr float prewarmSeconds = 2;
+  static constexpr std::size_t hotbarSize = 2;
+  static constexpr std::size_t equipmentSize = 5;
+
+  std::vector<std::shared_ptr<Item>> AllItems;
+  engine::Ref<effectManager> effectMng;
+  static engine::Ref<SaveLoadManager> instance;
+  engine::Ref<engine::ui::Canvas> loadingScreen;
+  bool isWaitingToLoadSeconPhase = false;
+  bool isWaitingForPrewarm = true;
+  bool loadedItemsLastFrame = false;
+  bool hasFinishedLoading = false;
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("effectMng", &SaveLoadManager::effectMng).field("loadingScreen", &SaveLoadManager::loadingScreen);
+  }
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onApplicationPause(bool paused) override;
+  void onDestroy() override;
+
+  void updateSave();
+  void resetPlayerData();
+  void loadGame();
+
+  // Item records.
+  bool compareTypes(const std::shared_ptr<Item>& item, const std::shared_ptr<itemData>& data) const;
+  bool compareItems(const std::shared_ptr<Item>& item, const std::shared_ptr<itemData>& data) const;
+  std::shared_ptr<Item> createItemFromData(const std::shared_ptr<Item>& item,
+                                           const std::shared_ptr<itemData>& _itemData) const;
+  std::shared_ptr<Item> createItemFromDataOnly(const std::shared_ptr<itemData>& _itemData) const;
+  void fixedEquipItem(const std::shared_ptr<Item>& itemToEquip);
+  void loadInventoryItems();
+  void addInventoryItem(const std::shared_ptr<Item>& item);
+  void removeInventoryItem(const std::shared_ptr<Item>& item);
+  void addHotbarItem(const std::shared_ptr<Item>& item, int position);
+  void removeHotbarItem(int position);
+  void equipItem(const std::shared_ptr<Item>& item);
+  void dequipItem();
+  void updateEquipment();
+
+ private:
+  void completeRecord(SaveData& record);
+  void loadTime();
+  engine::Routine prewarmEffects();
+  void initializePlayer();
+  void loadGraphicTier();
+  void loadEquipment(SaveData& record);
+  void loadBackpack(SaveData& record);
+  void loadHotbar(SaveData& record);
+  // Takes the restored copy into the hand when it is the saved hand item and the hand is empty.
+  void equipIfSavedHandItem(const std::shared_ptr<Item>& it, const SaveData& record);
+};

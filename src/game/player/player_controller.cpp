@@ -1,0 +1,247 @@
+#include "game/player/player_controller.h"
+
+#include <algorithm>
+
+#include "common/random.h"
+#include "engine/core/layers.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/building/build_control_script.h"
+#include "game/combat/weapon_script.h"
+#include "game/inventory/inventory.h"
+#include "game/items/build_item.h"
+#include "game/items/firearm_item.h"
+#include "game/items/interactable.h"
+#include "game/items/item_script.h"
+#include "game/items/optimized.h"
+#include "game/items/weapon_item.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/world/save_load_manager.h"
+#include "game/player/spawn_handler.h"
+
+engine::Ref<playerController> playerController::instance;
+
+void playerController::awake() {
+  attacking = false;
+  instance = this;
+  const SaveData& record = *SaveData::current();
+  health = record.health;
+  hunger = record.hunger;
+  thirst = record.thirst;
+  infection = record.infection;
+}
+
+void playerController::start() {
+  wScript = get<weaponScript>();
+  if (!weaponManager) weaponManager = wScript;
+  auto& input = engine::Input::current();
+  input.cursorLock = engine::CursorLockMode::Locked;
+  input.cursorVisible = false;
+  if (firstPersonCamera) upperTorso = firstPersonCamera->parent();
+}
+
+void playerController::update() {
+  float dt = engine::Time::deltaTime();
+  hungerTimer += dt;
+  thirstTimer += dt;
+  if (hungerTimer > hungerInterval) {
+    if (hunger < 1) takeDamage(starvingDamage, object().position());
+    else modifyHunger(-1);
+    hungerTimer = 0;
+  }
+  if (thirstTimer > thirstInterval) {
+    if (thirst < 1) takeDamage(starvingDamage, object().position());
+    else modifyThirst(-1);
+    thirstTimer = 0;
+  }
+  if (isDriving) return;
+  detectInteractable();
+  if (!attacking && !isBusy && !wasBuilding) {
+    if (!LookLocked) dispatchItemUse();
+    checkInteraction();
+  }
+}
+
+void playerController::dispatchItemUse() {
+  if (!isFiring1) return;
+  if (!equippedItem) attack();
+  else if (!std::dynamic_pointer_cast<BuildItem>(equippedItem) && !std::dynamic_pointer_cast<FirearmItem>(equippedItem))
+    equippedItem->use();
+}
+
+void playerController::lateUpdate() {
+  if (buildScript) wasBuilding = buildScript->isBuilding;
+}
+
+engine::Ref<Interactable> playerController::detectInteractable() {
+  engine::RaycastHit hit;
+  const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
+  if (engine::Physics::raycast(eye.position(), eye.forward(), hit, range, interactLayer)) {
+    engine::Object* root = hit.root();
+    if (root->compareTag("Interactable")) {
+      target = root->get<Interactable>();
+      if (interactText) {
+        interactText->setEnabled(true);
+        auto* pickup = root->get<ItemScript>();
+        interactText->text = pickup && pickup->item ? pickup->item->title : target ? target->interactName : "";
+      }
+    } else {
+      if (interactText) interactText->setEnabled(false);
+      target = nullptr;
+    }
+  } else if (target) {
+    if (interactText) interactText->setEnabled(false);
+    target = nullptr;
+  }
+  return target;
+}
+
+void playerController::checkInteraction() {
+  if (!justInteracted && !engine::Input::current().getKeyDown(engine::Key::F)) return;
+  justInteracted = false;
+  if (!target) return;
+  target->Interact(object());
+  if (interactText) interactText->setEnabled(false);
+  target = nullptr;
+}
+
+void playerController::showStat(const engine::Ref<engine::ui::StatBar>& bar, int value) {
+  if (!bar) return;
+  bar->setMaxValue(maxStat);
+  bar->setValue(static_cast<float>(value));
+}
+
+void playerController::takeDamage(int dmg, Vec3) {
+  health -= dmg;
+  showStat(healthBar, health);
+  SaveData::current()->health = health;
+  if (health <= 0) {
+    health = 0;
+    SaveData::current()->health = 0;
+    Die();
+  }
+}
+
+void playerController::heal(int amnt) {
+  health = std::min(health + amnt, maxStat);
+  showStat(healthBar, health);
+  SaveData::current()->health = health;
+}
+
+void playerController::modifyHunger(int amnt) {
+  hunger = std::min(hunger + amnt, maxStat);
+  showStat(hungerBar, hunger);
+  SaveData::current()->hunger = hunger;
+}
+
+void playerController::modifyThirst(int amnt) {
+  thirst = std::min(thirst + amnt, maxStat);
+  showStat(thirstBar, thirst);
+  SaveData::current()->thirst = thirst;
+}
+
+void playerController::modifyInfection(int amnt) {
+  infection = std::min(infection + amnt, maxStat);
+  showStat(infectionBar, infection);
+  SaveData::current()->infection = infection;
+}
+
+void playerController::modifyStamina(int amnt) {
+  stamina = std::min(stamina + amnt, maxStat);
+  showStat(staminaBar, stamina);
+}
+
+void playerController::Die() { startRoutine(die()); }
+
+engine::Routine playerController::die() {
+  co_await engine::endOfFrame();
+  SpawnHandler::instance->KillPlayer();
+}
+
+void playerController::EquipItem(std::shared_ptr<Item> item) {
+  UnequipItem();
+  equippedItem = item;
+  if (item->go) {
+    engine::Object* held = engine::instantiate(*item->go, rightHand ? rightHand.get() : &object());
+    held->setLocalPosition({});
+    held->setLocalRotation(Quat::identity());
+    go = held;
+    setChildrenLayer(*held, "PlayerEquipped");
+  }
+  useLength = item->useAnimTime;
+  SaveLoadManager::instance->equipItem(item);
+}
+
+void playerController::UnequipItem() {
+  if (!equippedItem) return;
+  if (weaponManager) weaponManager->dequipItem();
+  if (go) engine::destroy(go.get());
+  go = nullptr;
+  equippedItem = nullptr;
+  damage = handsDamage;
+  useLength = 1;
+  SaveLoadManager::instance->dequipItem();
+}
+
+void playerController::setChildrenLayer(engine::Object& goToChange, const std::string& layerName) {
+  Optimized::setChildrenLayer(goToChange, layerName);
+}
+
+void playerController::ConsumeItem() { startRoutine(consume()); }
+
+engine::Routine playerController::consume() {
+  isBusy = true;
+  if (!equippedItem) {
+    isBusy = false;
+    co_return;
+  }
+  co_await engine::waitSeconds(useLength * 0.5f);
+  if (equippedItem) {
+    Inventory::instance->clearItem(equippedItem);
+    UnequipItem();
+  }
+  co_await engine::waitSeconds(useLength * 0.5f);
+  isBusy = false;
+}
+
+void playerController::attack() {
+  if (std::dynamic_pointer_cast<WeaponItem>(equippedItem)) startRoutine(meleeAttack());
+  else startRoutine(handsAttack());
+}
+
+engine::Routine playerController::handsAttack() {
+  attacking = true;
+  co_await engine::waitSeconds(0.15f);
+  checkForEnemy(damage);
+  co_await engine::waitSeconds(0.35f);
+  attacking = false;
+}
+
+engine::Routine playerController::meleeAttack() {
+  attacking = true;
+  co_await engine::waitSeconds(useLength * 0.5f);
+  auto weapon = std::dynamic_pointer_cast<WeaponItem>(equippedItem);
+  if (!weapon) {
+    attacking = false;
+    co_return;
+  }
+  checkForEnemy(weapon->damage);
+  co_await engine::waitSeconds(useLength * 0.5f);
+  attacking = false;
+}
+
+// Zombies and trees answer hits of their own once they exist; until then only choppers damage what they hit.
+void playerController::checkForEnemy([[maybe_unused]] int _damage) {
+  engine::RaycastHit hit;
+  const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
+  if (!engine::Physics::raycast(eye.position(), eye.forward(), hit, attackRange, ignoreHitLayer)) return;
+  auto weapon = std::dynamic_pointer_cast<WeaponItem>(equippedItem);
+  if (!weapon || !weapon->canChop) return;
+  for (auto* target : hit.root()->getAll<engine::Behaviour>())
+    if (auto* damageable = dynamic_cast<IDamageable*>(target)) {
+      damageable->takeDamage(static_cast<int>(static_cast<float>(weapon->damage) * 0.75f), object().position());
+      return;
+    }
+}

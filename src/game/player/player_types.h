@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the player behaviours known to data files.
+void registerPlayerTypes();

@@ -1,0 +1,153 @@
+#include "game/player/spawn_handler.h"
+
+#include <cmath>
+
+#include "common/random.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "game/inventory/clothing_manager.h"
+#include "game/inventory/hands_manager.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/items/drop_loot.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/world/save_load_manager.h"
+#include "game/player/player_controller.h"
+
+engine::Ref<SpawnHandler> SpawnHandler::instance;
+
+namespace {
+
+constexpr int fullStat = 100;
+
+void show(const engine::Ref<engine::Object>& o, bool visible) {
+  if (o) o->setActive(visible);
+}
+
+void show(const engine::Ref<engine::ui::Canvas>& canvas, bool visible) {
+  if (canvas) canvas->setEnabled(visible);
+}
+
+}  // namespace
+
+void SpawnHandler::awake() {
+  show(loadingScreen, true);
+  if (instance && instance.get() != this) engine::Log::error("2 instances of spawnHandler");
+  instance = this;
+}
+
+void SpawnHandler::start() {
+  show(errorScreen, false);
+  show(commonCanvas, true);
+}
+
+// The saved yaw (rotation.y) goes to the movement handler's look offset once the player has one.
+engine::Routine SpawnHandler::spawnRoutine(Vec3 position, [[maybe_unused]] Vec3 rotation) {
+  isSpawningPlayer = true;
+  co_await engine::endOfFrame();
+  if (playerController::instance) engine::destroy(&playerController::instance->object());
+  co_await engine::endOfFrame();
+  engine::Object* player = engine::instantiate(*playerTemplate);
+  player->setPosition(position);
+  co_await engine::endOfFrame();
+  hideDeathView();
+  co_await engine::endOfFrame();
+  isSpawningPlayer = false;
+  if (auto* controller = player->get<playerController>()) {
+    const SaveData& record = *SaveData::current();
+    controller->health = record.health;
+    controller->hunger = record.hunger;
+    controller->thirst = record.thirst;
+    controller->infection = record.infection;
+    controller->heal(0);
+    controller->modifyHunger(0);
+    controller->modifyThirst(0);
+    controller->modifyInfection(0);
+  }
+  playerIsSpawned = true;
+}
+
+void SpawnHandler::SpawnPlayerRandomly() { respawnPlayerRandomly(); }
+
+void SpawnHandler::respawnPlayerRandomly() {
+  if (mapSpawnPoints.empty()) {
+    engine::Log::error("The map has no spawn points; the player starts at the world origin");
+    startRoutine(spawnRoutine({}, {}));
+    return;
+  }
+  float n = static_cast<float>(mapSpawnPoints.size());
+  auto index = static_cast<std::size_t>(Random::range(0.0f, n - 1));
+  startRoutine(spawnRoutine(mapSpawnPoints[index]->position(), {}));
+}
+
+void SpawnHandler::SpawnPlayerAtBed() { startRoutine(spawnRoutine(spawnPoint->position(), {})); }
+
+void SpawnHandler::respawnPlayerAtPosition(Vec3 _position, Vec3 _rotation) {
+  startRoutine(spawnRoutine(_position, _rotation));
+}
+
+void SpawnHandler::spawnPlayer() {
+  if (!spawnPoint) respawnPlayerRandomly();
+  else SpawnPlayerAtBed();
+  hideDeathView();
+}
+
+void SpawnHandler::hideDeathView() {
+  show(deathScreen, false);
+  show(deathCam, false);
+}
+
+void SpawnHandler::KillPlayer() {
+  playerIsSpawned = false;
+  if (playerController::instance) {
+    engine::Object& player = playerController::instance->object();
+    player.setActive(false);
+    if (deathCam) {
+      deathCam->setPosition(player.position() + Vec3{0, 3, 0});
+      deathCam->setEulerAngles({90, 0, 0});
+    }
+  }
+  show(deathScreen, true);
+  show(deathCam, true);
+}
+
+void SpawnHandler::chooseResetPlayer() {
+  show(internetError, false);
+  if (playerController::instance) {
+    engine::Object& player = playerController::instance->object();
+    if (deathCam) deathCam->setPosition(player.position() + Vec3{0, 2, 0});
+    if (auto* loot = player.get<dropLoot>()) {
+      loot->drops.clear();
+      if (Inventory::instance) loot->drops = Inventory::instance->items;
+      if (HandsManager::instance)
+        for (const auto& slot : {HandsManager::instance->Slot1, HandsManager::instance->Slot2})
+          if (slot && slot->item) loot->drops.push_back(slot->item);
+      if (clothingManager::instance)
+        for (const auto& worn : clothingManager::instance->WornEquipment)
+          if (worn) loot->drops.push_back(worn);
+      loot->chances.assign(loot->drops.size(), 100);
+      loot->drop();
+    }
+    engine::destroy(&player);
+  }
+  auto& input = engine::Input::current();
+  input.cursorLock = engine::CursorLockMode::None;
+  input.cursorVisible = true;
+  SaveLoadManager::instance->resetPlayerData();
+  SaveData& record = *SaveData::current();
+  record.health = record.hunger = record.thirst = record.infection = fullStat;
+  show(deathScreen, false);
+  spawnPlayer();
+}
+
+void SpawnHandler::claimSpawnpoint(engine::Object& _spawnpoint) {
+  onSpawnpointClaim.raise();
+  spawnPoint = &_spawnpoint;
+  hasBed = true;
+}
+
+void SpawnHandler::unclaimBed() {
+  spawnPoint = nullptr;
+  hasBed = false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <vector>
+
+#include "common/event.h"
+#include "common/vec.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/canvas.h"
+
+// Places the player in the world (at a saved position, the claimed bed or a random map spawn
+// point) and handles what follows the player's death.
+class SpawnHandler : public engine::Behaviour {
+ public:
+  std::vector<engine::Ref<engine::Object>> mapSpawnPoints;
+  engine::Ref<engine::Object> spawnPoint;
+  bool hasBed = false;
+  static engine::Ref<SpawnHandler> instance;
+  engine::Ref<engine::Object> playerTemplate;
+  engine::Ref<engine::Object> deathScreen;
+  engine::Ref<engine::Object> deathCam;
+  bool isSpawningPlayer = false;
+  bool playerIsSpawned = false;
+  engine::Ref<engine::ui::Canvas> errorScreen;
+  engine::Ref<engine::ui::Canvas> commonCanvas;
+  engine::Ref<engine::Object> internetError;
+  engine::Ref<engine::ui::Canvas> loadingScreen;
+  Event<> onSpawnpointClaim;
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("mapSpawnPoints", &SpawnHandler::mapSpawnPoints)
+        .field("playerTemplate", &SpawnHandler::playerTemplate)
+        .field("deathScreen", &SpawnHandler::deathScreen)
+        .field("deathCam", &SpawnHandler::deathCam)
+        .field("errorScreen", &SpawnHandler::errorScreen)
+        .field("commonCanvas", &SpawnHandler::commonCanvas)
+        .field("internetError", &SpawnHandler::internetError)
+        .field("loadingScreen", &SpawnHandler::loadingScreen);
+  }
+
+  void awake() override;
+  void start() override;
+
+  void spawnPlayer();
+  void SpawnPlayerRandomly();
+  void respawnPlayerRandomly();
+  void respawnPlayerAtPosition(Vec3 _position, Vec3 _rotation);
+  void SpawnPlayerAtBed();
+  void KillPlayer();
+  void chooseResetPlayer();
+  void claimSpawnpoint(engine::Object& _spawnpoint);
+  void unclaimBed();
+
+ private:
+  engine::Routine spawnRoutine(Vec3 position, Vec3 rotation);
+  void hideDeathView();
+};

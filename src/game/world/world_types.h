@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the environment behaviours known to data files.
+void registerWorldTypes();
