@@ -25,8 +25,8 @@ class Reader {
     auto source = std::make_shared<const std::string>(in);
     in_ = *source;
     graph_.source = std::move(source);
-    // Every object record takes at least six bytes.
-    graph_.objects.reserve(in.size() / 6);
+    // Object records average some twenty bytes; the table grows when a stream packs them tighter.
+    graph_.objects.reserve(in.size() / 16);
   }
 
   Graph run() {
