@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,28 @@ Collider::~Collider() {
   if (world_) world_->remove(*this);
 }
 
+namespace {
+
+// Convex hull of points in the plane (monotone chain).
+std::vector<Vec2> hull(std::vector<Vec2> p) {
+  std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::vector<Vec2> h(p.size() * 2);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  return h;
+}
+
+}  // namespace
+
 // Any shape reads as the box of its bounds; the shapes that matter to navigation say more.
 void Collider::appendTriangles(TriangleSoup& soup) const {
   std::unique_ptr<btCollisionShape> shape(makeShape(Vec3::one()));
@@ -38,6 +61,16 @@ void Collider::appendTriangles(TriangleSoup& soup) const {
     Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
     soup.vertices.push_back(object().transformPoint(center + mid + corner));
   }
+  TriangleSoup::Volume volume;
+  std::vector<Vec2> points;
+  volume.minY = volume.maxY = soup.vertices[base].y;
+  for (int i = base; i < base + 8; ++i) {
+    points.push_back({soup.vertices[i].x, soup.vertices[i].z});
+    volume.minY = std::min(volume.minY, soup.vertices[i].y);
+    volume.maxY = std::max(volume.maxY, soup.vertices[i].y);
+  }
+  volume.footprint = hull(points);
+  soup.volumes.push_back(std::move(volume));
   static constexpr int faces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
                                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
   for (const auto& f : faces)

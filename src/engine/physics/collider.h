@@ -13,10 +13,16 @@ class Rigidbody;
 class PhysicsWorld;
 struct ColliderEntry;
 
-// Triangles in world space, as navigation baking reads static geometry.
+// Static geometry in world space, as navigation baking reads it: surface triangles, and the
+// solid volumes of convex shapes (their insides are not floor even where a surface lies).
 struct TriangleSoup {
+  struct Volume {
+    std::vector<Vec2> footprint;  // convex, x and z
+    float minY = 0, maxY = 0;
+  };
   std::vector<Vec3> vertices;
   std::vector<int> indices;  // three per triangle
+  std::vector<Volume> volumes;
 };
 
 // A collision shape on a scene object. It belongs to the nearest Rigidbody on its object or

@@ -1,0 +1,66 @@
+#pragma once
+// The Detour side of navigation; only navigation sources include this header.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/core/system.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navmesh.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+
+// Builds a tiled Detour mesh from world-space triangles with Recast, or reads it from the
+// cache file of the same inputs. Returns none when nothing walkable was found.
+NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
+                        bool& fromCache);
+
+// One runtime's navigation: the mesh, its queries, its islands and the crowd of agents.
+class NavigationWorld : public System {
+ public:
+  NavigationWorld();
+  ~NavigationWorld() override;
+  static NavigationWorld& of(Runtime& runtime) { return runtime.service<NavigationWorld>(); }
+
+  void afterUpdate() override;
+
+  bool bake(const NavMeshBuildSettings& settings);
+  bool ready();  // bakes with the last settings when there is no mesh yet
+  bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
+
+  void add(NavMeshAgent& a);
+  void remove(NavMeshAgent& a);
+  bool setDestination(NavMeshAgent& a, Vec3 target);
+  void stop(NavMeshAgent& a, bool stopped);
+  const dtCrowdAgent* crowdAgent(const NavMeshAgent& a) const;
+
+ private:
+  dtPolyRef nearest(Vec3 p, Vec3 halfExtents, Vec3& point) const;
+  int islandOf(dtPolyRef ref) const;
+  void findIslands();
+  void attach(NavMeshAgent& a, Vec3 position);
+  dtCrowdAgentParams paramsOf(const NavMeshAgent& a) const;
+  void growCrowd();
+
+  NavMeshBuildSettings settings_;
+  NavMeshPtr mesh_;
+  dtNavMeshQuery* query_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+  int capacity_ = 0;
+  dtQueryFilter filter_;
+  std::vector<std::vector<int>> islands_;  // by tile, then polygon
+  std::vector<NavMeshAgent*> agents_;
+};
+
+}  // namespace engine

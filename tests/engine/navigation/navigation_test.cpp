@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navmesh.h"
+#include "engine/physics/shapes.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int walkable = 1 << 0;
+
+// A flat 40 m terrain with an 8 m building in its middle: its roof is an island of its own.
+void buildScene(Runtime& runtime) {
+  Object* t = runtime.create("Terrain");
+  auto* terrain = t->add<TerrainCollider>();
+  terrain->samplesX = terrain->samplesZ = 21;
+  terrain->spacing = 2;
+  terrain->heights.assign(21 * 21, 0.0f);
+  Object* building = runtime.create("Building");
+  building->setPosition({20, 2, 20});
+  building->add<BoxCollider>()->size = {8, 4, 8};
+}
+
+bool insideBuilding(Vec3 p) { return p.x > 16.2f && p.x < 23.8f && p.z > 16.2f && p.z < 23.8f && p.y < 3.5f; }
+
+}  // namespace
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  std::filesystem::path cache = std::filesystem::path(ASHGROVE_BINARY_DIR) / "test-navmesh-cache" /
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  void SetUp() override {
+    std::filesystem::remove_all(cache);
+    NavMesh::setCacheFolder(cache.string());
+  }
+  void TearDown() override {
+    NavMesh::setCacheFolder("");
+    std::filesystem::remove_all(cache);
+  }
+};
+
+TEST_F(NavigationTest, SamplingFindsTheMeshWithinTheDistanceOnly) {
+  Runtime runtime;
+  buildScene(runtime);
+  NavMesh::bake();
+  EXPECT_EQ(NavMesh::getAreaFromName("Walkable"), 0);
+  EXPECT_EQ(NavMesh::getAreaFromName("Lava"), -1);
+
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::samplePosition({5, 1.5f, 5}, hit, 3, walkable));
+  EXPECT_TRUE(hit.hit);
+  EXPECT_NEAR(hit.position.y, 0, 0.3f);
+  EXPECT_NEAR(hit.position.x, 5, 0.1f);
+  EXPECT_NEAR(hit.distance, 1.5f, 0.3f);
+  EXPECT_FALSE(NavMesh::samplePosition({5, 10, 5}, hit, 3, walkable));
+  EXPECT_FALSE(hit.hit);
+  EXPECT_FALSE(NavMesh::samplePosition({20, 0.5f, 20}, hit, 1, walkable)) << "inside the building";
+  EXPECT_TRUE(NavMesh::samplePosition({20, 0.5f, 20}, hit, 500, walkable));
+  EXPECT_FALSE(NavMesh::samplePosition({5, 0, 5}, hit, 3, 1 << 3)) << "no polygon of area 3";
+}
+
+TEST_F(NavigationTest, AgentWalksAroundTheBuildingToItsDestination) {
+  Runtime runtime;
+  buildScene(runtime);
+  Object* zombie = runtime.create("Zombie");
+  zombie->setPosition({20, 0, 8});
+  auto* agent = zombie->add<NavMeshAgent>();
+  ASSERT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->setDestination({20, 0, 32}));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  bool entered = false;
+  for (int i = 0; i < 600 && Vec3::distance(zombie->position(), {20, 0, 32}) > 0.3f; ++i) {
+    runtime.frame(Time::fixedDeltaTime);
+    entered |= insideBuilding(zombie->position());
+  }
+  EXPECT_FALSE(entered);
+  EXPECT_LT(Vec3::distance(zombie->position(), {20, 0, 32}), 0.3f);
+  EXPECT_LT(agent->remainingDistance(), 0.3f);
+  EXPECT_GT(Vec3::dot(zombie->forward(), {0, 0, 1}), 0.0f) << "turned the way it went";
+}
+
+TEST_F(NavigationTest, StoppingDistanceStopAndResume) {
+  Runtime runtime;
+  buildScene(runtime);
+  Object* zombie = runtime.create("Zombie");
+  zombie->setPosition({4, 0, 4});
+  auto* agent = zombie->add<NavMeshAgent>();
+  agent->stoppingDistance = 3;
+  agent->setDestination({4, 0, 14});
+  for (int i = 0; i < 300; ++i) runtime.frame(Time::fixedDeltaTime);
+  float left = Vec3::distance(zombie->position(), {4, 0, 14});
+  EXPECT_GT(left, 2.0f);
+  EXPECT_LT(left, 3.6f);
+
+  agent->setDestination({4, 0, 30});
+  agent->setStopped(true);
+  Vec3 held = zombie->position();
+  for (int i = 0; i < 50; ++i) runtime.frame(Time::fixedDeltaTime);
+  EXPECT_LT(Vec3::distance(zombie->position(), held), 0.3f);
+  agent->setStopped(false);
+  for (int i = 0; i < 50; ++i) runtime.frame(Time::fixedDeltaTime);
+  EXPECT_GT(zombie->position().z, held.z + 1);
+}
+
+TEST_F(NavigationTest, RoofIsAnUnreachableIslandAndOffMeshAgentsAttachAfterAWarp) {
+  Runtime runtime;
+  buildScene(runtime);
+  Object* zombie = runtime.create("Zombie");
+  zombie->setPosition({10, 0, 10});
+  auto* agent = zombie->add<NavMeshAgent>();
+  agent->setDestination({20, 4, 20});
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathInvalid);
+  EXPECT_FALSE(agent->setDestination({200, 0, 200})) << "no mesh near it";
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathInvalid);
+
+  Object* lost = runtime.create("Lost");
+  lost->setPosition({20, 1, 20});  // inside the building
+  auto* stuck = lost->add<NavMeshAgent>();
+  EXPECT_FALSE(stuck->isOnNavMesh());
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::samplePosition(lost->position() + Vec3{0, 1, 0}, hit, 500, walkable));
+  EXPECT_TRUE(stuck->warp(hit.position));
+  stuck->setEnabled(false);
+  EXPECT_FALSE(stuck->isOnNavMesh());
+  stuck->setEnabled(true);
+  EXPECT_TRUE(stuck->isOnNavMesh());
+}
+
+TEST_F(NavigationTest, SecondLoadReadsTheCacheAndADamagedCacheIsRebaked) {
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    EXPECT_FALSE(NavMesh::bake()) << "the first load bakes";
+  }
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(cache), {}), 1);
+  std::filesystem::path file = std::filesystem::directory_iterator(cache)->path();
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    EXPECT_TRUE(NavMesh::bake()) << "the second load reads the cache";
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::samplePosition({5, 1, 5}, hit, 3, walkable));
+  }
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(200);
+    f.write("garbage", 7);
+  }
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    EXPECT_FALSE(NavMesh::bake()) << "a damaged cache is baked again";
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::samplePosition({5, 1, 5}, hit, 3, walkable));
+  }
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    runtime.findByName("Building")->setPosition({10, 2, 10});
+    EXPECT_FALSE(NavMesh::bake()) << "other geometry, other cache entry";
+  }
+}
