@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the firearm handler and the gun model markers known to data files.
+void registerCombatTypes();

@@ -1,0 +1,70 @@
+#include "game/inventory/hands_manager.h"
+
+#include "game/building/build_control_script.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/scene_instance.h"
+#include "game/items/firearm_item.h"
+#include "game/items/weapon_item.h"
+#include "game/persistence/world/save_load_manager.h"
+#include "game/player/player_controller.h"
+
+engine::Ref<HandsManager> HandsManager::instance;
+
+bool isHotbarItem(const Item& item) {
+  return dynamic_cast<const WeaponItem*>(&item) || dynamic_cast<const FirearmItem*>(&item);
+}
+
+void HandsManager::awake() { registerInstance(instance, this, "HandsManager"); }
+
+void HandsManager::UpdateUI() {
+  for (inventorySlot* slot : {Slot1.get(), Slot2.get()}) {
+    if (!slot) continue;
+    if (!slot->item) slot->ClearSlot();
+    else if (slot->icon) slot->icon->sprite = slot->item->icon;
+  }
+}
+
+bool HandsManager::Pickup(const std::shared_ptr<Item>& item) {
+  if (pickUpToHotbar(*Slot1, item, 0) || pickUpToHotbar(*Slot2, item, 1)) return true;
+  if (!Inventory::instance->addItem(item)) return false;
+  UpdateUI();
+  return true;
+}
+
+bool HandsManager::pickUpToHotbar(inventorySlot& slot, const std::shared_ptr<Item>& item, int slotIndex) {
+  if (slot.item || !item || !isHotbarItem(*item)) return false;
+  addToSlot(item, slotIndex);
+  auto& building = BuildControlScript::instance;
+  bool isBuilding = building && building->isBuilding;
+  if (!playerController::instance->equippedItem && !isBuilding) slot.UseItem();
+  return true;
+}
+
+inventorySlot& HandsManager::slotAt(int position) const { return position != 0 ? *Slot2 : *Slot1; }
+
+void HandsManager::addToSlot(const std::shared_ptr<Item>& item, int position) {
+  slotAt(position).AddItem(item);
+  SaveLoadManager::instance->addHotbarItem(item, position);
+  UpdateUI();
+}
+
+void HandsManager::loadToSlot(const std::shared_ptr<Item>& item, int position) {
+  slotAt(position).AddItem(item);
+  UpdateUI();
+}
+
+void HandsManager::clearSlot(inventorySlot& slot) {
+  int position = &slot == Slot1.get() ? 0 : 1;
+  slotAt(position).ClearSlot();
+  SaveLoadManager::instance->removeHotbarItem(position);
+}
+
+bool HandsManager::moveToHotbar(const std::shared_ptr<Item>& itemToMove) {
+  int position;
+  if (!Slot1->item) position = 0;
+  else if (!Slot2->item) position = 1;
+  else return false;
+  addToSlot(itemToMove, position);
+  return true;
+}

@@ -1,0 +1,14 @@
+#include "game/inventory/inv_slot_button.h"
+
+#include "game/inventory/inventory_slot.h"
+#include "game/inventory/inventory_ui.h"
+
+void InvSlotButton::start() {
+  if (thisBtn) thisBtn->onClick.add(lifetime(), [this] { enableActions(); });
+}
+
+void InvSlotButton::enableActions() { thisSlot->spawnActions(); }
+
+void InvSlotButton::disableAction() {
+  if (InventoryUI::instance) InventoryUI::instance->destroyActionsMenu();
+}

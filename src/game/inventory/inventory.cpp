@@ -1,0 +1,57 @@
+#include "game/inventory/inventory.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/inventory/scene_instance.h"
+#include "game/items/item.h"
+#include "game/persistence/world/save_load_manager.h"
+#include "game/player/player_controller.h"
+
+engine::Ref<Inventory> Inventory::instance;
+
+void Inventory::awake() { registerInstance(instance, this, "Inventory"); }
+
+void Inventory::start() { space = defaultSpace; }
+
+bool Inventory::addItem(const std::shared_ptr<Item>& item) { return add(item, true); }
+
+bool Inventory::addItemNoSave(const std::shared_ptr<Item>& item) { return add(item, false); }
+
+bool Inventory::add(const std::shared_ptr<Item>& item, bool record) {
+  if (!item || full()) return false;
+  try {
+    items.push_back(item);
+    if (record) SaveLoadManager::instance->addInventoryItem(item);
+    onItemChangedCallback.raise();
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::exception(e, "Inventory.addItem");
+    return false;
+  }
+}
+
+void Inventory::clearItem(const std::shared_ptr<Item>& item) {
+  if (!item) return;
+  try {
+    auto& player = playerController::instance;
+    if (player && player->equippedItem == item) player->UnequipItem();
+    if (auto it = std::find(items.begin(), items.end(), item); it != items.end()) items.erase(it);
+    SaveLoadManager::instance->removeInventoryItem(item);
+    onItemChangedCallback.raise();
+  } catch (const std::exception& e) {
+    engine::Log::exception(e, "Inventory.clearItem");
+  }
+}
+
+void Inventory::DropItem(const std::shared_ptr<Item>& item) {
+  if (!item) return;
+  try {
+    clearItem(item);
+    engine::Object& player = playerController::instance->object();
+    item->generateInteract(player.position() + Vec3{0, 1.5f, 0} + player.forward());
+    onItemChangedCallback.raise();
+  } catch (const std::exception& e) {
+    engine::Log::exception(e, "Inventory.DropItem");
+  }
+}

@@ -1,0 +1,93 @@
+#include "game/inventory/inventory_slot.h"
+
+#include "engine/core/runtime.h"
+#include "game/inventory/clothing_manager.h"
+#include "game/inventory/hands_manager.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/inventory/inv_slot_button.h"
+#include "game/items/clothing_item.h"
+#include "game/items/magazine_item.h"
+#include "game/player/player_controller.h"
+
+void inventorySlot::AddItem(std::shared_ptr<Item> newItem) {
+  item = std::move(newItem);
+  if (icon) {
+    icon->sprite = item ? item->icon : nullptr;
+    icon->setEnabled(true);
+  }
+  if (removeButton) removeButton->interactable = true;
+  if (thisBtn) thisBtn->setEnabled(true);
+  auto magazine = std::dynamic_pointer_cast<MagazineItem>(item);
+  if (Count) {
+    Count->setEnabled(magazine != nullptr);
+    if (magazine) Count->text = std::to_string(magazine->currentAmmo);
+  }
+}
+
+void inventorySlot::ClearSlot() {
+  item = nullptr;
+  if (icon) {
+    icon->sprite = nullptr;
+    icon->setEnabled(false);
+  }
+  if (removeButton) removeButton->interactable = false;
+  if (Count) Count->setEnabled(false);
+  if (thisBtn) thisBtn->setEnabled(false);
+}
+
+void inventorySlot::OnRemoveButton() { Inventory::instance->DropItem(item); }
+
+void inventorySlot::UseItem() {
+  if (item) item->equip();
+  else playerController::instance->UnequipItem();
+}
+
+void inventorySlot::emptyHands() { playerController::instance->UnequipItem(); }
+
+void inventorySlot::moveItem() {
+  if (Inventory::instance->full()) return;
+  Inventory::instance->addItem(item);
+  HandsManager::instance->clearSlot(*this);
+}
+
+void inventorySlot::moveToHotbar() {
+  // Keep the item alive across the two moves: clearing this cell may drop the last other owner.
+  std::shared_ptr<Item> moving = item;
+  if (HandsManager::instance->moveToHotbar(moving)) Inventory::instance->clearItem(moving);
+}
+
+void inventorySlot::dequipCloth() {
+  if (auto clothing = std::dynamic_pointer_cast<ClothingItem>(item))
+    clothingManager::instance->dequipClothing(clothing->type);
+}
+
+void inventorySlot::spawnActions() {
+  engine::Object& menu = InventoryUI::instance->spawnActionsMenu(object());
+  if (hotBarSlot) {
+    addAction(menu, "EQUIP", &inventorySlot::UseItem);
+    addAction(menu, "MOVE", &inventorySlot::moveItem);
+  } else if (clothingSlot) {
+    addAction(menu, "CLOSE", nullptr);
+    addAction(menu, "UNEQUIP", &inventorySlot::dequipCloth);
+  } else if (item && !item->notEquippable) {
+    addAction(menu, "EQUIP", &inventorySlot::UseItem);
+    if (isHotbarItem(*item)) addAction(menu, "MOVE TO HOTBAR", &inventorySlot::moveToHotbar);
+    addAction(menu, "DROP", &inventorySlot::OnRemoveButton);
+    addAction(menu, "CLOSE", nullptr);
+  } else {
+    addAction(menu, "DROP", &inventorySlot::OnRemoveButton);
+    addAction(menu, "CLOSE", nullptr);
+  }
+}
+
+void inventorySlot::addAction(engine::Object& menu, const std::string& label, void (inventorySlot::*action)()) {
+  engine::Object* button = engine::instantiate(*InventoryUI::instance->itemButtonTemplate, &menu);
+  if (auto* text = button->getInChildren<engine::ui::Text>()) text->text = label;
+  engine::Ref<inventorySlot> self = this;
+  button->get<engine::ui::Button>()->onClick.add([self, action] {
+    if (!self) return;
+    if (action) (self.get()->*action)();
+    if (self && self->thisBtnScript) self->thisBtnScript->disableAction();
+  });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the backpack, hotbar, clothing and inventory screen behaviours known to data files.
+void registerInventoryTypes();

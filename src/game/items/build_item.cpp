@@ -1,0 +1,11 @@
+#include "game/items/build_item.h"
+
+#include "game/building/build_control_script.h"
+#include "game/player/player_controller.h"
+
+void BuildItem::equip() {
+  playerController& player = *playerController::instance;
+  holder = &player.object();
+  player.UnequipItem();
+  BuildControlScript::instance->Build(std::static_pointer_cast<BuildItem>(shared_from_this()));
+}

@@ -1,0 +1,80 @@
+#include "game/items/firearm_item.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/combat/weapon_script.h"
+#include "game/persistence/world/save_load_manager.h"
+#include "game/player/player_controller.h"
+
+void FirearmItem::equip() {
+  Item::equip();
+  playerController::instance->weaponManager->equipItem(std::static_pointer_cast<FirearmItem>(shared_from_this()));
+}
+
+std::shared_ptr<Item> FirearmItem::copyItem() {
+  auto copy = std::static_pointer_cast<FirearmItem>(Item::copyItem());
+  copy->attachedAttachments = {};
+  return copy;
+}
+
+void FirearmItem::generateData(engine::Object& obj) {
+  currentMag = mag ? std::dynamic_pointer_cast<MagazineItem>(mag->copyItem()) : nullptr;
+  if (currentMag) currentMag->generateData(obj);
+  auto record = newRecord<FirearmItemData>(obj);
+  record->magItem = currentMag ? std::dynamic_pointer_cast<MagItemData>(currentMag->data) : nullptr;
+  record->attachedAttachments.emplace(attachedAttachments.size());
+  data = record;
+}
+
+void FirearmItem::loadData(std::shared_ptr<itemData> _data) {
+  data = std::move(_data);
+  auto saved = record();
+  // A saved slot list may be shorter than ours (an older or damaged save): missing entries are empty.
+  if (saved && saved->attachedAttachments) {
+    const auto& slots = *saved->attachedAttachments;
+    for (std::size_t i = 0; i < attachedAttachments.size() && i < slots.size(); ++i)
+      if (slots[i])
+        attachedAttachments[i] =
+            std::dynamic_pointer_cast<AttachmentItem>(SaveLoadManager::instance->createItemFromDataOnly(slots[i]));
+  }
+  currentMag = mag ? std::dynamic_pointer_cast<MagazineItem>(mag->copyItem()) : nullptr;
+  if (currentMag && saved && saved->magItem) currentMag->loadData(saved->magItem);
+}
+
+bool FirearmItem::attachAttachment(std::shared_ptr<AttachmentItem> att) {
+  if (!att) return false;
+  auto slot = static_cast<std::size_t>(att->type);
+  bool supported = slot < slotCount && std::find(availableAttachments.begin(), availableAttachments.end(),
+                                                 att->type) != availableAttachments.end();
+  if (!supported) {
+    engine::Log::info("This attachment is not supported");
+    return false;
+  }
+  attachedAttachments[slot] = att;
+  if (auto saved = record()) {
+    auto& slots = saved->attachedAttachments;
+    if (!slots) slots.emplace();
+    if (slots->size() < slotCount) slots->resize(slotCount);
+    (*slots)[slot] = att->data;
+  }
+  if (inPlayersHand()) playerController::instance->weaponManager->spawnAttachments();
+  return true;
+}
+
+void FirearmItem::removeAttachment(attachmentTypes slot) {
+  auto index = static_cast<std::size_t>(slot);
+  if (index >= slotCount) return;
+  attachedAttachments[index] = nullptr;
+  if (auto saved = record(); saved && saved->attachedAttachments && index < saved->attachedAttachments->size())
+    (*saved->attachedAttachments)[index] = nullptr;
+  if (inPlayersHand()) playerController::instance->weaponManager->clearAttachment(slot);
+}
+
+bool FirearmItem::inPlayersHand() const {
+  return playerController::instance && playerController::instance->equippedItem.get() == this;
+}
+
+std::shared_ptr<FirearmItemData> FirearmItem::record() const {
+  return std::dynamic_pointer_cast<FirearmItemData>(data);
+}
