@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+#include "support/runtime_fixture.h"
+
+using namespace engine;
+using testing_support::LogCapture;
+using testing_support::RuntimeTest;
+
+namespace {
+
+class RenderTest : public RuntimeTest {
+ protected:
+  Object* box(const char* name, Vec3 at, int layer = 0) {
+    Object* o = runtime->create(name);
+    o->setPosition(at);
+    o->setLayer(layer);
+    o->add<MeshFilter>()->primitive = PrimitiveType::Box;
+    o->add<MeshRenderer>();
+    return o;
+  }
+  Camera* camera(float depth, std::uint32_t mask) {
+    Object* o = runtime->create("Camera");
+    auto* c = o->add<Camera>();
+    c->depth = depth;
+    c->cullingMask = mask;
+    return c;
+  }
+  RenderSystem& render() { return runtime->service<RenderSystem>(); }
+};
+
+TEST_F(RenderTest, ViewsKeepWhatTheCameraSeesAndCullTheRest) {
+  Camera* cam = camera(0, 0xffffffffu);
+  box("ahead", {0, 0, 10});
+  box("behind", {0, 0, -10});
+  box("far left", {-100, 0, 10});
+  box("beyond the far plane", {0, 0, 2000});
+  box("straddling the edge", {5.8f, 0, 10});  // the view's half width at z=10 is 16/9 * tan(30°) * 10 = 5.77
+  View v = render().buildView(*cam, 16.0f / 9.0f);
+  EXPECT_EQ(v.items.size(), 2u);
+  EXPECT_EQ(v.culled, 3);
+  cam->object().setEulerAngles({0, 180, 0});
+  EXPECT_EQ(render().buildView(*cam, 16.0f / 9.0f).items.size(), 1u);
+}
+
+TEST_F(RenderTest, WeaponCameraDrawsOnlyItsLayerOverThePlayerView) {
+  const int equipped = 8;
+  Camera* weapon = camera(1, 1u << equipped);
+  weapon->clearFlags = CameraClear::DepthOnly;
+  Camera* player = camera(0, ~(1u << equipped));
+  box("world", {0, 0, 5});
+  box("gun", {0, 0, 1}, equipped);
+  std::vector<Camera*> order = render().cameras();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], player);
+  EXPECT_EQ(order[1], weapon);
+  EXPECT_EQ(render().buildView(*player, 1).items.size(), 1u);
+  View w = render().buildView(*weapon, 1);
+  ASSERT_EQ(w.items.size(), 1u);
+  EXPECT_FLOAT_EQ(w.items[0].model.at(2, 3), 1);  // the gun, at z = 1
+  weapon->setEnabled(false);
+  EXPECT_EQ(render().cameras().size(), 1u);
+}
+
+TEST_F(RenderTest, InactiveOrDisabledRenderersAreNotDrawn) {
+  Camera* cam = camera(0, 0xffffffffu);
+  Object* a = box("a", {0, 0, 10});
+  Object* b = box("b", {1, 0, 10});
+  a->setActive(false);
+  b->get<MeshRenderer>()->setEnabled(false);
+  EXPECT_TRUE(render().buildView(*cam, 1).items.empty());
+}
+
+TEST_F(RenderTest, SunIsTheSetLightOrTheFirstDirectionalOne) {
+  Camera* cam = camera(0, 0xffffffffu);
+  Object* s = runtime->create("sun");
+  s->setEulerAngles({90, 0, 0});
+  auto* sun = s->add<Light>();
+  sun->type = LightType::Directional;
+  sun->intensity = 0.7f;
+  Object* torch = runtime->create("torch");
+  torch->add<Light>()->range = 5;
+  View v = render().buildView(*cam, 1);
+  EXPECT_FLOAT_EQ(v.sun.intensity, 0.7f);
+  EXPECT_NEAR(v.sun.direction.y, -1, 1e-5f);
+  ASSERT_EQ(v.lights.size(), 1u);
+  EXPECT_FLOAT_EQ(v.lights[0].range, 5);
+}
+
+TEST_F(RenderTest, MaterialColourProperties) {
+  Material m;
+  m.setColor("_Color", Color::red());
+  m.setColor("_Tint", Color::blue());
+  EXPECT_EQ(m.getColor("_Color"), Color::red());
+  EXPECT_EQ(m.getColor("_Tint"), Color::blue());
+  LogCapture log;
+  m.setColor("_Glow", Color::green());
+  EXPECT_EQ(m.getColor("_Color"), Color::red());
+  EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(Mesh, PrimitivesHaveTheirUsualSizes) {
+  auto size = [](PrimitiveType t) {
+    const Bounds& b = Mesh::primitive(t)->bounds();
+    return b.max - b.min;
+  };
+  EXPECT_EQ(size(PrimitiveType::Box), (Vec3{1, 1, 1}));
+  EXPECT_NEAR(size(PrimitiveType::Sphere).y, 1, 1e-4f);
+  EXPECT_NEAR(size(PrimitiveType::Capsule).y, 2, 1e-4f);
+  EXPECT_NEAR(size(PrimitiveType::Cylinder).y, 2, 1e-4f);
+  EXPECT_NEAR(size(PrimitiveType::Plane).x, 10, 1e-4f);
+  auto t = Mesh::terrain(5, {40, 10, 20}, [](float u, float) { return u; });
+  EXPECT_EQ(t->vertices.size(), 25u);
+  EXPECT_EQ(t->indices.size(), 4u * 4u * 6u);
+  EXPECT_EQ(t->bounds().max, (Vec3{40, 10, 20}));
+  for (const Vertex& v : t->vertices) EXPECT_GT(v.normal.y, 0);
+}
+
+TEST_F(RenderTest, ParticlesEmitAtTheirRateAgeAndStop) {
+  Object* o = runtime->create("smoke");
+  auto* p = o->add<ParticleSystem>();
+  p->emissionRate = 10;
+  p->startLifetime = 2;
+  p->maxParticles = 15;
+  frames(1, 0);  // start: playOnAwake
+  EXPECT_TRUE(p->isPlaying());
+  p->simulate(1.0f);
+  EXPECT_EQ(p->particleCount(), 10);
+  p->simulate(1.0f);
+  EXPECT_EQ(p->particleCount(), 15);  // capped
+  p->stop();
+  p->simulate(1.5f);
+  EXPECT_LT(p->particleCount(), 15);  // the first ones died
+  p->simulate(1.0f);
+  EXPECT_EQ(p->particleCount(), 0);
+  p->play();
+  p->stop(true);
+  EXPECT_EQ(p->particleCount(), 0);
+  p->emit(3);
+  EXPECT_EQ(p->particleCount(), 3);
+  EXPECT_EQ(p->colorOf(p->particles()[0]), p->startColor);
+}
+
+TEST_F(RenderTest, OneShotEmitterStopsAfterItsDuration) {
+  auto* p = runtime->create("burst")->add<ParticleSystem>();
+  p->looping = false;
+  p->duration = 0.5f;
+  frames(1, 0);
+  p->simulate(0.4f);
+  EXPECT_TRUE(p->isPlaying());
+  p->simulate(0.2f);
+  EXPECT_FALSE(p->isPlaying());
+}
+
+}  // namespace
