@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "support/runtime_fixture.h"
 
 using namespace engine;
@@ -144,6 +145,50 @@ TEST_F(InputTest, LosingFocusReleasesEverything) {
   frames(1);
   EXPECT_TRUE(in().getKeyUp(Key::W));
   EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Canceled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, ScriptPlaysStepsOnTheirFrames) {
+  auto script = InputScript::parse(
+      "# walk forward, look, tap\n"
+      "1 press W\n"
+      "3 release W   # stop\n"
+      "2 look 10 -4\n"
+      "2 touch begin 7 100 200\n"
+      "3 touch move 7 110 200\n"
+      "4 touch end 7\n"
+      "\n"
+      "4 type hello\n");
+  EXPECT_EQ(script.size(), 7u);
+  EXPECT_EQ(script.lastFrame(), 4);
+  runtime->service<ScriptedInputSource>().setScript(script);
+  frames(1);
+  EXPECT_TRUE(in().getKeyDown(Key::W));
+  frames(1);
+  EXPECT_FLOAT_EQ(in().getAxis("Mouse X"), 1.0f);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Began);
+  frames(1);
+  EXPECT_TRUE(in().getKeyUp(Key::W));
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Moved);
+  frames(1);
+  EXPECT_EQ(in().getTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in().inputString(), "hello");
+}
+
+TEST(InputScript, BadLinesAreNamed) {
+  const char* bad[] = {"press W", "0 press W", "1 press Hyper", "1 jump", "1 touch wiggle 1", "1 button 5 down",
+                       "1 move 3"};
+  for (const char* line : bad) {
+    try {
+      InputScript::parse(std::string("1 press A\n") + line);
+      ADD_FAILURE() << "accepted: " << line;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace
