@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/icon.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/stat_bar.h"
 #include "engine/ui/text.h"
 
@@ -158,7 +160,20 @@ void buildPanel() {
   place(panel, {0, 1}, {190, -250}, {340, 460});
   panel->add<Image>()->color = {0.08f, 0.1f, 0.14f, 0.78f};
 
-  Text* title = label(area(panel, "Heading", {0, -30}, {320, 40}), "Label", "Ashgrove <color=orange>sandbox</color>", 24);
+  Text* title = label(area(panel, "Heading", {-20, -30}, {280, 40}), "Label", "Ashgrove <color=orange>sandbox</color>", 24);
+
+  // An item icon made from a model: a lantern of a cylinder under a sphere.
+  Object* lantern = rt.createTemplate("Lantern");
+  Object* body = rt.createTemplate("Body", lantern);
+  body->add<MeshFilter>()->primitive = PrimitiveType::Cylinder;
+  body->add<MeshRenderer>()->material().color = {0.45f, 0.3f, 0.2f};
+  Object* globe = rt.createTemplate("Globe", lantern);
+  globe->setLocalPosition({0, 1.4f, 0});
+  globe->setLocalScale({1.3f, 1.3f, 1.3f});
+  globe->add<MeshFilter>()->primitive = PrimitiveType::Sphere;
+  globe->add<MeshRenderer>()->material().color = {1, 0.85f, 0.4f};
+  Image* icon = box(panel, "Icon", {140, -30}, {40, 40}, Color::white());
+  icon->sprite = Sprite::fromTexture(renderIcon(*lantern, 64));
 
   auto* health = rt.create("Health", panel)->add<StatBar>();
   place(&health->object(), {0.5f, 1}, {0, -80}, {300, 22});

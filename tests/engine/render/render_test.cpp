@@ -157,3 +157,25 @@ TEST_F(RenderTest, OneShotEmitterStopsAfterItsDuration) {
 }
 
 }  // namespace
+
+#include "engine/render/icon.h"
+
+namespace {
+
+TEST_F(RenderTest, IconsShowTheModelAndAreNeverBlank) {
+  Object* item = runtime->createTemplate("Axe");
+  Object* head = runtime->createTemplate("Head", item);
+  head->setLocalPosition({0, 1, 0});
+  head->add<MeshFilter>()->primitive = PrimitiveType::Box;
+  head->add<MeshRenderer>()->material().color = Color::red();
+  auto icon = renderIcon(*item, 32);
+  ASSERT_EQ(icon->width(), 32);
+  Color centre = icon->pixel(16, 16), corner = icon->pixel(0, 0);
+  EXPECT_EQ(corner.a, 0);
+  EXPECT_EQ(centre.a, 1);
+  EXPECT_GT(centre.r, centre.g + 0.2f);
+  auto empty = renderIcon(*runtime->createTemplate("Nothing"), 16);
+  EXPECT_EQ(empty->pixel(8, 8).a, 1);
+}
+
+}  // namespace
