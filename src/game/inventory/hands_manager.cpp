@@ -25,14 +25,14 @@ void HandsManager::UpdateUI() {
   }
 }
 
-bool HandsManager::Pickup(const std::shared_ptr<Item>& item) {
+bool HandsManager::Pickup(std::shared_ptr<Item> item) {
   if (pickUpToHotbar(*Slot1, item, 0) || pickUpToHotbar(*Slot2, item, 1)) return true;
   if (!Inventory::instance->addItem(item)) return false;
   UpdateUI();
   return true;
 }
 
-bool HandsManager::pickUpToHotbar(inventorySlot& slot, const std::shared_ptr<Item>& item, int slotIndex) {
+bool HandsManager::pickUpToHotbar(inventorySlot& slot, std::shared_ptr<Item> item, int slotIndex) {
   if (slot.item || !item || !isHotbarItem(*item)) return false;
   addToSlot(item, slotIndex);
   auto& building = BuildControlScript::instance;
@@ -43,13 +43,13 @@ bool HandsManager::pickUpToHotbar(inventorySlot& slot, const std::shared_ptr<Ite
 
 inventorySlot& HandsManager::slotAt(int position) const { return position != 0 ? *Slot2 : *Slot1; }
 
-void HandsManager::addToSlot(const std::shared_ptr<Item>& item, int position) {
+void HandsManager::addToSlot(std::shared_ptr<Item> item, int position) {
   slotAt(position).AddItem(item);
   SaveLoadManager::instance->addHotbarItem(item, position);
   UpdateUI();
 }
 
-void HandsManager::loadToSlot(const std::shared_ptr<Item>& item, int position) {
+void HandsManager::loadToSlot(std::shared_ptr<Item> item, int position) {
   slotAt(position).AddItem(item);
   UpdateUI();
 }
@@ -60,7 +60,7 @@ void HandsManager::clearSlot(inventorySlot& slot) {
   SaveLoadManager::instance->removeHotbarItem(position);
 }
 
-bool HandsManager::moveToHotbar(const std::shared_ptr<Item>& itemToMove) {
+bool HandsManager::moveToHotbar(std::shared_ptr<Item> itemToMove) {
   int position;
   if (!Slot1->item) position = 0;
   else if (!Slot2->item) position = 1;

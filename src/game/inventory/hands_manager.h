@@ -25,13 +25,13 @@ class HandsManager : public engine::Behaviour {
 
   void UpdateUI();
   // A weapon or firearm goes to the first free slot, anything else (or with both taken) to the backpack.
-  bool Pickup(const std::shared_ptr<Item>& item);
-  bool pickUpToHotbar(inventorySlot& slot, const std::shared_ptr<Item>& item, int slotIndex);
-  void addToSlot(const std::shared_ptr<Item>& item, int position);
+  bool Pickup(std::shared_ptr<Item> item);
+  bool pickUpToHotbar(inventorySlot& slot, std::shared_ptr<Item> item, int slotIndex);
+  void addToSlot(std::shared_ptr<Item> item, int position);
   // The same without recording, for restoring from the save.
-  void loadToSlot(const std::shared_ptr<Item>& item, int position);
+  void loadToSlot(std::shared_ptr<Item> item, int position);
   void clearSlot(inventorySlot& slot);
-  bool moveToHotbar(const std::shared_ptr<Item>& itemToMove);
+  bool moveToHotbar(std::shared_ptr<Item> itemToMove);
 
  private:
   inventorySlot& slotAt(int position) const;

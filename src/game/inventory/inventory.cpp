@@ -14,11 +14,11 @@ void Inventory::awake() { registerInstance(instance, this, "Inventory"); }
 
 void Inventory::start() { space = defaultSpace; }
 
-bool Inventory::addItem(const std::shared_ptr<Item>& item) { return add(item, true); }
+bool Inventory::addItem(std::shared_ptr<Item> item) { return add(item, true); }
 
-bool Inventory::addItemNoSave(const std::shared_ptr<Item>& item) { return add(item, false); }
+bool Inventory::addItemNoSave(std::shared_ptr<Item> item) { return add(item, false); }
 
-bool Inventory::add(const std::shared_ptr<Item>& item, bool record) {
+bool Inventory::add(std::shared_ptr<Item> item, bool record) {
   if (!item || full()) return false;
   try {
     items.push_back(item);
@@ -31,7 +31,7 @@ bool Inventory::add(const std::shared_ptr<Item>& item, bool record) {
   }
 }
 
-void Inventory::clearItem(const std::shared_ptr<Item>& item) {
+void Inventory::clearItem(std::shared_ptr<Item> item) {
   if (!item) return;
   try {
     auto& player = playerController::instance;
@@ -44,7 +44,7 @@ void Inventory::clearItem(const std::shared_ptr<Item>& item) {
   }
 }
 
-void Inventory::DropItem(const std::shared_ptr<Item>& item) {
+void Inventory::DropItem(std::shared_ptr<Item> item) {
   if (!item) return;
   try {
     clearItem(item);

@@ -9,6 +9,8 @@
 class Item;
 
 // The player's backpack: an ordered list of item copies with a capacity. Every change is recorded at once.
+// Operations take items by value: callers often pass a field (a slot's or the hand's) that the
+// operation itself empties on the way.
 class Inventory : public engine::Behaviour {
  public:
   using OnItemChanged = Event<>;
@@ -27,15 +29,15 @@ class Inventory : public engine::Behaviour {
   void awake() override;
   void start() override;
 
-  bool addItem(const std::shared_ptr<Item>& item);
+  bool addItem(std::shared_ptr<Item> item);
   // The same without recording, for restoring from the save.
-  bool addItemNoSave(const std::shared_ptr<Item>& item);
-  void clearItem(const std::shared_ptr<Item>& item);
+  bool addItemNoSave(std::shared_ptr<Item> item);
+  void clearItem(std::shared_ptr<Item> item);
   // Takes it out and puts it into the world in front of the player.
-  void DropItem(const std::shared_ptr<Item>& item);
+  void DropItem(std::shared_ptr<Item> item);
 
   bool full() const { return static_cast<int>(items.size()) >= space; }
 
  private:
-  bool add(const std::shared_ptr<Item>& item, bool record);
+  bool add(std::shared_ptr<Item> item, bool record);
 };

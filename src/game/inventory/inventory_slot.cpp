@@ -52,9 +52,7 @@ void inventorySlot::moveItem() {
 }
 
 void inventorySlot::moveToHotbar() {
-  // Keep the item alive across the two moves: clearing this cell may drop the last other owner.
-  std::shared_ptr<Item> moving = item;
-  if (HandsManager::instance->moveToHotbar(moving)) Inventory::instance->clearItem(moving);
+  if (HandsManager::instance->moveToHotbar(item)) Inventory::instance->clearItem(item);
 }
 
 void inventorySlot::dequipCloth() {
