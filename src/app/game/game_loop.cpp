@@ -17,6 +17,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
+#include "game/persistence/world/enter_world.h"
 
 namespace {
 
@@ -78,7 +79,15 @@ int runGame(const Options& options) {
     registerTypes();
     auto& scenes = engine::SceneManager::get();
     registerScenes(scenes);
-    if (options.scene) {
+    if (options.world) {
+      EnterWorldResult entered = enterWorld(*options.world);
+      if (!entered) {
+        std::cerr << "ashgrove: " << entered.error << "\n";
+        return 2;
+      }
+      engine::Log::info((entered.created ? "Created the world \"" : "Entering the world \"") + *options.world + "\"");
+      scenes.loadScene(gameSceneName);
+    } else if (options.scene) {
       if (!scenes.hasScene(*options.scene)) {
         std::cerr << "ashgrove: there is no scene named \"" << *options.scene << "\"\n";
         return 2;

@@ -40,6 +40,7 @@ Options parseOptions(int argc, char** argv) {
       if (!(s > 0 && s <= 1 && std::isfinite(s))) throw std::invalid_argument("--frame-time expects seconds between 0 and 1");
       o.frameTime = s;
     } else if (a == "--scene") o.scene = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--world") o.world = std::string(valueOf(i, argc, argv, a));
     else if (a == "--screenshot") o.screenshot = std::string(valueOf(i, argc, argv, a));
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
@@ -57,5 +58,6 @@ const char* usageText() {
          "  --seed N           seed all randomness with N\n"
          "  --data-dir DIR     keep saves, preferences and logs in DIR\n"
          "  --scene NAME       start in the scene NAME instead of the main menu\n"
+         "  --world NAME       enter the world NAME (created when it has no save yet)\n"
          "  --screenshot FILE  after the last frame, save the picture as PNG\n";
 }

@@ -13,6 +13,7 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::optional<float> frameTime;  // fixed seconds per frame
   std::optional<std::string> scene;
+  std::optional<std::string> world;  // enter (or create) this world in the game scene
   std::optional<std::string> screenshot;
 };
 

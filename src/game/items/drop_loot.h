@@ -4,7 +4,7 @@
 
 #include "engine/core/behaviour.h"
 
-class Item;
+#include "game/items/item.h"
 
 // Scatters items next to a dying or destroyed thing, each with its own chance in percent.
 class dropLoot : public engine::Behaviour {

@@ -50,6 +50,7 @@ void ItemScript::placeDown() {
 }
 
 void ItemScript::Interact(engine::Object& interactor) {
+  playerController::instance->playHands("PickUp");
   bool toHotbar = std::dynamic_pointer_cast<WeaponItem>(item) || std::dynamic_pointer_cast<FirearmItem>(item);
   bool taken = toHotbar ? HandsManager::instance->Pickup(item) : Inventory::instance->addItem(item);
   if (!taken) return;

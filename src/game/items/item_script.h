@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/items/interactable.h"
 
-class Item;
+#include "game/items/item.h"
 
 // An item copy lying in the world. It settles on the ground below it and goes to the hotbar or the
 // backpack when the player interacts with it.

@@ -3,7 +3,7 @@
 
 #include "engine/core/behaviour.h"
 
-class Item;
+#include "game/items/item.h"
 
 // Places one pickup of its catalogue item where it stands, each time the scene starts.
 class IteractGenerator : public engine::Behaviour {

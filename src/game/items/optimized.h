@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/object.h"
+#include "engine/core/behaviour.h"
 
 class Optimized {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/random.h"
+#include "engine/assets/catalogue.h"
 #include "engine/core/layers.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -34,6 +35,7 @@ void playerController::awake() {
 }
 
 void playerController::start() {
+  setHandsController(defaultAnimator);
   wScript = get<weaponScript>();
   if (!weaponManager) weaponManager = wScript;
   auto& input = engine::Input::current();
@@ -162,6 +164,8 @@ engine::Routine playerController::die() {
 
 void playerController::EquipItem(std::shared_ptr<Item> item) {
   UnequipItem();
+  if (!item->animator.empty())
+    setHandsController(engine::AssetCatalogue::get().load<engine::AnimatorController>(item->animator));
   equippedItem = item;
   if (item->go) {
     engine::Object* held = engine::instantiate(*item->go, rightHand ? rightHand.get() : &object());
@@ -172,6 +176,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   }
   useLength = item->useAnimTime;
   SaveLoadManager::instance->equipItem(item);
+  playHands("BasicEquip");
 }
 
 void playerController::UnequipItem() {
@@ -179,6 +184,7 @@ void playerController::UnequipItem() {
   if (weaponManager) weaponManager->dequipItem();
   if (go) engine::destroy(go.get());
   go = nullptr;
+  setHandsController(defaultAnimator);
   equippedItem = nullptr;
   damage = handsDamage;
   useLength = 1;
@@ -189,10 +195,19 @@ void playerController::setChildrenLayer(engine::Object& goToChange, const std::s
   Optimized::setChildrenLayer(goToChange, layerName);
 }
 
+void playerController::setHandsController(const std::shared_ptr<engine::AnimatorController>& controller) {
+  if (handsAnim && controller) handsAnim->setController(controller);
+}
+
+void playerController::playHands(const std::string& state) {
+  if (handsAnim) handsAnim->play(state);
+}
+
 void playerController::ConsumeItem() { startRoutine(consume()); }
 
 engine::Routine playerController::consume() {
   isBusy = true;
+  playHands("Use");
   if (!equippedItem) {
     isBusy = false;
     co_return;
@@ -213,6 +228,7 @@ void playerController::attack() {
 
 engine::Routine playerController::handsAttack() {
   attacking = true;
+  playHands("Punch" + std::to_string(Random::range(1, std::max(punchAnimCount, 1) + 1)));
   co_await engine::waitSeconds(0.15f);
   checkForEnemy(damage);
   co_await engine::waitSeconds(0.35f);
@@ -221,6 +237,7 @@ engine::Routine playerController::handsAttack() {
 
 engine::Routine playerController::meleeAttack() {
   attacking = true;
+  playHands("Attack");
   co_await engine::waitSeconds(useLength * 0.5f);
   auto weapon = std::dynamic_pointer_cast<WeaponItem>(equippedItem);
   if (!weapon) {

@@ -3,16 +3,17 @@
 #include <string>
 
 #include "common/damageable.h"
+#include "engine/animation/animator.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/stat_bar.h"
 #include "engine/ui/text.h"
+#include "game/building/build_control_script.h"
+#include "game/combat/weapon_script.h"
 
-class BuildControlScript;
 class Interactable;
 class Item;
-class weaponScript;
 
 // The player: survival stats and their bars, the item in the right hand, and the per-frame dispatch
 // of item use and interaction with whatever is under the crosshair.
@@ -26,6 +27,8 @@ class playerController : public engine::Behaviour, public IDamageable {
 
   engine::Ref<engine::Object> upperTorso;
   engine::Ref<engine::Object> firstPersonCamera;
+  engine::Ref<engine::Animator> handsAnim;
+  std::shared_ptr<engine::AnimatorController> defaultAnimator;
   int punchAnimCount = 1;
   engine::Ref<engine::ui::StatBar> healthBar;
   engine::Ref<engine::ui::StatBar> staminaBar;
@@ -66,6 +69,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   template <class R>
   static void reflect(R& r) {
     r.field("firstPersonCamera", &playerController::firstPersonCamera)
+        .field("handsAnim", &playerController::handsAnim)
+        .field("defaultAnimator", &playerController::defaultAnimator)
         .field("punchAnimCount", &playerController::punchAnimCount)
         .field("healthBar", &playerController::healthBar)
         .field("staminaBar", &playerController::staminaBar)
@@ -104,11 +109,13 @@ class playerController : public engine::Behaviour, public IDamageable {
   // A swing with the held weapon, else a punch.
   void attack();
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
+  void playHands(const std::string& state);
 
  private:
   engine::Ref<Interactable> detectInteractable();
   void checkInteraction();
   void dispatchItemUse();
+  void setHandsController(const std::shared_ptr<engine::AnimatorController>& controller);
   void showStat(const engine::Ref<engine::ui::StatBar>& bar, int value);
   engine::Routine consume();
   engine::Routine die();

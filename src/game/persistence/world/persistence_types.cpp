@@ -1,6 +1,11 @@
 #include "game/persistence/world/persistence_types.h"
 
 #include "engine/core/registry.h"
+#include "game/persistence/world/loading_screen.h"
 #include "game/persistence/world/save_load_manager.h"
 
-void registerPersistenceTypes() { engine::Registry::global().add<SaveLoadManager>("SaveLoadManager"); }
+void registerPersistenceTypes() {
+  auto& registry = engine::Registry::global();
+  registry.add<SaveLoadManager>("SaveLoadManager");
+  registry.add<LoadingScreen>("LoadingScreen");
+}

@@ -8,6 +8,7 @@
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
@@ -69,15 +70,20 @@ void SaveLoadManager::loadGame() {
   startRoutine(prewarmEffects());
 }
 
-void SaveLoadManager::loadTime() { EnvoirnmentController::instance->setTime(SaveData::current()->timeOfDay); }
+void SaveLoadManager::loadTime() {
+  if (EnvoirnmentController::instance) EnvoirnmentController::instance->setTime(SaveData::current()->timeOfDay);
+}
 
 engine::Routine SaveLoadManager::prewarmEffects() {
+  prewarmStart = engine::Time::time();
   co_await engine::waitSeconds(prewarmSeconds);
   if (effectMng) effectMng->destoryAllEffects();
   isWaitingForPrewarm = false;
 }
 
 void SaveLoadManager::update() {
+  // Without a spawn handler no player can be placed, and nothing after the placement can follow.
+  if (!SpawnHandler::instance) return;
   if (!isWaitingForPrewarm) {
     initializePlayer();
     isWaitingToLoadSeconPhase = true;
@@ -98,6 +104,14 @@ void SaveLoadManager::update() {
     if (loadingScreen) loadingScreen->setEnabled(false);
     hasFinishedLoading = false;
   }
+}
+
+float SaveLoadManager::loadingProgress() const {
+  if (!loadingScreen || !loadingScreen->enabled()) return 1;
+  if (isWaitingToLoadSeconPhase) return placingShare;
+  if (prewarmStart < 0) return 0;
+  float warmed = std::clamp((engine::Time::time() - prewarmStart) / prewarmSeconds, 0.0f, 1.0f);
+  return warmed * placingShare;
 }
 
 void SaveLoadManager::initializePlayer() {

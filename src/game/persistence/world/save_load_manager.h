@@ -6,9 +6,9 @@
 #include "engine/core/ref.h"
 #include "engine/ui/canvas.h"
 #include "game/persistence/save_data.h"
+#include "game/world/effect_manager.h"
 
 class Item;
-class effectManager;
 
 // Turns SaveData::current() into the running game scene over the first frames, keeps the record in
 // step with the player's items while the world is in play, and writes it to the world's file on
@@ -19,6 +19,8 @@ class SaveLoadManager : public engine::Behaviour {
   static constexpr float prewarmSeconds = 2;
   static constexpr std::size_t hotbarSize = 2;
   static constexpr std::size_t equipmentSize = 5;
+  // Share of the loading bar reached when the player placement starts.
+  static constexpr float placingShare = 0.9f;
 
   std::vector<std::shared_ptr<Item>> AllItems;
   engine::Ref<effectManager> effectMng;
@@ -39,6 +41,9 @@ class SaveLoadManager : public engine::Behaviour {
   void update() override;
   void onApplicationPause(bool paused) override;
   void onDestroy() override;
+
+  // How far the restoration has come, 0 to 1, for the loading screen.
+  float loadingProgress() const;
 
   void updateSave();
   void resetPlayerData();
@@ -61,6 +66,8 @@ class SaveLoadManager : public engine::Behaviour {
   void updateEquipment();
 
  private:
+  float prewarmStart = -1;
+
   void completeRecord(SaveData& record);
   void loadTime();
   engine::Routine prewarmEffects();
