@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include "game/inventory/inv_slot_button.h"
+#include "game/inventory/inventory_ui.h"
+#include "game/items/clothing_item.h"
+#include "game/items/firearm_item.h"
+#include "game/items/item_script.h"
+#include "game/items/magazine_item.h"
+#include "game/items/item_fixture.h"
+
+using testing_support::ItemWorld;
+
+class Backpack : public ItemWorld {};
+
+TEST_F(Backpack, RefusesItemsOnceFullAndRecordsWhatItTakes) {
+  int changes = 0;
+  inventory->onItemChangedCallback.add([&] { ++changes; });
+  std::vector<std::shared_ptr<Item>> taken;
+  for (int i = 0; i < inventory->defaultSpace; ++i) {
+    taken.push_back(recordedCopyOf("Canned Beans"));
+    ASSERT_TRUE(inventory->addItem(taken.back()));
+  }
+  EXPECT_FALSE(inventory->addItem(recordedCopyOf("Bandage")));
+  EXPECT_FALSE(inventory->addItem(nullptr));
+  EXPECT_EQ(inventory->items, taken);
+  EXPECT_EQ(changes, inventory->defaultSpace);
+  ASSERT_EQ(record->inventoryItems->size(), taken.size());
+  for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ((*record->inventoryItems)[i], taken[i]->data);
+
+  // Loading fills without recording.
+  inventory->clearItem(taken[0]);
+  EXPECT_TRUE(inventory->addItemNoSave(recordedCopyOf("Soda")));
+  EXPECT_EQ(record->inventoryItems->size(), taken.size() - 1);
+}
+
+TEST_F(Backpack, TakesItsDefaultSpaceOnThePlayersFirstFrame) {
+  inventory->space = 0;
+  inventory->defaultSpace = 7;
+  frames(1);
+  EXPECT_EQ(inventory->space, 7);
+}
+
+TEST_F(Backpack, ASecondBackpackWarnsAndStaysUnregistered) {
+  testing_support::LogCapture log;
+  auto* second = runtime->create("Other")->add<Inventory>();
+  EXPECT_TRUE(log.contains("More than one instance of Inventory found!"));
+  EXPECT_EQ(Inventory::instance, inventory);
+  EXPECT_NE(Inventory::instance, second);
+}
+
+TEST_F(Backpack, DroppingPutsThePickupAheadOfThePlayerWithAFreshRecord) {
+  player->setPosition({10, 0, 4});
+  player->setEulerAngles({0, 90, 0});  // facing +x
+  auto beans = recordedCopyOf("Canned Beans");
+  auto oldRecord = beans->data;
+  ASSERT_TRUE(inventory->addItem(beans));
+  int changes = 0;
+  inventory->onItemChangedCallback.add([&] { ++changes; });
+
+  inventory->DropItem(beans);
+  EXPECT_TRUE(inventory->items.empty());
+  EXPECT_TRUE(record->inventoryItems->empty());
+  EXPECT_EQ(changes, 2);
+  auto pickups = runtime->findAll<ItemScript>();
+  ASSERT_EQ(pickups.size(), 1u);
+  EXPECT_EQ(pickups[0]->item, beans);
+  Vec3 at = pickups[0]->object().position();
+  EXPECT_NEAR(at.x, 11, 1e-4);
+  EXPECT_NEAR(at.y, 1.5f, 1e-4);
+  EXPECT_NEAR(at.z, 4, 1e-4);
+  EXPECT_NE(beans->data, oldRecord);
+}
+
+TEST_F(Backpack, DroppingTheHeldItemEmptiesTheHand) {
+  auto bat = recordedCopyOf("Baseball Bat");
+  ASSERT_TRUE(inventory->addItem(bat));
+  bat->equip();
+  inventory->DropItem(bat);
+  EXPECT_FALSE(controller->equippedItem);
+  EXPECT_FALSE(record->equippedItem);
+}
+
+class Hotbar : public ItemWorld {};
+
+TEST_F(Hotbar, FirearmsFillTheSlotsInOrderAndOnlyTheFirstTakesTheEmptyHand) {
+  auto rifle = recordedCopyOf("Rifle");
+  auto pistol = recordedCopyOf("Pistol");
+  ASSERT_TRUE(hands->Pickup(rifle));
+  EXPECT_EQ(hands->Slot1->item, rifle);
+  EXPECT_EQ((*record->hotbarItems)[0], rifle->data);
+  EXPECT_EQ(controller->equippedItem, rifle);
+  EXPECT_EQ(record->equippedItem, rifle->data);
+
+  ASSERT_TRUE(hands->Pickup(pistol));
+  EXPECT_EQ(hands->Slot2->item, pistol);
+  EXPECT_EQ((*record->hotbarItems)[1], pistol->data);
+  EXPECT_EQ(controller->equippedItem, rifle);
+
+  // Both slots taken: a third weapon goes to the backpack.
+  auto axe = recordedCopyOf("Fire Axe");
+  ASSERT_TRUE(hands->Pickup(axe));
+  EXPECT_EQ(inventory->items, std::vector<std::shared_ptr<Item>>{axe});
+  EXPECT_TRUE(inventory->items.size() == 1 && hands->Slot1->item == rifle && hands->Slot2->item == pistol);
+}
+
+TEST_F(Hotbar, ConsumablesNeverTouchTheHotbar) {
+  auto soda = recordedCopyOf("Soda");
+  ASSERT_TRUE(hands->Pickup(soda));
+  EXPECT_FALSE(hands->Slot1->item);
+  EXPECT_FALSE(hands->Slot2->item);
+  EXPECT_EQ(inventory->items.front(), soda);
+  EXPECT_FALSE((*record->hotbarItems)[0]);
+}
+
+TEST_F(Hotbar, MovingToTheBackpackNeedsRoom) {
+  auto bat = recordedCopyOf("Baseball Bat");
+  hands->addToSlot(bat, 0);
+  for (int i = 0; i < inventory->space; ++i) ASSERT_TRUE(inventory->addItem(recordedCopyOf("Nails")));
+  hands->Slot1->moveItem();
+  EXPECT_EQ(hands->Slot1->item, bat);
+  EXPECT_EQ((*record->hotbarItems)[0], bat->data);
+
+  inventory->clearItem(inventory->items.front());
+  hands->Slot1->moveItem();
+  EXPECT_FALSE(hands->Slot1->item);
+  EXPECT_FALSE((*record->hotbarItems)[0]);
+  EXPECT_EQ(inventory->items.back(), bat);
+  EXPECT_EQ(record->inventoryItems->back(), bat->data);
+}
+
+TEST_F(Hotbar, MovingFromTheBackpackNeedsAFreeSlot) {
+  auto axe = recordedCopyOf("Fire Axe");
+  ASSERT_TRUE(inventory->addItem(axe));
+  auto* cell = makeSlot("Cell", false);
+  cell->AddItem(axe);
+  hands->addToSlot(recordedCopyOf("Rifle"), 0);
+  hands->addToSlot(recordedCopyOf("Pistol"), 1);
+  cell->moveToHotbar();
+  EXPECT_EQ(inventory->items.front(), axe);
+
+  hands->clearSlot(*hands->Slot2);
+  EXPECT_FALSE((*record->hotbarItems)[1]);
+  cell->moveToHotbar();
+  EXPECT_EQ(hands->Slot2->item, axe);
+  EXPECT_EQ((*record->hotbarItems)[1], axe->data);
+  EXPECT_TRUE(inventory->items.empty());
+  EXPECT_TRUE(record->inventoryItems->empty());
+}
+
+TEST_F(Hotbar, LoadingFillsASlotWithoutRecording) {
+  auto rifle = recordedCopyOf("Rifle");
+  hands->loadToSlot(rifle, 3);  // any non-zero position is the second slot
+  EXPECT_EQ(hands->Slot2->item, rifle);
+  EXPECT_FALSE((*record->hotbarItems)[1]);
+  EXPECT_FALSE(controller->equippedItem);
+}
+
+class Cells : public ItemWorld {};
+
+TEST_F(Cells, AMagazineCellShowsItsRoundsAndOtherCellsHideTheCount) {
+  auto* cell = makeSlot("Cell", false);
+  auto magazine = recordedCopyOf<MagazineItem>("Rifle Magazine");
+  magazine->currentAmmo = 17;
+  cell->AddItem(magazine);
+  EXPECT_TRUE(cell->Count->enabled());
+  EXPECT_EQ(cell->Count->text, "17");
+  EXPECT_EQ(cell->icon->sprite, magazine->icon);
+  EXPECT_TRUE(cell->icon->enabled());
+  EXPECT_TRUE(cell->thisBtn->enabled());
+  EXPECT_TRUE(cell->removeButton->interactable);
+
+  cell->AddItem(recordedCopyOf("Bandage"));
+  EXPECT_FALSE(cell->Count->enabled());
+
+  cell->ClearSlot();
+  EXPECT_FALSE(cell->item);
+  EXPECT_FALSE(cell->icon->enabled());
+  EXPECT_FALSE(cell->thisBtn->enabled());
+  EXPECT_FALSE(cell->removeButton->interactable);
+}
+
+// The inventory screen with an action menu and button template, and one cell of each kind.
+class ActionMenus : public ItemWorld {
+ protected:
+  ActionMenus() {
+    screen = runtime->create("InventoryScreen")->add<InventoryUI>();
+    engine::Object* menu = runtime->createTemplate("ActionsMenu");
+    screen->actionsMenuTemplate = menu;
+    engine::Object* button = runtime->createTemplate("ItemButton");
+    button->add<engine::ui::Button>();
+    runtime->createTemplate("Label", button)->add<engine::ui::Text>();
+    screen->itemButtonTemplate = button;
+  }
+
+  inventorySlot* cellWith(std::shared_ptr<Item> item, bool hotbar = false, bool clothing = false) {
+    inventorySlot* cell = makeSlot("Cell", hotbar);
+    cell->clothingSlot = clothing;
+    cell->thisBtnScript = cell->object().add<InvSlotButton>();
+    cell->thisBtnScript->thisSlot = cell;
+    cell->AddItem(std::move(item));
+    return cell;
+  }
+
+  std::vector<std::string> labels() const {
+    std::vector<std::string> out;
+    if (!screen->actionsMenuObject) return out;
+    for (engine::Object* b : screen->actionsMenuObject->children())
+      out.push_back(b->getInChildren<engine::ui::Text>()->text);
+    return out;
+  }
+  void press(const std::string& label) {
+    for (engine::Object* b : screen->actionsMenuObject->children())
+      if (b->getInChildren<engine::ui::Text>()->text == label) return b->get<engine::ui::Button>()->onClick.raise();
+    FAIL() << "no button " << label;
+  }
+
+  InventoryUI* screen = nullptr;
+};
+
+TEST_F(ActionMenus, EachKindOfCellOffersItsButtonsInOrder) {
+  using Labels = std::vector<std::string>;
+  cellWith(recordedCopyOf("Rifle"), true)->spawnActions();
+  EXPECT_EQ(labels(), (Labels{"EQUIP", "MOVE"}));
+  cellWith(recordedCopyOf("Shirt"), false, true)->spawnActions();
+  EXPECT_EQ(labels(), (Labels{"CLOSE", "UNEQUIP"}));
+  cellWith(recordedCopyOf("Fire Axe"))->spawnActions();
+  EXPECT_EQ(labels(), (Labels{"EQUIP", "MOVE TO HOTBAR", "DROP", "CLOSE"}));
+  cellWith(recordedCopyOf("Bandage"))->spawnActions();
+  EXPECT_EQ(labels(), (Labels{"EQUIP", "DROP", "CLOSE"}));
+  cellWith(recordedCopyOf("Wood Planks"))->spawnActions();
+  EXPECT_EQ(labels(), (Labels{"DROP", "CLOSE"}));
+  frames(1);
+  // Seven cells (two hotbar cells and these five) with two buttons each, and the last menu's two.
+  EXPECT_EQ(runtime->findAll<engine::ui::Button>().size(), 7u * 2 + 2) << "one menu open at a time";
+}
+
+TEST_F(ActionMenus, AButtonActsThenClosesTheMenu) {
+  auto axe = recordedCopyOf("Fire Axe");
+  ASSERT_TRUE(inventory->addItem(axe));
+  inventorySlot* cell = cellWith(axe);
+  cell->spawnActions();
+  press("MOVE TO HOTBAR");
+  EXPECT_EQ(hands->Slot1->item, axe);
+  EXPECT_TRUE(inventory->items.empty());
+  EXPECT_FALSE(screen->actionsMenuObject);
+
+  cell->spawnActions();
+  press("CLOSE");
+  EXPECT_FALSE(screen->actionsMenuObject);
+}
+
+TEST_F(ActionMenus, TheScreenShowsTheBackpackInItsCells) {
+  engine::Object* grid = runtime->create("Grid");
+  for (int i = 0; i < inventory->defaultSpace; ++i) {
+    inventorySlot* cell = makeSlot("Cell", false);
+    cell->object().setParent(grid);
+  }
+  screen->defaultSpaceParent = grid;
+  frames(1);  // first frame: the screen builds its cell list and listens to the backpack
+  auto soda = recordedCopyOf("Soda");
+  ASSERT_TRUE(inventory->addItem(soda));
+  EXPECT_EQ(grid->child(0)->get<inventorySlot>()->item, soda);
+  EXPECT_FALSE(grid->child(1)->get<inventorySlot>()->item);
+  inventory->clearItem(soda);
+  EXPECT_FALSE(grid->child(0)->get<inventorySlot>()->item);
+}
+
+class Clothing : public ItemWorld {};
+
+TEST_F(Clothing, WornClothingEnlargesTheBackpackAndComesBackOffIntoIt) {
+  auto backpack = recordedCopyOf<ClothingItem>("Large Backpack");
+  auto vest = recordedCopyOf<ClothingItem>("Vest");
+  backpack->use();
+  vest->use();
+  EXPECT_EQ(inventory->space, inventory->defaultSpace + backpack->slots + vest->slots);
+  EXPECT_EQ(clothes->WornEquipment[4], backpack);
+  EXPECT_EQ((*record->equipment)[4], backpack->data);
+  EXPECT_EQ((*record->equipment)[2], vest->data);
+
+  for (int i = 0; i < inventory->defaultSpace + 2; ++i) ASSERT_TRUE(inventory->addItem(recordedCopyOf("Nails")));
+  clothes->dequipClothing(ClothingItem::clothingType::backpack);
+  EXPECT_FALSE(clothes->WornEquipment[4]);
+  EXPECT_FALSE((*record->equipment)[4]);
+  EXPECT_EQ(inventory->space, inventory->defaultSpace + vest->slots);
+  EXPECT_EQ(inventory->items.back(), backpack) << "taken off into the backpack";
+  EXPECT_EQ(inventory->items.size(), static_cast<std::size_t>(inventory->defaultSpace + 3));
+}
+
+TEST_F(Clothing, TheUnequipButtonTakesTheClothingOff) {
+  auto cap = recordedCopyOf<ClothingItem>("Cap");
+  cap->use();
+  inventorySlot* cell = makeSlot("HatCell", false);
+  cell->clothingSlot = true;
+  cell->AddItem(cap);
+  cell->dequipCloth();
+  EXPECT_FALSE(clothes->WornEquipment[0]);
+  EXPECT_EQ(inventory->items.front(), cap);
+}
