@@ -140,3 +140,36 @@ TEST_F(ButtonTest, DraggingInsideAScrollViewScrollsInsteadOfClicking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, HigherSortOrderCanvasIsOnTop) {
+  Object* overlay = runtime->create("Overlay");
+  auto* top = overlay->add<Canvas>();
+  image("blocker", overlay, {0, 0}, {1, 1});
+  top->sortOrder = -1;
+  click({640, 360});
+  EXPECT_EQ(log, "press release click ");
+  top->sortOrder = 1;
+  click({640, 360});
+  EXPECT_EQ(log, "press release click ");  // the blocker now takes it
+}
+
+TEST_F(UiTest, MouseWheelScrollsTheViewUnderThePointer) {
+  RectTransform* view = rect("view", canvasObject, {0, 0}, {1, 1});
+  view->object().add<Image>();
+  auto* scroll = view->object().add<ScrollRect>();
+  scroll->scrollSensitivity = 10;
+  RectTransform* content = rect("content", &view->object(), {0, 1}, {1, 1}, {}, {0, 2000});
+  content->pivot = {0.5f, 1};
+  scroll->content = content;
+  input().mouseMovedTo({640, 360});
+  input().mouseScrolled(-3);  // towards the user: further down the content
+  frames(1);
+  EXPECT_NEAR(content->anchoredPosition.y, 30, 1e-3f);
+  input().mouseScrolled(10);
+  frames(1);
+  EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);  // not past the top
+}
+
+}  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
 
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
@@ -140,6 +143,50 @@ TEST_F(UiTest, DrawListHoldsTheVisibleGeometry) {
   std::size_t panelOnly = ui().drawList().vertexCount();
   EXPECT_GT(panelOnly, 0u);
   EXPECT_GE(withText, panelOnly + 5 * 4u);  // a quad per glyph
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTest, TextIsPlacedByItsAlignmentAndTruncatedToItsRectangle) {
+  engine::Object* o = runtime->create("label", canvasObject);
+  auto* r = o->add<RectTransform>();
+  r->sizeDelta = {400, 100};  // centred: x 440..840, y 310..410
+  auto* t = o->add<Text>();
+  t->fontSize = 20;
+  t->text = "Hi";
+  auto glyphBounds = [&] {
+    ui().layout();
+    ui().buildDrawList();
+    ImDrawData& d = ui().drawList().drawData();
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const ImDrawVert& v : d.CmdLists[0]->VtxBuffer) {
+      x0 = std::min(x0, v.pos.x);
+      x1 = std::max(x1, v.pos.x);
+      y0 = std::min(y0, 720 - v.pos.y);
+      y1 = std::max(y1, 720 - v.pos.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+  };
+  Rect upperLeft = glyphBounds();
+  EXPECT_NEAR(upperLeft.x, 440, 3);
+  EXPECT_NEAR(upperLeft.y + upperLeft.height, 410, 8);
+  t->alignment = TextAnchor::MiddleCenter;
+  Rect centred = glyphBounds();
+  EXPECT_NEAR(centred.center().x, 640, 3);
+  EXPECT_NEAR(centred.center().y, 360, 5);
+  t->alignment = TextAnchor::LowerRight;
+  Rect lowerRight = glyphBounds();
+  EXPECT_NEAR(lowerRight.x + lowerRight.width, 840, 3);
+  EXPECT_NEAR(lowerRight.y, 310, 8);
+  // Lines that do not fit the height are not drawn.
+  t->text = "1\n2\n3\n4\n5\n6\n7\n8";
+  t->alignment = TextAnchor::UpperLeft;
+  std::size_t truncated = (glyphBounds(), ui().drawList().vertexCount());
+  t->verticalOverflow = VerticalWrap::Overflow;
+  glyphBounds();
+  EXPECT_GT(ui().drawList().vertexCount(), truncated);
 }
 
 }  // namespace
