@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/building/build_control_script.h"
 #include "game/inventory/inv_slot_button.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/items/clothing_item.h"
@@ -101,6 +102,15 @@ TEST_F(Hotbar, FirearmsFillTheSlotsInOrderAndOnlyTheFirstTakesTheEmptyHand) {
   ASSERT_TRUE(hands->Pickup(axe));
   EXPECT_EQ(inventory->items, std::vector<std::shared_ptr<Item>>{axe});
   EXPECT_TRUE(inventory->items.size() == 1 && hands->Slot1->item == rifle && hands->Slot2->item == pistol);
+}
+
+TEST_F(Hotbar, AWeaponPickedUpWhileBuildingStaysOutOfTheHand) {
+  auto* building = runtime->create("Builder")->add<BuildControlScript>();
+  building->isBuilding = true;
+  auto rifle = recordedCopyOf("Rifle");
+  ASSERT_TRUE(hands->Pickup(rifle));
+  EXPECT_EQ(hands->Slot1->item, rifle);
+  EXPECT_FALSE(controller->equippedItem);
 }
 
 TEST_F(Hotbar, ConsumablesNeverTouchTheHotbar) {
@@ -284,6 +294,32 @@ TEST_F(Clothing, WornClothingEnlargesTheBackpackAndComesBackOffIntoIt) {
   EXPECT_EQ(inventory->space, inventory->defaultSpace + vest->slots);
   EXPECT_EQ(inventory->items.back(), backpack) << "taken off into the backpack";
   EXPECT_EQ(inventory->items.size(), static_cast<std::size_t>(inventory->defaultSpace + 3));
+}
+
+TEST_F(Clothing, ClothingPutOnFromTheHandLeavesTheBackpackAfterTheUseAnimation) {
+  auto shirt = recordedCopyOf<ClothingItem>("Shirt");
+  ASSERT_TRUE(inventory->addItem(shirt));
+  shirt->equip();
+  ASSERT_EQ(controller->equippedItem, shirt);
+  shirt->use();
+  EXPECT_FALSE(clothes->WornEquipment[1]) << "not before the animation";
+  frames(static_cast<int>(shirt->useAnimTime * 60) + 2);
+  EXPECT_EQ(clothes->WornEquipment[1], shirt);
+  EXPECT_FALSE(controller->equippedItem);
+  EXPECT_TRUE(inventory->items.empty());
+  EXPECT_EQ((*record->equipment)[1], shirt->data);
+  EXPECT_TRUE(record->inventoryItems->empty());
+}
+
+TEST_F(Clothing, ASecondShirtSendsTheFirstBackToTheBackpack) {
+  auto first = recordedCopyOf<ClothingItem>("Shirt");
+  auto second = copyOf<ClothingItem>("Shirt");
+  second->generateData(*runtime->create("Scratch"));
+  first->use();
+  second->use();
+  EXPECT_EQ(clothes->WornEquipment[1], second);
+  EXPECT_EQ(inventory->items, std::vector<std::shared_ptr<Item>>{first});
+  EXPECT_EQ(inventory->space, inventory->defaultSpace + second->slots);
 }
 
 TEST_F(Clothing, TheUnequipButtonTakesTheClothingOff) {

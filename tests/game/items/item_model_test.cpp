@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/shapes.h"
+#include "game/building/build_control_script.h"
 #include "game/items/attachment_item.h"
 #include "game/items/build_item.h"
 #include "game/items/consumable_item.h"
@@ -231,6 +232,18 @@ TEST_F(ItemModel, EquippingPutsItemsInTheHandExceptMagazinesAndUnequippables) {
   pistol->equip();
   EXPECT_EQ(controller->equippedItem, bat);
   EXPECT_EQ(weapons->currentWeapon, pistol);
+}
+
+TEST_F(ItemModel, EquippingABuildItemEmptiesTheHandAndStartsBuilding) {
+  auto* building = runtime->create("Builder")->add<BuildControlScript>();
+  auto bat = recordedCopyOf("Baseball Bat");
+  bat->equip();
+  auto wall = recordedCopyOf<BuildItem>("Wall");
+  wall->equip();
+  EXPECT_EQ(wall->holder, player);
+  EXPECT_FALSE(controller->equippedItem);
+  EXPECT_TRUE(building->isBuilding);
+  EXPECT_EQ(building->currentItem, wall);
 }
 
 TEST_F(ItemModel, LoadedFirearmGetsItsAttachmentsAndMagazineBack) {
