@@ -77,7 +77,7 @@ json object(const Graph& g, const Object& o) {
   } else if (const auto* s = std::get_if<StringObject>(&o.body)) {
     j["string"] = s->value;
   } else {
-    const auto& a = std::get<ArrayObject>(o.body);
+    const auto& a = *o.as<ArrayObject>();
     j["array"] = typeName(g, a.elementType);
     j["lengths"] = a.lengths;
     if (!a.lowerBounds.empty()) j["lowerBounds"] = a.lowerBounds;

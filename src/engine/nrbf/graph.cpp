@@ -53,6 +53,8 @@ static Ref addObject(std::vector<Object>& objects, std::int32_t id, Body&& body)
 
 Ref Graph::add(std::int32_t id, ClassObject object) { return addObject(objects, id, std::move(object)); }
 Ref Graph::add(std::int32_t id, StringObject object) { return addObject(objects, id, std::move(object)); }
-Ref Graph::add(std::int32_t id, ArrayObject object) { return addObject(objects, id, std::move(object)); }
+Ref Graph::add(std::int32_t id, ArrayObject object) {
+  return addObject(objects, id, std::make_unique<ArrayObject>(std::move(object)));
+}
 
 }  // namespace engine::nrbf

@@ -5,6 +5,8 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -106,7 +108,6 @@ struct ClassLayout {
 
   // Index of the member, or -1.
   int find(std::string_view memberName) const;
-  MemberType memberType(std::size_t i) const { return typed ? memberTypes[i] : MemberType{}; }
 };
 
 // Members and elements; a graph allocates them from its arena.
@@ -135,7 +136,23 @@ struct ArrayObject {
 
 struct Object {
   std::int32_t id = 0;
-  std::variant<ClassObject, StringObject, ArrayObject> body;
+  // Arrays are few and large: boxed, they keep every object small (a graph holds hundreds of thousands).
+  std::variant<ClassObject, StringObject, std::unique_ptr<ArrayObject>> body;
+
+  // The body if it is a Body (ClassObject, StringObject or ArrayObject), else null.
+  template <class Body>
+  const Body* as() const {
+    if constexpr (std::is_same_v<Body, ArrayObject>) {
+      const auto* array = std::get_if<std::unique_ptr<ArrayObject>>(&body);
+      return array ? array->get() : nullptr;
+    } else {
+      return std::get_if<Body>(&body);
+    }
+  }
+  template <class Body>
+  Body* as() {
+    return const_cast<Body*>(std::as_const(*this).template as<Body>());
+  }
 };
 
 struct Graph {

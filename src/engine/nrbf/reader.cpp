@@ -241,8 +241,8 @@ class Reader {
       }
     };
     for (Object& o : graph_.objects) {
-      if (auto* c = std::get_if<ClassObject>(&o.body)) resolve(c->members);
-      else if (auto* a = std::get_if<ArrayObject>(&o.body)) resolve(a->elements);
+      if (auto* c = o.as<ClassObject>()) resolve(c->members);
+      else if (auto* a = o.as<ArrayObject>()) resolve(a->elements);
     }
   }
 

@@ -1,5 +1,6 @@
 #include "engine/nrbf/writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -23,7 +24,7 @@ class Writer {
 
   std::string run() {
     if (graph_.root >= graph_.objects.size()) throw std::invalid_argument("nrbf: the root is not an object");
-    out_.reserve(graph_.objects.size() * 24 + 64);
+    out_.resize(graph_.objects.size() * 24 + 64);
     record(RecordType::SerializedStreamHeader);
     i32(graph_.objects[graph_.root].id);
     i32(-1);
@@ -32,6 +33,7 @@ class Writer {
     enqueue(graph_.root);
     while (queueHead_ < queue_.size()) object(queue_[queueHead_++]);
     record(RecordType::MessageEnd);
+    out_.resize(size_);
     return std::move(out_);
   }
 
@@ -46,9 +48,9 @@ class Writer {
   void object(std::uint32_t index) {
     state_[index] = State::Written;
     const Object& o = graph_.objects[index];
-    if (auto* c = std::get_if<ClassObject>(&o.body)) classRecord(o.id, *c);
-    else if (auto* s = std::get_if<StringObject>(&o.body)) stringRecord(o.id, s->value);
-    else arrayRecord(o.id, std::get<ArrayObject>(o.body));
+    if (auto* c = o.as<ClassObject>()) classRecord(o.id, *c);
+    else if (auto* s = o.as<StringObject>()) stringRecord(o.id, s->value);
+    else arrayRecord(o.id, *o.as<ArrayObject>());
   }
 
   void classRecord(std::int32_t id, const ClassObject& c) {
@@ -78,7 +80,10 @@ class Writer {
       layoutWritten_[c.layout] = true;
       layoutMetadataId_[c.layout] = id;
     }
-    for (std::size_t i = 0; i < c.members.size(); ++i) value(layout.memberType(i), c.members[i]);
+    for (std::size_t i = 0; i < c.members.size(); ++i) {
+      if (layout.typed) value(layout.memberTypes[i].binaryType, layout.memberTypes[i].primitive, c.members[i]);
+      else value(BinaryType::Object, PrimitiveType::Null, c.members[i]);
+    }
   }
 
   void stringRecord(std::int32_t id, std::string_view s) {
@@ -100,7 +105,7 @@ class Writer {
       i32(id);
       i32(a.lengths[0]);
       u8(static_cast<std::uint8_t>(t.primitive));
-      for (const Value& v : a.elements) primitive(t.primitive, v);
+      primitives(t.primitive, a.elements);
       return;
     }
     if (single && (t.binaryType == BinaryType::Object || t.binaryType == BinaryType::String)) {
@@ -123,7 +128,7 @@ class Writer {
       u8(static_cast<std::uint8_t>(t.binaryType));
       additionalInfo(t);
       if (t.binaryType == BinaryType::Primitive) {
-        for (const Value& v : a.elements) primitive(t.primitive, v);
+        primitives(t.primitive, a.elements);
         return;
       }
     }
@@ -134,7 +139,7 @@ class Writer {
   void elements(const MemberType& type, const Values& values) {
     for (std::size_t i = 0; i < values.size();) {
       if (!std::holds_alternative<Null>(values[i])) {
-        value(type, values[i++]);
+        value(type.binaryType, type.primitive, values[i++]);
         continue;
       }
       std::size_t run = 1;
@@ -152,9 +157,9 @@ class Writer {
     }
   }
 
-  void value(const MemberType& type, const Value& v) {
-    if (type.binaryType == BinaryType::Primitive) {
-      primitive(type.primitive, v);
+  void value(BinaryType type, PrimitiveType primitiveType, const Value& v) {
+    if (type == BinaryType::Primitive) {
+      primitive(primitiveType, v);
       return;
     }
     if (std::holds_alternative<Null>(v)) {
@@ -175,8 +180,8 @@ class Writer {
     if (ref.index >= graph_.objects.size()) throw std::invalid_argument("nrbf: reference outside the graph");
     const Object& target = graph_.objects[ref.index];
     if (state_[ref.index] == State::Unseen) {
-      auto* c = std::get_if<ClassObject>(&target.body);
-      if (std::holds_alternative<StringObject>(target.body) || (c && c->valueType)) {
+      auto* c = target.as<ClassObject>();
+      if (target.as<StringObject>() || (c && c->valueType)) {
         object(ref.index);
         return;
       }
@@ -217,21 +222,46 @@ class Writer {
     }
   }
 
-  void primitive(PrimitiveType type, const Value& v) {
-    if (primitiveTypeOf(v) != type) {
-      throw std::invalid_argument("nrbf: value is not a " + std::string(primitiveTypeName(type)));
+  // Int32 arrays (a list of ints) dominate primitive arrays; they skip the per-value dispatch.
+  void primitives(PrimitiveType type, const Values& values) {
+    if (type != PrimitiveType::Int32) {
+      for (const Value& v : values) primitive(type, v);
+      return;
     }
-    std::visit(
-        [this](const auto& x) {
-          using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, bool>) u8(x ? 1 : 0);
-          else if constexpr (std::is_same_v<T, char32_t>) utf8(x);
-          else if constexpr (std::is_same_v<T, Decimal>) string(x.text);
-          else if constexpr (std::is_same_v<T, TimeSpan>) raw(x.ticks);
-          else if constexpr (std::is_same_v<T, DateTime>) raw(x.raw);
-          else if constexpr (std::is_arithmetic_v<T>) raw(x);
-        },
-        v);
+    char* out = space(values.size() * sizeof(std::int32_t));
+    for (const Value& v : values) {
+      std::int32_t x = as<std::int32_t>(type, v);
+      std::memcpy(out, &x, sizeof x);
+      out += sizeof x;
+    }
+  }
+
+  void primitive(PrimitiveType type, const Value& v) {
+    switch (type) {
+      case PrimitiveType::Boolean: u8(as<bool>(type, v) ? 1 : 0); break;
+      case PrimitiveType::Byte: u8(as<std::uint8_t>(type, v)); break;
+      case PrimitiveType::Char: utf8(as<char32_t>(type, v)); break;
+      case PrimitiveType::Decimal: string(as<Decimal>(type, v).text); break;
+      case PrimitiveType::Double: raw(as<double>(type, v)); break;
+      case PrimitiveType::Int16: raw(as<std::int16_t>(type, v)); break;
+      case PrimitiveType::Int32: raw(as<std::int32_t>(type, v)); break;
+      case PrimitiveType::Int64: raw(as<std::int64_t>(type, v)); break;
+      case PrimitiveType::SByte: raw(as<std::int8_t>(type, v)); break;
+      case PrimitiveType::Single: raw(as<float>(type, v)); break;
+      case PrimitiveType::TimeSpan: raw(as<TimeSpan>(type, v).ticks); break;
+      case PrimitiveType::DateTime: raw(as<DateTime>(type, v).raw); break;
+      case PrimitiveType::UInt16: raw(as<std::uint16_t>(type, v)); break;
+      case PrimitiveType::UInt32: raw(as<std::uint32_t>(type, v)); break;
+      case PrimitiveType::UInt64: raw(as<std::uint64_t>(type, v)); break;
+      default: throw std::invalid_argument("nrbf: value is not a " + std::string(primitiveTypeName(type)));
+    }
+  }
+
+  template <class T>
+  static const T& as(PrimitiveType type, const Value& v) {
+    const T* x = std::get_if<T>(&v);
+    if (!x) throw std::invalid_argument("nrbf: value is not a " + std::string(primitiveTypeName(type)));
+    return *x;
   }
 
   void utf8(char32_t c) {
@@ -260,21 +290,29 @@ class Writer {
       length >>= 7;
     }
     u8(static_cast<std::uint8_t>(length));
-    out_.append(s);
+    if (!s.empty()) std::memcpy(space(s.size()), s.data(), s.size());
   }
 
   template <class T>
   void raw(T x) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &x, sizeof(T));
-    out_.append(bytes, sizeof(T));
+    std::memcpy(space(sizeof(T)), &x, sizeof(T));
   }
   void record(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
-  void u8(std::uint8_t x) { out_.push_back(static_cast<char>(x)); }
+  void u8(std::uint8_t x) { *space(1) = static_cast<char>(x); }
   void i32(std::int32_t x) { raw(x); }
+
+  // The next n bytes of the output. The buffer is sized ahead and trimmed at the end, so most writes
+  // are a bounds check and a store.
+  char* space(std::size_t n) {
+    if (out_.size() - size_ < n) out_.resize(std::max(out_.size() * 2, size_ + n));
+    char* p = out_.data() + size_;
+    size_ += n;
+    return p;
+  }
 
   const Graph& graph_;
   std::string out_;
+  std::size_t size_ = 0;
   std::vector<std::uint32_t> queue_;
   std::size_t queueHead_ = 0;
   std::vector<State> state_;

@@ -23,8 +23,8 @@ class RecordReader {
         state_(graph.objects.size(), State::Unseen) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
     for (const Object& o : graph.objects) {
-      if (const auto* a = std::get_if<ArrayObject>(&o.body)) copyBudget_ += a->elements.size();
-      else if (const auto* c = std::get_if<ClassObject>(&o.body)) copyBudget_ += c->members.size();
+      if (const auto* a = o.as<ArrayObject>()) copyBudget_ += a->elements.size();
+      else if (const auto* c = o.as<ClassObject>()) copyBudget_ += c->members.size();
     }
   }
 
@@ -79,14 +79,14 @@ class RecordReader {
 
   const ClassObject& classObject(const Value& v, std::string_view what) const {
     const auto* ref = std::get_if<Ref>(&v);
-    const ClassObject* c = ref ? std::get_if<ClassObject>(&graph_.object(*ref).body) : nullptr;
+    const ClassObject* c = ref ? graph_.object(*ref).as<ClassObject>() : nullptr;
     if (!c) fail(std::string(what) + " is not a class record");
     return *c;
   }
 
   const ArrayObject& arrayObject(const Value& v, std::string_view what) const {
     const auto* ref = std::get_if<Ref>(&v);
-    const ArrayObject* a = ref ? std::get_if<ArrayObject>(&graph_.object(*ref).body) : nullptr;
+    const ArrayObject* a = ref ? graph_.object(*ref).as<ArrayObject>() : nullptr;
     if (!a) fail(std::string(what) + " is not an array");
     if (a->lengths.size() != 1) fail(std::string(what) + " has more than one dimension");
     return *a;
@@ -109,7 +109,7 @@ class RecordReader {
     const Value& v = member(c, name);
     if (std::holds_alternative<Null>(v)) return {};
     const auto* ref = std::get_if<Ref>(&v);
-    const StringObject* s = ref ? std::get_if<StringObject>(&graph_.object(*ref).body) : nullptr;
+    const StringObject* s = ref ? graph_.object(*ref).as<StringObject>() : nullptr;
     if (!s) fail(std::string(className(c)) + "." + std::string(name) + " is not a string");
     return std::string(s->value);
   }

@@ -121,7 +121,7 @@ class GraphBuilder {
   // Adds an empty class object first, so that a record reached again while its members are built is
   // referenced instead of walked again.
   Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, graph_.values(), false}); }
-  Values& members(Ref ref) { return std::get<ClassObject>(graph_.objects[ref.index].body).members; }
+  Values& members(Ref ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
 
   // A record reached from several places becomes one object.
   std::optional<Ref> known(const void* record) const {
@@ -164,6 +164,7 @@ class GraphBuilder {
     if (auto* firearm = dynamic_cast<const FirearmItemData*>(record.get())) {
       Ref ref = remember(record.get(), firearmItemData_);
       Values m = graph_.values();
+      m.reserve(5);
       m.push_back(item(firearm->magItem));
       m.push_back(itemArray(firearm->attachedAttachments));
       appendItemMembers(m, *record);
@@ -173,6 +174,7 @@ class GraphBuilder {
     if (auto* magazine = dynamic_cast<const MagItemData*>(record.get())) {
       Ref ref = remember(record.get(), magItemData_);
       Values m = graph_.values();
+      m.reserve(4);
       m.push_back(magazine->currentAmmo);
       appendItemMembers(m, *record);
       members(ref) = std::move(m);
@@ -180,6 +182,7 @@ class GraphBuilder {
     }
     Ref ref = remember(record.get(), itemData_);
     Values m = graph_.values();
+    m.reserve(3);
     appendItemMembers(m, *record);
     members(ref) = std::move(m);
     return ref;
@@ -198,6 +201,7 @@ class GraphBuilder {
     auto* spawner = dynamic_cast<const SpawnerStructureData*>(record.get());
     Ref ref = remember(record.get(), storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
     Values m = graph_.values();
+    m.reserve(storage || spawner ? 6 : 5);
     if (storage) m.push_back(itemList(storage->storedItems));
     if (spawner) m.push_back(spawner->takenByPlayer);
     m.push_back(item(record->buildItem));
@@ -227,6 +231,7 @@ class GraphBuilder {
     if (auto ref = known(record.get())) return *ref;
     Ref ref = remember(record.get(), vehicleSpawnData_);
     Values& m = members(ref);
+    m.reserve(2);
     m.push_back(record->canSpawn);
     m.push_back(vec3(record->position));
     return ref;
@@ -240,6 +245,7 @@ class GraphBuilder {
     Ref ref = newClass(listLayout);
     Value items = array(*values, elementType, element);
     Values& m = members(ref);
+    m.reserve(3);
     m.push_back(items);
     m.push_back(static_cast<std::int32_t>(values->size()));
     m.push_back(std::int32_t{0});
@@ -253,7 +259,7 @@ class GraphBuilder {
     Values elements = graph_.values();
     elements.reserve(values.size());
     for (const T& v : values) elements.push_back(element(v));
-    std::get<ArrayObject>(graph_.objects[ref.index].body).elements = std::move(elements);
+    graph_.objects[ref.index].as<ArrayObject>()->elements = std::move(elements);
     return ref;
   }
 

@@ -22,7 +22,7 @@ std::string readFixture(const std::string& name) {
 
 template <class Body>
 const Body& body(const Graph& g, Value v) {
-  return std::get<Body>(g.object(std::get<Ref>(v)).body);
+  return *g.object(std::get<Ref>(v)).as<Body>();
 }
 
 // A graph touching every member kind, primitive type and array shape the format has.
@@ -85,7 +85,7 @@ Graph everyKindGraph() {
                                    {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}});
   Ref jagged = g.add(11, ArrayObject{ArrayShape::Jagged, {2}, {}, MemberType::ofPrimitiveArray(PrimitiveType::Int32),
                                      {intArray, Null{}}});
-  auto& members = std::get<ClassObject>(g.objects[root.index].body).members;
+  auto& members = g.objects[root.index].as<ClassObject>()->members;
   for (Value v : std::initializer_list<Value>{text, 2.5f, guid, child, inlineChild, objectArray, stringArray,
                                               intArray, grid, jagged, Null{}}) {
     members.push_back(v);
@@ -101,8 +101,8 @@ TEST(NrbfCodec, EveryKindSurvivesWriteAndRead) {
   std::string bytes = writeGraph(original);
   Graph g = readGraph(bytes);
 
-  const auto& root = std::get<ClassObject>(g.objects[g.root].body);
-  const auto& originalRoot = std::get<ClassObject>(original.objects[original.root].body);
+  const auto& root = *g.objects[g.root].as<ClassObject>();
+  const auto& originalRoot = *original.objects[original.root].as<ClassObject>();
   EXPECT_EQ(g.layoutOf(root).name, "All");
   EXPECT_EQ(g.libraryName(g.layoutOf(root).library), original.libraries[0].name);
   ASSERT_EQ(root.members.size(), originalRoot.members.size());
@@ -142,7 +142,7 @@ TEST(NrbfCodec, MonoBinaryFormatterStreamReadsAndWritesBackIdentically) {
   std::string bytes = readFixture("mono_world.bin");
   ASSERT_FALSE(bytes.empty());
   Graph g = readGraph(bytes);
-  const auto& root = std::get<ClassObject>(g.objects[g.root].body);
+  const auto& root = *g.objects[g.root].as<ClassObject>();
   const ClassLayout& layout = g.layoutOf(root);
   EXPECT_EQ(layout.name, "SaveData");
   const auto& position = body<ClassObject>(g, root.members[layout.find("playerPosition")]);
@@ -250,8 +250,8 @@ TEST(NrbfCodec, NullRunsUseTheShortestRecords) {
   std::string bytes = writeGraph(g);
   // Header, ArraySingleObject(id, length), ObjectNullMultiple(512), MessageEnd.
   EXPECT_EQ(bytes.substr(17), "\x10" + i32(1) + i32(512) + "\x0e" + i32(512) + end);
-  g.objects[0].body = ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::Object),
-                                  {Null{}, std::int32_t{1}, Null{}}};
+  g.objects[0].body = std::make_unique<ArrayObject>(ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::Object),
+                                                                 {Null{}, std::int32_t{1}, Null{}}});
   // Typed primitives travel as MemberPrimitiveTyped, single nulls as ObjectNull.
   EXPECT_EQ(writeGraph(g).substr(17), "\x10" + i32(1) + i32(3) + "\x0a\x08\x08" + i32(1) + "\x0a" + end);
 }
