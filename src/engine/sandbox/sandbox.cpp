@@ -102,7 +102,12 @@ void buildWorld(int extraObjects) {
   glow->color = {1, 0.55f, 0.2f};
   glow->intensity = 2;
   glow->range = 8;
-  fire->add<AudioSource>();
+  auto* crackle = fire->add<AudioSource>();
+  crackle->clip = AudioClip::synthesize(Waveform::Noise, 0, 1, 0.3f);
+  crackle->loop = true;
+  crackle->playOnAwake = true;
+  crackle->spatialBlend = 1;
+  crackle->volume = 0.2f;
 
   for (int i = 0; i < extraObjects; ++i) {
     float a = static_cast<float>(i) * 2.39996f, r = 6 + std::sqrt(static_cast<float>(i)) * 1.3f;

@@ -80,6 +80,13 @@ Quad RectTransform::screenCorners() const {
   return {m.apply(r.min()), m.apply({r.x, r.y + r.height}), m.apply(r.max()), m.apply({r.x + r.width, r.y})};
 }
 
+void RectTransform::setScreenPosition(Vec2 screenPoint) {
+  RectTransform* p = parentRect();
+  if (!p) return;  // a root fills the screen
+  Vec2 inParent = p->toScreen().inverse().apply(screenPoint);
+  anchoredPosition += inParent - localPositionIn(p->rect());
+}
+
 bool RectTransform::containsScreenPoint(Vec2 p) const { return rect().contains(toScreen().inverse().apply(p)); }
 
 }  // namespace engine::ui

@@ -45,6 +45,10 @@ class RectTransform : public Behaviour {
   // Maps own space to screen pixels.
   Affine2 toScreen() const;
   Quad screenCorners() const;
+  // Where the pivot is on the screen; setting it moves the element there (through
+  // anchoredPosition), as touch controls that follow a finger do.
+  Vec2 screenPosition() const { return toScreen().apply({0, 0}); }
+  void setScreenPosition(Vec2 screenPoint);
   bool containsScreenPoint(Vec2 screenPoint) const;
 
   // The nearest ancestor's rect transform; none for a root.

@@ -70,6 +70,17 @@ TEST_F(UiTest, ScalerFitsTheReferenceResolution) {
   EXPECT_FALSE(r->containsScreenPoint({250, 620}));
 }
 
+TEST_F(UiTest, ElementsCanBeMovedToAScreenPoint) {
+  canvas->scaleMode = ScaleMode::ScaleWithScreenSize;
+  canvas->referenceResolution = {640, 360};
+  RectTransform* zone = rect("zone", canvasObject, {0, 0}, {0.5f, 1});
+  RectTransform* knob = rect("knob", &zone->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 40});
+  knob->setScreenPosition({100, 200});
+  EXPECT_NEAR(knob->screenPosition().x, 100, 1e-3f);
+  EXPECT_NEAR(knob->screenPosition().y, 200, 1e-3f);
+  expectRect(screenRect(*knob), {60, 160, 80, 80});
+}
+
 TEST_F(UiTest, SetSizeIgnoresTheAnchorsBox) {
   RectTransform* r = rect("bar", canvasObject, {0, 0}, {1, 0});
   r->setSize({300, 40});
