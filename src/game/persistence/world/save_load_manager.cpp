@@ -82,8 +82,19 @@ engine::Routine SaveLoadManager::prewarmEffects() {
 }
 
 void SaveLoadManager::update() {
-  // Without a spawn handler no player can be placed, and nothing after the placement can follow.
-  if (!SpawnHandler::instance) return;
+  // Without a spawn handler no player can be placed, and no carried items restored.
+  if (SpawnHandler::instance) placePlayerAndItems();
+  if (loadedItemsLastFrame) {
+    loadedItemsLastFrame = false;
+    loadGraphicTier();
+  }
+  if (hasFinishedLoading) {
+    if (loadingScreen) loadingScreen->setEnabled(false);
+    hasFinishedLoading = false;
+  }
+}
+
+void SaveLoadManager::placePlayerAndItems() {
   if (!isWaitingForPrewarm) {
     initializePlayer();
     isWaitingToLoadSeconPhase = true;
@@ -95,14 +106,6 @@ void SaveLoadManager::update() {
   } else if (isWaitingToLoadSeconPhase && !SpawnHandler::instance->isSpawningPlayer) {
     isWaitingToLoadSeconPhase = false;
     loadInventoryItems();
-  }
-  if (loadedItemsLastFrame) {
-    loadedItemsLastFrame = false;
-    loadGraphicTier();
-  }
-  if (hasFinishedLoading) {
-    if (loadingScreen) loadingScreen->setEnabled(false);
-    hasFinishedLoading = false;
   }
 }
 
@@ -128,7 +131,7 @@ void SaveLoadManager::initializePlayer() {
 }
 
 void SaveLoadManager::loadGraphicTier() {
-  int tier = engine::Preferences::getInt(effectMng->gfxTierPrefName, 0);
+  int tier = effectMng ? engine::Preferences::getInt(effectMng->gfxTierPrefName, 0) : -1;
   if (tier >= 0 && tier < static_cast<int>(graphicTiers.size())) {
     const GraphicTier& row = graphicTiers[static_cast<std::size_t>(tier)];
     effectMng->switchPostProcessing(row.postProcessing);

@@ -71,6 +71,7 @@ class SaveLoadManager : public engine::Behaviour {
   void completeRecord(SaveData& record);
   void loadTime();
   engine::Routine prewarmEffects();
+  void placePlayerAndItems();
   void initializePlayer();
   void loadGraphicTier();
   void loadEquipment(SaveData& record);
