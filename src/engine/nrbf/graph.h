@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <memory_resource>
@@ -165,6 +166,7 @@ struct Graph {
   std::uint32_t root = 0;
 
   Values values() const { return Values(arena.get()); }
+  Values values(std::initializer_list<Value> list) const { return Values(list, arena.get()); }
   const Object& object(Ref ref) const { return objects.at(ref.index); }
   const ClassLayout& layoutOf(const ClassObject& object) const { return layouts.at(object.layout); }
   std::string_view libraryName(std::int32_t library) const {

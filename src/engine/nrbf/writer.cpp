@@ -24,7 +24,8 @@ class Writer {
 
   std::string run() {
     if (graph_.root >= graph_.objects.size()) throw std::invalid_argument("nrbf: the root is not an object");
-    out_.resize(graph_.objects.size() * 24 + 64);
+    // Objects take some 25 bytes each in a world record; sized a little above, the buffer seldom grows.
+    out_.resize(graph_.objects.size() * 32 + 64);
     record(RecordType::SerializedStreamHeader);
     i32(graph_.objects[graph_.root].id);
     i32(-1);
@@ -304,11 +305,12 @@ class Writer {
   // The next n bytes of the output. The buffer is sized ahead and trimmed at the end, so most writes
   // are a bounds check and a store.
   char* space(std::size_t n) {
-    if (out_.size() - size_ < n) out_.resize(std::max(out_.size() * 2, size_ + n));
+    if (out_.size() - size_ < n) grow(n);
     char* p = out_.data() + size_;
     size_ += n;
     return p;
   }
+  [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, size_ + n)); }
 
   const Graph& graph_;
   std::string out_;

@@ -20,7 +20,6 @@ class GraphBuilder {
   Graph build(const SaveData& save) {
     std::size_t objects = objectEstimate(save);
     graph_.objects.reserve(objects);
-    shared_.reserve(objects / 2);
     library_ = graph_.addLibrary(0, std::string(saveLibraryName));
     defineLayouts();
     // Numbered as BinaryFormatter numbers them: the root first, then its library.
@@ -123,15 +122,19 @@ class GraphBuilder {
   Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, graph_.values(), false}); }
   Values& members(Ref ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
 
-  // A record reached from several places becomes one object.
-  std::optional<Ref> known(const void* record) const {
-    auto it = shared_.find(record);
+  // A record reached from several places becomes one object. One held by a single pointer can be
+  // reached only once, so it stays out of the table.
+  template <class Record>
+  std::optional<Ref> known(const std::shared_ptr<Record>& record) const {
+    if (record.use_count() == 1) return std::nullopt;
+    auto it = shared_.find(record.get());
     if (it == shared_.end()) return std::nullopt;
     return it->second;
   }
-  Ref remember(const void* record, std::uint32_t layout) {
+  template <class Record>
+  Ref remember(const std::shared_ptr<Record>& record, std::uint32_t layout) {
     Ref ref = newClass(layout);
-    shared_.emplace(record, ref);
+    if (record.use_count() > 1) shared_.emplace(record.get(), ref);
     return ref;
   }
 
@@ -158,48 +161,33 @@ class GraphBuilder {
     return graph_.add(-nextId_++, std::move(object));
   }
 
+  // Members are listed in braces: their objects are numbered in the order the list is evaluated.
   Value item(const std::shared_ptr<itemData>& record) {
     if (!record) return Null{};
-    if (auto ref = known(record.get())) return *ref;
+    if (auto ref = known(record)) return *ref;
     if (auto* firearm = dynamic_cast<const FirearmItemData*>(record.get())) {
-      Ref ref = remember(record.get(), firearmItemData_);
-      Values m = graph_.values();
-      m.reserve(5);
-      m.push_back(item(firearm->magItem));
-      m.push_back(itemArray(firearm->attachedAttachments));
-      appendItemMembers(m, *record);
-      members(ref) = std::move(m);
+      Ref ref = remember(record, firearmItemData_);
+      members(ref) = graph_.values({item(firearm->magItem), itemArray(firearm->attachedAttachments),
+                                    string(record->id), string(record->title), string(record->type)});
       return ref;
     }
     if (auto* magazine = dynamic_cast<const MagItemData*>(record.get())) {
-      Ref ref = remember(record.get(), magItemData_);
-      Values m = graph_.values();
-      m.reserve(4);
-      m.push_back(magazine->currentAmmo);
-      appendItemMembers(m, *record);
-      members(ref) = std::move(m);
+      Ref ref = remember(record, magItemData_);
+      members(ref) = graph_.values(
+          {magazine->currentAmmo, string(record->id), string(record->title), string(record->type)});
       return ref;
     }
-    Ref ref = remember(record.get(), itemData_);
-    Values m = graph_.values();
-    m.reserve(3);
-    appendItemMembers(m, *record);
-    members(ref) = std::move(m);
+    Ref ref = remember(record, itemData_);
+    members(ref) = graph_.values({string(record->id), string(record->title), string(record->type)});
     return ref;
-  }
-
-  void appendItemMembers(Values& m, const itemData& record) {
-    m.push_back(string(record.id));
-    m.push_back(string(record.title));
-    m.push_back(string(record.type));
   }
 
   Value structure(const std::shared_ptr<StructureData>& record) {
     if (!record) return Null{};
-    if (auto ref = known(record.get())) return *ref;
+    if (auto ref = known(record)) return *ref;
     auto* storage = dynamic_cast<const StorageStructureData*>(record.get());
     auto* spawner = dynamic_cast<const SpawnerStructureData*>(record.get());
-    Ref ref = remember(record.get(), storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
+    Ref ref = remember(record, storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
     Values m = graph_.values();
     m.reserve(storage || spawner ? 6 : 5);
     if (storage) m.push_back(itemList(storage->storedItems));
@@ -215,41 +203,33 @@ class GraphBuilder {
 
   Value vehicle(const std::shared_ptr<VehicleData>& record) {
     if (!record) return Null{};
-    if (auto ref = known(record.get())) return *ref;
-    Ref ref = remember(record.get(), vehicleData_);
-    Values& m = members(ref);
-    m.reserve(4);
-    m.push_back(string(record->title));
-    m.push_back(vec3(record->position));
-    m.push_back(vec3(record->rotation));
-    m.push_back(record->health);
+    if (auto ref = known(record)) return *ref;
+    Ref ref = remember(record, vehicleData_);
+    members(ref) = graph_.values({string(record->title), vec3(record->position), vec3(record->rotation), record->health});
     return ref;
   }
 
   Value spawn(const std::shared_ptr<VehicleSpawnData>& record) {
     if (!record) return Null{};
-    if (auto ref = known(record.get())) return *ref;
-    Ref ref = remember(record.get(), vehicleSpawnData_);
-    Values& m = members(ref);
-    m.reserve(2);
-    m.push_back(record->canSpawn);
-    m.push_back(vec3(record->position));
+    if (auto ref = known(record)) return *ref;
+    Ref ref = remember(record, vehicleSpawnData_);
+    members(ref) = graph_.values({record->canSpawn, vec3(record->position)});
     return ref;
   }
 
   // A .NET List<T>: its items array (exactly as long as the list) with size and version.
   template <class T, class Element>
-  Value list(const std::optional<std::vector<T>>& values, std::uint32_t listLayout, const MemberType& elementType,
-             Element element) {
+  Value list(const std::vector<T>* values, std::uint32_t listLayout, const MemberType& elementType, Element element) {
     if (!values) return Null{};
     Ref ref = newClass(listLayout);
     Value items = array(*values, elementType, element);
-    Values& m = members(ref);
-    m.reserve(3);
-    m.push_back(items);
-    m.push_back(static_cast<std::int32_t>(values->size()));
-    m.push_back(std::int32_t{0});
+    members(ref) = graph_.values({items, static_cast<std::int32_t>(values->size()), std::int32_t{0}});
     return ref;
+  }
+  template <class T, class Element>
+  Value list(const std::optional<std::vector<T>>& values, std::uint32_t listLayout, const MemberType& elementType,
+             Element element) {
+    return list(values ? &*values : nullptr, listLayout, elementType, element);
   }
 
   template <class T, class Element>
@@ -273,7 +253,7 @@ class GraphBuilder {
   }
 
   Value intList(const std::vector<int>& values) {
-    return list(std::optional(values), intList_, MemberType::ofPrimitive(PrimitiveType::Int32),
+    return list(&values, intList_, MemberType::ofPrimitive(PrimitiveType::Int32),
                 [](int v) { return Value{std::int32_t{v}}; });
   }
 
