@@ -21,6 +21,12 @@ LightItem lightItem(const Light& l) {
 
 }  // namespace
 
+RenderSystem::RenderSystem() {
+  settings.skybox = std::make_shared<Material>();
+  settings.skybox->shader = ShaderKind::Sky;
+  settings.skybox->tint = {0.35f, 0.55f, 0.9f, 1};
+}
+
 std::vector<Camera*> RenderSystem::cameras() const {
   std::vector<Camera*> list;
   for (Camera* c : Runtime::current().findAll<Camera>())

@@ -23,7 +23,7 @@ struct RenderSettings {
   Color fogColor{0.62f, 0.68f, 0.75f, 1};
   float fogStartDistance = 40;
   float fogEndDistance = 350;
-  std::shared_ptr<Material> skybox;
+  std::shared_ptr<Material> skybox;  // a plain Sky material until the scene sets its own
   // The directional light that lights the scene; the first directional light when unset.
   Ref<Light> sun;
   int qualityLevel = 0;
@@ -68,6 +68,8 @@ class RenderBackend {
 class RenderSystem : public System {
  public:
   static constexpr std::size_t maxLights = 8;
+
+  RenderSystem();
 
   RenderSettings settings;
 

@@ -33,10 +33,9 @@ float hills(float u, float v) {
 }
 float groundAt(float x, float z) { return hills(x / terrainSize + 0.5f, z / terrainSize + 0.5f) * 6; }
 
-std::shared_ptr<Material> material(Color c, ShaderKind shader = ShaderKind::Lit) {
+std::shared_ptr<Material> material(Color c) {
   auto m = std::make_shared<Material>();
   m->color = c;
-  m->shader = shader;
   return m;
 }
 
@@ -58,7 +57,7 @@ class Spinner : public Behaviour {
 void buildWorld(int extraObjects) {
   Runtime& rt = Runtime::current();
   RenderSystem& render = rt.service<RenderSystem>();
-  render.settings.skybox = material({0.35f, 0.55f, 0.9f}, ShaderKind::Sky);
+  render.settings.skybox->setColor("_Tint", {0.35f, 0.55f, 0.9f});
   render.settings.ambientLight = {0.35f, 0.38f, 0.45f};
   render.settings.fogColor = {0.7f, 0.78f, 0.86f};
   render.settings.fogStartDistance = 30;
