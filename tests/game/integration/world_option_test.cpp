@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game/game_loop.h"
+#include "app/game/options.h"
+#include "engine/app/application.h"
+#include "game/persistence/serialization_manager.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+// The map spawn points of the game scene.
+constexpr std::array<Vec3, 4> mapSpawnPoints{{{0, 0, 40}, {40, 0, 0}, {0, 0, -40}, {-40, 0, 0}}};
+
+class WorldOption : public ::testing::Test {
+ protected:
+  WorldOption() { engine::Log::setEchoToStderr(false); }
+  ~WorldOption() override { engine::Log::setEchoToStderr(true); }
+
+  int play(const std::string& world, int frames = 240) {
+    Options o;
+    o.headless = true;
+    o.frames = frames;
+    o.dataDir = dataDir.path;
+    o.world = world;
+    return runGame(o);
+  }
+  std::shared_ptr<SaveData> saved(const std::string& world) {
+    engine::Application::setPersistentDataPath(dataDir.path);
+    return SerializationManager::Load(world);
+  }
+
+  TempDir dataDir;
+};
+
+TEST_F(WorldOption, NewWorldStartsAtAMapSpawnPointAndComesBackWhereThePlayerStood) {
+  ASSERT_EQ(play("Fresh"), 0);
+  auto first = saved("Fresh");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->saveName, "Fresh");
+  bool atSpawnPoint = false;
+  for (Vec3 p : mapSpawnPoints) atSpawnPoint |= (first->playerPosition - p).sqrMagnitude() < 1e-6f;
+  EXPECT_TRUE(atSpawnPoint) << first->playerPosition.x << " " << first->playerPosition.z;
+
+  // Wherever the record says the player stood is where the next entry places it.
+  first->playerPosition = {7, 0, 9};
+  ASSERT_TRUE(SerializationManager::save("Fresh", *first));
+  ASSERT_EQ(play("Fresh"), 0);
+  auto second = saved("Fresh");
+  EXPECT_NEAR(second->playerPosition.x, 7, 1e-4);
+  EXPECT_NEAR(second->playerPosition.z, 9, 1e-4);
+}
+
+TEST_F(WorldOption, BadNamesAndUnreadableSavesAreRefusedWithoutTouchingAnything) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play("../outside", 1), 2);
+  EXPECT_EQ(play("", 1), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot be a world name"), std::string::npos);
+
+  engine::Application::setPersistentDataPath(dataDir.path);
+  std::filesystem::create_directories(SerializationManager::saveFolder());
+  { std::ofstream(SerializationManager::savePath("Broken")) << "not a world"; }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(play("Broken", 1), 2);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot be read"), std::string::npos);
+  std::ifstream kept(SerializationManager::savePath("Broken"));
+  std::stringstream text;
+  text << kept.rdbuf();
+  EXPECT_EQ(text.str(), "not a world");
+}
+
+}  // namespace
