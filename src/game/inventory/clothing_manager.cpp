@@ -3,11 +3,15 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/persistence/world/save_load_manager.h"
 #include "game/player/player_controller.h"
+
+using Slot = ClothingItem::clothingType;
 
 engine::Ref<clothingManager> clothingManager::instance;
 
@@ -30,24 +34,22 @@ engine::Routine clothingManager::equipWithAnimation(std::shared_ptr<ClothingItem
   finishEquipProcess(clothing);
 }
 
-engine::Ref<engine::Object>* clothingManager::wornModelOf(ClothingItem::clothingType slot) {
-  switch (slot) {
-    case ClothingItem::clothingType::hat: return &hatGo;
-    case ClothingItem::clothingType::vest: return &vestGo;
-    case ClothingItem::clothingType::backpack: return &backpackGo;
-    default: return nullptr;
-  }
-}
-
 void clothingManager::finishEquipProcess(const std::shared_ptr<ClothingItem>& clothing) {
   auto slot = static_cast<std::size_t>(clothing->type);
+  // Whatever went on in this slot while the animation ran comes off first.
   if (WornEquipment[slot]) dequipClothing(clothing->type);
-  if (auto backpack = std::dynamic_pointer_cast<BackpackItem>(clothing))
+  if (auto backpack = std::dynamic_pointer_cast<BackpackItem>(clothing)) {
     backpackGo = wearModel(backpack->backpackGo, backpackParent);
-  else if (auto hat = std::dynamic_pointer_cast<HatItemScript>(clothing))
+    showPanel(BackPackTab, *clothing);
+  } else if (auto hat = std::dynamic_pointer_cast<HatItemScript>(clothing)) {
     hatGo = wearModel(hat->hatGo, hatParent);
-  else if (auto vest = std::dynamic_pointer_cast<VestItem>(clothing))
+  } else if (auto vest = std::dynamic_pointer_cast<VestItem>(clothing)) {
     vestGo = wearModel(vest->vestGo, vestParent);
+    showPanel(VestTab, *clothing);
+  } else {
+    setBodyMaterial(clothing->type, clothing->texture);
+    showPanel(clothing->type == Slot::pants ? BottomTab : TopTab, *clothing);
+  }
   WornEquipment[slot] = clothing;
   updateInventory();
 }
@@ -59,20 +61,72 @@ engine::Object* clothingManager::wearModel(const engine::Ref<engine::Object>& mo
   worn->setLocalPosition({});
   worn->setLocalRotation(Quat::identity());
   worn->setLocalScale(Vec3::one());
-  worn->setLayerRecursively(engine::Layers::nameToLayer("PlayerWear"));
+  playerController::instance->setChildrenLayer(*worn, "PlayerWear");
   return worn;
 }
 
-void clothingManager::dequipClothing(ClothingItem::clothingType Slot) {
+engine::Ref<engine::Object>* clothingManager::wornModelOf(Slot slot) {
+  switch (slot) {
+    case Slot::hat: return &hatGo;
+    case Slot::vest: return &vestGo;
+    case Slot::backpack: return &backpackGo;
+    default: return nullptr;
+  }
+}
+
+engine::Ref<engine::Object> clothingManager::panelOf(Slot slot) const {
+  switch (slot) {
+    case Slot::shirt: return TopTab;
+    case Slot::vest: return VestTab;
+    case Slot::pants: return BottomTab;
+    case Slot::backpack: return BackPackTab;
+    default: return nullptr;
+  }
+}
+
+void clothingManager::showPanel(const engine::Ref<engine::Object>& panel, const ClothingItem& clothing) {
+  if (!panel) return;
+  panel->setActive(true);
+  activeTabs.push_back(panel);
+  scaleUI(*panel, clothing);
+}
+
+void clothingManager::hidePanel(const engine::Ref<engine::Object>& panel) {
+  if (!panel) return;
+  if (panel->childCount() > 0)
+    for (engine::Object* cell : std::vector<engine::Object*>(panel->child(0)->children())) engine::destroy(cell);
+  panel->setActive(false);
+  std::erase(activeTabs, panel);
+}
+
+void clothingManager::scaleUI(engine::Object& parent, const ClothingItem& clothing) {
+  if (inventorySlot && parent.childCount() > 0)
+    for (int i = 0; i < clothing.slots; ++i) engine::instantiate(*inventorySlot, parent.child(0));
+  if (auto* rect = parent.get<engine::ui::RectTransform>())
+    rect->setSize({panelWidth, static_cast<float>(clothing.slots / cellsPerRow) * panelRowHeight + panelBaseHeight});
+  if (parent.childCount() > 1)
+    if (auto* label = parent.child(1)->get<engine::ui::Text>()) label->text = clothing.title;
+}
+
+void clothingManager::setBodyMaterial(Slot slot, std::shared_ptr<engine::Material> material) {
+  if (!rend) return;
+  auto index = static_cast<std::size_t>(slot);
+  if (rend->materials.size() <= index) rend->materials.resize(index + 1);
+  rend->materials[index] = std::move(material);
+}
+
+void clothingManager::dequipClothing(Slot Slot) {
   try {
     auto slot = static_cast<std::size_t>(Slot);
     if (auto* model = wornModelOf(Slot); model && *model) {
       engine::destroy(model->get());
       *model = nullptr;
     }
+    if (Slot == Slot::shirt || Slot == Slot::pants) setBodyMaterial(Slot, nullptr);
+    hidePanel(panelOf(Slot));
     std::shared_ptr<ClothingItem> taken = WornEquipment.at(slot);
-    WornEquipment[slot] = nullptr;
     Inventory::instance->addItem(taken);
+    WornEquipment[slot] = nullptr;
     updateInventory();
   } catch (const std::exception& e) {
     engine::Log::info("error dequiping...");
@@ -84,7 +138,7 @@ void clothingManager::updateInventory() {
   Inventory& backpack = *Inventory::instance;
   backpack.space = backpack.defaultSpace;
   for (std::size_t i = 0; i < WornEquipment.size(); ++i) {
-    inventorySlot* cell = EquipmentUISlots[i].get();
+    ::inventorySlot* cell = EquipmentUISlots[i].get();
     if (WornEquipment[i]) {
       if (cell) cell->AddItem(WornEquipment[i]);
       backpack.space += WornEquipment[i]->slots;
@@ -92,6 +146,6 @@ void clothingManager::updateInventory() {
       cell->ClearSlot();
     }
   }
-  if (SaveLoadManager::instance) SaveLoadManager::instance->updateEquipment();
+  SaveLoadManager::instance->updateEquipment();
   if (InventoryUI::instance) InventoryUI::instance->updateEquipmentUI();
 }

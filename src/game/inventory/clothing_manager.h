@@ -6,12 +6,13 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/items/clothing_item.h"
 
 class inventorySlot;
 
-// Dresses the player: five slots, one per clothing type. Worn clothing enlarges the backpack, and every
-// change of the worn set is recorded at once.
+// Dresses the player: five slots, one per clothing type. Worn clothing enlarges the backpack by a panel
+// of extra cells, and every change of the worn set is recorded at once.
 class clothingManager : public engine::Behaviour {
  public:
   static engine::Ref<clothingManager> instance;
@@ -22,15 +23,28 @@ class clothingManager : public engine::Behaviour {
   engine::Ref<engine::Object> vestParent;
   engine::Ref<engine::Object> vestGo;
   std::array<std::shared_ptr<ClothingItem>, ClothingItem::slotCount> WornEquipment;
-  std::array<engine::Ref<inventorySlot>, ClothingItem::slotCount> EquipmentUISlots;
+  std::array<engine::Ref<::inventorySlot>, ClothingItem::slotCount> EquipmentUISlots;
+  // Panels of extra backpack cells: child 0 holds the cells, child 1 the title label.
+  engine::Ref<engine::Object> TopTab;
+  engine::Ref<engine::Object> VestTab;
+  engine::Ref<engine::Object> BottomTab;
+  engine::Ref<engine::Object> BackPackTab;
   std::vector<engine::Ref<engine::Object>> activeTabs;
+  engine::Ref<engine::Object> inventorySlot;  // cell template
+  engine::Ref<engine::MeshRenderer> rend;     // body model, one material per clothing type
 
   template <class R>
   static void reflect(R& r) {
     r.field("backpackParent", &clothingManager::backpackParent)
         .field("hatParent", &clothingManager::hatParent)
         .field("vestParent", &clothingManager::vestParent)
-        .field("EquipmentUISlots", &clothingManager::EquipmentUISlots);
+        .field("EquipmentUISlots", &clothingManager::EquipmentUISlots)
+        .field("TopTab", &clothingManager::TopTab)
+        .field("VestTab", &clothingManager::VestTab)
+        .field("BottomTab", &clothingManager::BottomTab)
+        .field("BackPackTab", &clothingManager::BackPackTab)
+        .field("inventorySlot", &clothingManager::inventorySlot)
+        .field("rend", &clothingManager::rend);
   }
 
   void awake() override;
@@ -40,9 +54,20 @@ class clothingManager : public engine::Behaviour {
   void updateInventory();
 
  private:
+  static constexpr float panelWidth = 213;
+  static constexpr float panelBaseHeight = 245;
+  static constexpr float panelRowHeight = 190;
+  static constexpr int cellsPerRow = 5;
+
   engine::Routine equipWithAnimation(std::shared_ptr<ClothingItem> clothing);
   void finishEquipProcess(const std::shared_ptr<ClothingItem>& clothing);
   // Copies a worn model onto its attachment point, on the wear layer.
   engine::Object* wearModel(const engine::Ref<engine::Object>& model, const engine::Ref<engine::Object>& parent);
   engine::Ref<engine::Object>* wornModelOf(ClothingItem::clothingType slot);
+  engine::Ref<engine::Object> panelOf(ClothingItem::clothingType slot) const;
+  void showPanel(const engine::Ref<engine::Object>& panel, const ClothingItem& clothing);
+  void hidePanel(const engine::Ref<engine::Object>& panel);
+  // Fills the panel with the clothing's extra cells and titles it.
+  void scaleUI(engine::Object& parent, const ClothingItem& clothing);
+  void setBodyMaterial(ClothingItem::clothingType slot, std::shared_ptr<engine::Material> material);
 };

@@ -31,7 +31,6 @@ class FirearmItem : public Item {
   template <class R>
   static void reflect(R& r);
 
-  void use() override {}
   // Into the hand, and to the firearm handler (even when not equippable).
   void equip() override;
   std::shared_ptr<Item> copyItem() override;
@@ -56,6 +55,7 @@ struct engine::EnumNames<FirearmItem::attachmentTypes> {
   static constexpr std::array<std::string_view, 3> names{"sight", "silencer", "light"};
 };
 
+// The complete field types, once the enumerations that attachment_item.h uses are declared.
 #include "game/items/attachment_item.h"
 #include "game/items/magazine_item.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "game/building/build_control_script.h"
 #include "game/inventory/inv_slot_button.h"
 #include "game/inventory/inventory_ui.h"
@@ -275,7 +277,72 @@ TEST_F(ActionMenus, TheScreenShowsTheBackpackInItsCells) {
   EXPECT_FALSE(grid->child(0)->get<inventorySlot>()->item);
 }
 
-class Clothing : public ItemWorld {};
+// The body with its attachment points and material slots, and the four panels of extra cells.
+class Clothing : public ItemWorld {
+ protected:
+  Clothing() {
+    clothes->backpackParent = runtime->create("Back", player);
+    clothes->vestParent = runtime->create("Chest", player);
+    clothes->hatParent = runtime->create("Head", player);
+    clothes->rend = runtime->create("Body", player)->add<engine::MeshRenderer>();
+    clothes->TopTab = panel("TopTab");
+    clothes->VestTab = panel("VestTab");
+    clothes->BottomTab = panel("BottomTab");
+    clothes->BackPackTab = panel("BackPackTab");
+    engine::Object* cell = runtime->createTemplate("Cell");
+    cell->add<inventorySlot>();
+    clothes->inventorySlot = cell;
+  }
+  engine::Object* panel(const std::string& name) {
+    engine::Object* tab = runtime->create(name);
+    tab->add<engine::ui::RectTransform>();
+    runtime->create("Cells", tab);
+    runtime->create("Title", tab)->add<engine::ui::Text>();
+    tab->setActive(false);
+    return tab;
+  }
+  static float height(engine::Object& tab) { return tab.get<engine::ui::RectTransform>()->sizeDelta.y; }
+};
+
+TEST_F(Clothing, PanelsGrowByRowsOfFiveCellsAndShowTheTitle) {
+  auto backpack = recordedCopyOf<ClothingItem>("Large Backpack");
+  auto vest = recordedCopyOf<ClothingItem>("Vest");
+  backpack->slots = 10;
+  vest->slots = 4;
+  backpack->use();
+  vest->use();
+  EXPECT_EQ(inventory->space, inventory->defaultSpace + 14);
+  EXPECT_EQ(clothes->activeTabs, (std::vector<engine::Ref<engine::Object>>{clothes->BackPackTab, clothes->VestTab}));
+  EXPECT_FLOAT_EQ(height(*clothes->BackPackTab), 625);
+  EXPECT_FLOAT_EQ(height(*clothes->VestTab), 245);
+  EXPECT_EQ(clothes->BackPackTab->child(0)->childCount(), 10);
+  EXPECT_EQ(clothes->BackPackTab->child(1)->get<engine::ui::Text>()->text, "Large Backpack");
+  EXPECT_TRUE(clothes->BackPackTab->activeSelf());
+
+  clothes->dequipClothing(ClothingItem::clothingType::vest);
+  EXPECT_FALSE(clothes->vestGo);
+  EXPECT_TRUE(clothes->backpackGo) << "the backpack model stays on";
+  EXPECT_TRUE(clothes->backpackGo->isChildOf(clothes->backpackParent.get()));
+  EXPECT_FALSE(clothes->VestTab->activeSelf());
+  EXPECT_EQ(clothes->VestTab->child(0)->childCount(), 0);
+  EXPECT_EQ(clothes->activeTabs, (std::vector<engine::Ref<engine::Object>>{clothes->BackPackTab}));
+}
+
+TEST_F(Clothing, ShirtsAndTrousersDressTheBodyModel) {
+  auto first = recordedCopyOf<ClothingItem>("Shirt");
+  auto second = recordedCopyOf<ClothingItem>("Shirt");
+  second->texture = std::make_shared<engine::Material>();
+  first->use();
+  EXPECT_EQ(clothes->rend->materials.at(1), first->texture);
+  second->use();
+  EXPECT_EQ(clothes->rend->materials.at(1), second->texture);
+  EXPECT_EQ(inventory->items, std::vector<std::shared_ptr<Item>>{first}) << "the first one back in the backpack";
+  EXPECT_EQ(inventory->space, inventory->defaultSpace + second->slots);
+  EXPECT_EQ(clothes->activeTabs.size(), 1u);
+  clothes->dequipClothing(ClothingItem::clothingType::shirt);
+  EXPECT_FALSE(clothes->rend->materials.at(1));
+  EXPECT_TRUE(clothes->activeTabs.empty());
+}
 
 TEST_F(Clothing, WornClothingEnlargesTheBackpackAndComesBackOffIntoIt) {
   auto backpack = recordedCopyOf<ClothingItem>("Large Backpack");
@@ -309,17 +376,6 @@ TEST_F(Clothing, ClothingPutOnFromTheHandLeavesTheBackpackAfterTheUseAnimation) 
   EXPECT_TRUE(inventory->items.empty());
   EXPECT_EQ((*record->equipment)[1], shirt->data);
   EXPECT_TRUE(record->inventoryItems->empty());
-}
-
-TEST_F(Clothing, ASecondShirtSendsTheFirstBackToTheBackpack) {
-  auto first = recordedCopyOf<ClothingItem>("Shirt");
-  auto second = copyOf<ClothingItem>("Shirt");
-  second->generateData(*runtime->create("Scratch"));
-  first->use();
-  second->use();
-  EXPECT_EQ(clothes->WornEquipment[1], second);
-  EXPECT_EQ(inventory->items, std::vector<std::shared_ptr<Item>>{first});
-  EXPECT_EQ(inventory->space, inventory->defaultSpace + second->slots);
 }
 
 TEST_F(Clothing, TheUnequipButtonTakesTheClothingOff) {
