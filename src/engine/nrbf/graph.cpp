@@ -1,5 +1,7 @@
 #include "engine/nrbf/graph.h"
 
+#include <new>
+
 namespace engine::nrbf {
 
 std::string_view primitiveTypeName(PrimitiveType type) {
@@ -44,7 +46,7 @@ std::uint32_t Graph::addLayout(ClassLayout layout) {
 
 // Built in place: moving a whole Object trips g++'s maybe-uninitialized analysis on the variant.
 template <class Body>
-static Ref addObject(std::vector<Object>& objects, std::int32_t id, Body&& body) {
+static Ref addObject(std::pmr::vector<Object>& objects, std::int32_t id, Body&& body) {
   Object& o = objects.emplace_back();
   o.id = id;
   o.body.emplace<std::decay_t<Body>>(std::forward<Body>(body));
@@ -54,7 +56,15 @@ static Ref addObject(std::vector<Object>& objects, std::int32_t id, Body&& body)
 Ref Graph::add(std::int32_t id, ClassObject object) { return addObject(objects, id, std::move(object)); }
 Ref Graph::add(std::int32_t id, StringObject object) { return addObject(objects, id, std::move(object)); }
 Ref Graph::add(std::int32_t id, ArrayObject object) {
-  return addObject(objects, id, std::make_unique<ArrayObject>(std::move(object)));
+  void* memory = arena->allocate(sizeof(ArrayObject), alignof(ArrayObject));
+  return addObject(objects, id, ArrayBox(new (memory) ArrayObject(std::move(object))));
+}
+
+const char* Graph::text(std::string_view text) const {
+  auto* copy = static_cast<char*>(arena->allocate(text.size() + 1, 1));
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
 }
 
 }  // namespace engine::nrbf

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -39,10 +40,11 @@ struct Ref {
   std::uint32_t index;
   bool operator==(const Ref&) const = default;
 };
-// .NET decimals travel as their invariant-culture text (owned like StringObject's).
+// .NET decimals travel as their invariant-culture text, NUL-terminated here so that a value stays 16
+// bytes (a read graph keeps the text in its arena; a built one in whatever it was built from).
 struct Decimal {
-  std::string_view text;
-  bool operator==(const Decimal&) const = default;
+  const char* text;
+  bool operator==(const Decimal& other) const { return std::strcmp(text, other.text) == 0; }
 };
 struct TimeSpan {
   std::int64_t ticks;
@@ -70,6 +72,7 @@ inline PrimitiveType primitiveTypeOf(const Value& value) {
       PrimitiveType::UInt64,
   };
   static_assert(std::size(byIndex) == std::variant_size_v<Value>);
+  static_assert(sizeof(Value) == 16, "graphs hold hundreds of thousands of values");
   return byIndex[value.index()];
 }
 inline bool isPrimitive(const Value& value) { return primitiveTypeOf(value) != PrimitiveType::Null; }
@@ -127,24 +130,32 @@ struct StringObject {
   std::string_view value;
 };
 
+using Bounds = std::pmr::vector<std::int32_t>;
+
 struct ArrayObject {
   ArrayShape shape = ArrayShape::Single;
-  std::vector<std::int32_t> lengths{0};
-  std::vector<std::int32_t> lowerBounds;  // offset shapes only
+  Bounds lengths{0};
+  Bounds lowerBounds;  // offset shapes only
   MemberType elementType;
   Values elements;  // row-major
 };
 
+// Arrays live in their graph's arena, which releases the memory.
+struct DestroyArray {
+  void operator()(ArrayObject* array) const { array->~ArrayObject(); }
+};
+using ArrayBox = std::unique_ptr<ArrayObject, DestroyArray>;
+
 struct Object {
   std::int32_t id = 0;
   // Arrays are few and large: boxed, they keep every object small (a graph holds hundreds of thousands).
-  std::variant<ClassObject, StringObject, std::unique_ptr<ArrayObject>> body;
+  std::variant<ClassObject, StringObject, ArrayBox> body;
 
   // The body if it is a Body (ClassObject, StringObject or ArrayObject), else null.
   template <class Body>
   const Body* as() const {
     if constexpr (std::is_same_v<Body, ArrayObject>) {
-      const auto* array = std::get_if<std::unique_ptr<ArrayObject>>(&body);
+      const auto* array = std::get_if<ArrayBox>(&body);
       return array ? array->get() : nullptr;
     } else {
       return std::get_if<Body>(&body);
@@ -157,16 +168,28 @@ struct Object {
 };
 
 struct Graph {
+  Graph() = default;
+  // With an arena that takes its first `expectedBytes` in one block: a graph sized ahead is one large
+  // allocation, which the heap hands out again warm to the next graph.
+  explicit Graph(std::size_t expectedBytes)
+      : arena(std::make_shared<std::pmr::monotonic_buffer_resource>(expectedBytes)) {}
+  Graph(Graph&&) = default;
+  // Objects hold memory of their own graph's arena, so one graph cannot take over another's objects.
+  Graph& operator=(Graph&&) = delete;
+
   std::shared_ptr<const std::string> source;  // the bytes a read graph's texts point into
-  // Where values() allocates: one bump allocator for the many small member lists of a graph.
+  // Where the objects, their member lists and arrays live: one bump allocator for the whole graph.
   std::shared_ptr<std::pmr::monotonic_buffer_resource> arena = std::make_shared<std::pmr::monotonic_buffer_resource>();
   std::vector<Library> libraries;
   std::vector<ClassLayout> layouts;
-  std::vector<Object> objects;
+  std::pmr::vector<Object> objects{arena.get()};
   std::uint32_t root = 0;
 
   Values values() const { return Values(arena.get()); }
   Values values(std::initializer_list<Value> list) const { return Values(list, arena.get()); }
+  Bounds bounds(std::initializer_list<std::int32_t> list = {}) const { return Bounds(list, arena.get()); }
+  // A copy of the text in the arena, NUL-terminated.
+  const char* text(std::string_view text) const;
   const Object& object(Ref ref) const { return objects.at(ref.index); }
   const ClassLayout& layoutOf(const ClassObject& object) const { return layouts.at(object.layout); }
   std::string_view libraryName(std::int32_t library) const {

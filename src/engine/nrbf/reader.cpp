@@ -21,7 +21,12 @@ constexpr int maxNesting = 64;
 class Reader {
  public:
   explicit Reader(std::string_view in)
-      : in_(in), objects_(in.size() + 1), metadata_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {
+      : in_(in),
+        // Room for the object table below and about two bytes of values and arrays per byte read.
+        graph_(in.size() / 16 * sizeof(Object) + 2 * in.size() + 4096),
+        objects_(in.size() + 1),
+        metadata_(in.size() + 1),
+        elementBudget_(2 * in.size() + 65536) {
     auto source = std::make_shared<const std::string>(in);
     in_ = *source;
     graph_.source = std::move(source);
@@ -97,14 +102,14 @@ class Reader {
         std::int32_t id = i32();
         std::int32_t length = count();
         PrimitiveType t = primitiveType();
-        return array(id, ArrayShape::Single, {length}, {}, MemberType::ofPrimitive(t), nesting);
+        return array(id, ArrayShape::Single, graph_.bounds({length}), graph_.bounds(), MemberType::ofPrimitive(t), nesting);
       }
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
         std::int32_t id = i32();
         std::int32_t length = count();
         BinaryType element = type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
-        return array(id, ArrayShape::Single, {length}, {}, MemberType::of(element), nesting);
+        return array(id, ArrayShape::Single, graph_.bounds({length}), graph_.bounds(), MemberType::of(element), nesting);
       }
       default: fail("not an object record");
     }
@@ -164,7 +169,7 @@ class Reader {
     if (rank < 1 || rank > 32) fail("unsupported array rank");
     bool rectangular = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
     if (!rectangular && rank != 1) fail("jagged and single arrays have rank 1");
-    std::vector<std::int32_t> lengths, lowerBounds;
+    Bounds lengths = graph_.bounds(), lowerBounds = graph_.bounds();
     for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(count());
     if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
         shape == ArrayShape::RectangularOffset) {
@@ -174,8 +179,8 @@ class Reader {
     return array(id, shape, std::move(lengths), std::move(lowerBounds), std::move(element), nesting);
   }
 
-  std::int32_t array(std::int32_t id, ArrayShape shape, std::vector<std::int32_t> lengths,
-                     std::vector<std::int32_t> lowerBounds, MemberType element, int nesting) {
+  std::int32_t array(std::int32_t id, ArrayShape shape, Bounds lengths, Bounds lowerBounds, MemberType element,
+                     int nesting) {
     std::uint64_t total = 1;
     for (std::int32_t length : lengths) {
       total *= static_cast<std::uint64_t>(length);
@@ -305,7 +310,7 @@ class Reader {
       }
       case PrimitiveType::Byte: return u8();
       case PrimitiveType::Char: return utf8Char();
-      case PrimitiveType::Decimal: return Decimal{text()};
+      case PrimitiveType::Decimal: return decimal();
       case PrimitiveType::Double: return raw<double>();
       case PrimitiveType::Int16: return raw<std::int16_t>();
       case PrimitiveType::Int32: return raw<std::int32_t>();
@@ -319,6 +324,12 @@ class Reader {
       case PrimitiveType::UInt64: return raw<std::uint64_t>();
       default: fail("not a primitive type");
     }
+  }
+
+  Decimal decimal() {
+    std::string_view digits = text();
+    if (digits.find('\0') != std::string_view::npos) fail("bad decimal");
+    return Decimal{graph_.text(digits)};
   }
 
   char32_t utf8Char() {

@@ -13,13 +13,14 @@ std::string listName(std::string_view element, std::string_view library) {
 
 class GraphBuilder {
  public:
-  explicit GraphBuilder(const SurrogateSelector& surrogates) : vec3Surrogate_(surrogates.getSurrogate<Vec3>()) {
+  // The graph's arena is sized for the objects expected, with two or three values each and some arrays.
+  GraphBuilder(const SaveData& save, const SurrogateSelector& surrogates)
+      : vec3Surrogate_(surrogates.getSurrogate<Vec3>()), graph_(objectEstimate(save) * 100) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
   }
 
   Graph build(const SaveData& save) {
-    std::size_t objects = objectEstimate(save);
-    graph_.objects.reserve(objects);
+    graph_.objects.reserve(objectEstimate(save));
     library_ = graph_.addLibrary(0, std::string(saveLibraryName));
     defineLayouts();
     // Numbered as BinaryFormatter numbers them: the root first, then its library.
@@ -234,8 +235,8 @@ class GraphBuilder {
 
   template <class T, class Element>
   Value array(const std::vector<T>& values, const MemberType& elementType, Element element) {
-    Ref ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(values.size())}, {},
-                                                elementType, graph_.values()});
+    Ref ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, graph_.bounds({static_cast<std::int32_t>(values.size())}),
+                                                graph_.bounds(), elementType, graph_.values()});
     Values elements = graph_.values();
     elements.reserve(values.size());
     for (const T& v : values) elements.push_back(element(v));
@@ -275,5 +276,5 @@ class GraphBuilder {
 }  // namespace
 
 Graph saveDataToGraph(const SaveData& saveData, const SurrogateSelector& surrogates) {
-  return GraphBuilder(surrogates).build(saveData);
+  return GraphBuilder(saveData, surrogates).build(saveData);
 }

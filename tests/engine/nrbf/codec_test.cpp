@@ -125,8 +125,8 @@ TEST(NrbfCodec, EveryKindSurvivesWriteAndRead) {
 
   const auto& grid = body<ArrayObject>(g, root.members[23]);
   EXPECT_EQ(grid.shape, ArrayShape::RectangularOffset);
-  EXPECT_EQ(grid.lengths, (std::vector<std::int32_t>{2, 3}));
-  EXPECT_EQ(grid.lowerBounds, (std::vector<std::int32_t>{1, -1}));
+  EXPECT_EQ(grid.lengths, (Bounds{2, 3}));
+  EXPECT_EQ(grid.lowerBounds, (Bounds{1, -1}));
   EXPECT_EQ(grid.elements[5], Value{5.0});
   const auto& jagged = body<ArrayObject>(g, root.members[24]);
   EXPECT_EQ(jagged.elements[0], root.members[22]);
@@ -250,8 +250,8 @@ TEST(NrbfCodec, NullRunsUseTheShortestRecords) {
   std::string bytes = writeGraph(g);
   // Header, ArraySingleObject(id, length), ObjectNullMultiple(512), MessageEnd.
   EXPECT_EQ(bytes.substr(17), "\x10" + i32(1) + i32(512) + "\x0e" + i32(512) + end);
-  g.objects[0].body = std::make_unique<ArrayObject>(ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::Object),
-                                                                 {Null{}, std::int32_t{1}, Null{}}});
+  *g.objects[0].as<ArrayObject>() = ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::Object),
+                                                {Null{}, std::int32_t{1}, Null{}}};
   // Typed primitives travel as MemberPrimitiveTyped, single nulls as ObjectNull.
   EXPECT_EQ(writeGraph(g).substr(17), "\x10" + i32(1) + i32(3) + "\x0a\x08\x08" + i32(1) + "\x0a" + end);
 }
