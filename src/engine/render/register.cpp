@@ -6,6 +6,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/terrain.h"
 
 namespace engine {
 
@@ -17,6 +19,8 @@ void registerRenderTypes() {
   r.add<Camera>("Camera");
   r.add<Light>("Light");
   r.add<ParticleSystem>("ParticleSystem");
+  r.add<Terrain>("Terrain");
+  r.add<PostProcessVolume>("PostProcessVolume");
 }
 
 }  // namespace engine

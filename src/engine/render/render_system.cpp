@@ -8,7 +8,10 @@
 #include "engine/input/input.h"
 #include "engine/render/bounds.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/core/time.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/terrain.h"
 
 namespace engine {
 namespace {
@@ -59,6 +62,9 @@ View RenderSystem::buildView(const Camera& camera, float aspect) const {
       v.items.push_back({&mesh, m, model, s});
     }
   }
+  v.time = Time::time();
+  for (Terrain* t : rt.findAll<Terrain>())
+    if (t->enabled() && camera.seesLayer(t->object().layer()) && t->grass()) v.terrains.push_back(t);
   for (ParticleSystem* p : rt.findAll<ParticleSystem>())
     if (p->enabled() && p->particleCount() > 0 && camera.seesLayer(p->object().layer())) v.particles.push_back(p);
 
@@ -85,6 +91,13 @@ void RenderSystem::render() {
   backend_->beginFrame(in.screenWidth(), in.screenHeight());
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
   for (Camera* c : cameras()) backend_->drawView(buildView(*c, aspect), settings);
+  backend_->finish(postProcess());
+}
+
+const PostProcessVolume* RenderSystem::postProcess() const {
+  for (PostProcessVolume* p : Runtime::current().findAll<PostProcessVolume>())
+    if (p->enabled()) return p;
+  return nullptr;
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@ namespace engine {
 class Material;
 class Mesh;
 class ParticleSystem;
+class PostProcessVolume;
+class Terrain;
 
 // The scene-wide look the game changes: ambient light, linear fog, the sky material (its
 // "_Tint" is the sky colour) and the sun, with a quality level for the graphics tier.
@@ -50,6 +52,8 @@ struct View {
   Vec3 eye;
   std::vector<DrawItem> items;
   std::vector<const ParticleSystem*> particles;
+  std::vector<const Terrain*> terrains;  // for their grass
+  float time = 0;                        // seconds of game time, for waving grass
   LightItem sun{LightType::Directional, {}, {0.3f, -1, 0.4f}, Color::black(), 0, 0, 0};
   std::vector<LightItem> lights;  // point and spot lights, nearest first
   int culled = 0;                 // renderers in the mask but outside the view
@@ -61,6 +65,8 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   virtual void beginFrame(int width, int height) = 0;
   virtual void drawView(const View& view, const RenderSettings& settings) = 0;
+  // After the last camera: the colour grade of the active volume, if there is one.
+  virtual void finish(const PostProcessVolume* post) = 0;
 };
 
 // Renders every enabled camera in depth order through the backend. Without a backend nothing
@@ -78,6 +84,8 @@ class RenderSystem : public System {
   void render() override;
 
   std::vector<Camera*> cameras() const;
+  // The first active, enabled volume; none when post-processing is off.
+  const PostProcessVolume* postProcess() const;
   View buildView(const Camera& camera, float aspect) const;
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   bool hasBackend() const { return backend_ != nullptr; }

@@ -11,7 +11,9 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/render/render_system.h"
+#include "engine/render/terrain.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -79,8 +81,16 @@ void buildWorld(int extraObjects) {
 
   Object* ground = rt.create("Terrain");
   ground->setPosition({-terrainSize / 2, 0, -terrainSize / 2});
-  ground->add<MeshFilter>()->mesh = Mesh::terrain(96, {terrainSize, 6, terrainSize}, hills);
   ground->add<MeshRenderer>()->materials = {material({0.33f, 0.55f, 0.25f})};
+  auto* terrain = ground->add<Terrain>();
+  terrain->resolution = 97;
+  terrain->size = {terrainSize, 6, terrainSize};
+  for (int z = 0; z < terrain->resolution; ++z)
+    for (int x = 0; x < terrain->resolution; ++x)
+      terrain->heights.push_back(hills(static_cast<float>(x) / 96, static_cast<float>(z) / 96));
+  terrain->rebuild();
+
+  rt.create("Post-processing")->add<PostProcessVolume>();
 
   shape("Box", PrimitiveType::Box, {-4, groundAt(-4, 6) + 1, 6}, {2, 2, 2}, {0.8f, 0.35f, 0.2f})->add<Spinner>();
   shape("Sphere", PrimitiveType::Sphere, {0, groundAt(0, 8) + 1.2f, 8}, {2.4f, 2.4f, 2.4f}, {0.9f, 0.9f, 0.95f});

@@ -179,3 +179,38 @@ TEST_F(RenderTest, IconsShowTheModelAndAreNeverBlank) {
 }
 
 }  // namespace
+
+#include "engine/render/post_process_volume.h"
+#include "engine/render/terrain.h"
+
+namespace {
+
+TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
+  Object* o = runtime->create("ground");
+  o->setPosition({-10, 2, -10});
+  auto* t = o->add<Terrain>();
+  t->resolution = 3;
+  t->size = {20, 4, 20};
+  t->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};  // a peak in the middle
+  t->grassBlades = 100;
+  t->rebuild();
+  EXPECT_FLOAT_EQ(t->sampleHeight({0, 0, 0}), 2 + 4);
+  EXPECT_FLOAT_EQ(t->sampleHeight({-5, 0, 0}), 2 + 2);
+  EXPECT_FLOAT_EQ(t->sampleHeight({-100, 0, -100}), 2);  // the nearest corner
+  ASSERT_TRUE(t->grass());
+  EXPECT_EQ(t->grass()->indices.size(), 300u);
+  EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
+  Camera* cam = camera(0, 0xffffffffu);
+  cam->object().setPosition({0, 10, -30});
+  EXPECT_EQ(render().buildView(*cam, 1).terrains.size(), 1u);
+}
+
+TEST_F(RenderTest, PostProcessingFollowsItsVolume) {
+  EXPECT_EQ(render().postProcess(), nullptr);
+  auto* volume = runtime->create("pp")->add<PostProcessVolume>();
+  EXPECT_EQ(render().postProcess(), volume);
+  volume->setEnabled(false);  // the graphics tier's switch
+  EXPECT_EQ(render().postProcess(), nullptr);
+}
+
+}  // namespace

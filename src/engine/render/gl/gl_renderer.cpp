@@ -11,6 +11,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/terrain.h"
 
 namespace engine {
 namespace {
@@ -100,6 +102,50 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r, 0.0, 1.0) * 1.5);
 })";
 
+const char* grassVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel, uViewProj;
+uniform vec3 uEye;
+uniform float uDensity, uDistance, uTime, uSpeed, uSway;
+out float vTip; out vec3 vWorld;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  if (aUv.x >= uDensity || distance(w.xyz, uEye) > uDistance) { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); return; }
+  float phase = uTime * uSpeed * 6.2832 + w.x * 0.7 + w.z * 0.5;
+  w.xz += aUv.y * uSway * vec2(sin(phase), cos(phase * 0.7));
+  vTip = aUv.y;
+  vWorld = w.xyz;
+  gl_Position = uViewProj * w;
+})";
+
+const char* grassFragment = R"(#version 330 core
+in float vTip; in vec3 vWorld;
+uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uEye, uFogColor;
+uniform vec2 uFog; uniform bool uFogOn;
+out vec4 fragColor;
+void main() {
+  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0);
+  vec3 c = uColor * light * (0.55 + 0.45 * vTip);
+  if (uFogOn) c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+})";
+
+const char* gradeFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uFrame;
+uniform float uSaturation, uContrast, uVignette;
+uniform vec3 uFilter;
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uFrame, vNdc * 0.5 + 0.5).rgb * uFilter;
+  float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(grey), c, uSaturation);
+  c = (c - 0.5) * uContrast + 0.5;
+  c *= 1.0 - uVignette * smoothstep(0.4, 1.4, length(vNdc));
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+})";
+
 struct ParticleVertex {
   float x, y, z, u, v, r, g, b, a;
 };
@@ -115,6 +161,8 @@ GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
   lit_ = GlDevice::program(litVertex, litFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
+  grass_ = GlDevice::program(grassVertex, grassFragment);
+  grade_ = GlDevice::program(skyVertex, gradeFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -141,6 +189,9 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(lit_);
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
+  glDeleteProgram(grass_);
+  glDeleteProgram(grade_);
+  if (gradeSource_) glDeleteTextures(1, &gradeSource_);
 }
 
 void GlRenderer::beginFrame(int width, int height) {
@@ -249,7 +300,60 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)));
   }
+  drawGrass(view, settings);
   drawParticles(view);
+}
+
+void GlRenderer::drawGrass(const View& view, const RenderSettings& settings) {
+  if (view.terrains.empty()) return;
+  glUseProgram(grass_);
+  setMat(grass_, "uViewProj", view.projection * view.view);
+  set3(grass_, "uEye", view.eye);
+  set3(grass_, "uAmbient", settings.ambientLight);
+  set3(grass_, "uSunDir", view.sun.direction.normalized());
+  set3(grass_, "uSunColor", view.sun.color * view.sun.intensity);
+  set3(grass_, "uFogColor", settings.fogColor);
+  glUniform2f(loc(grass_, "uFog"), settings.fogStartDistance, settings.fogEndDistance);
+  glUniform1i(loc(grass_, "uFogOn"), settings.fog ? 1 : 0);
+  glUniform1f(loc(grass_, "uTime"), view.time);
+  for (const Terrain* t : view.terrains) {
+    const Object& o = t->object();
+    setMat(grass_, "uModel", Mat4::trs(o.position(), o.rotation(), o.lossyScale()));
+    set3(grass_, "uColor", t->grassColor);
+    glUniform1f(loc(grass_, "uDensity"), t->detailObjectDensity);
+    glUniform1f(loc(grass_, "uDistance"), t->detailObjectDistance);
+    glUniform1f(loc(grass_, "uSpeed"), t->wavingGrassSpeed);
+    glUniform1f(loc(grass_, "uSway"), t->wavingGrassStrength * t->wavingGrassAmount * 0.3f);
+    const Mesh& grass = *t->grass();
+    glBindVertexArray(upload(grass).vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(grass.indices.size()), GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void GlRenderer::finish(const PostProcessVolume* post) {
+  if (!post) return;
+  if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {
+    if (!gradeSource_) glGenTextures(1, &gradeSource_);
+    glBindTexture(GL_TEXTURE_2D, gradeSource_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gradeWidth_ = width_;
+    gradeHeight_ = height_;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, gradeSource_);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(grade_);
+  glUniform1i(loc(grade_, "uFrame"), 0);
+  glUniform1f(loc(grade_, "uSaturation"), post->saturation);
+  glUniform1f(loc(grade_, "uContrast"), post->contrast);
+  glUniform1f(loc(grade_, "uVignette"), post->vignette);
+  set3(grade_, "uFilter", post->colorFilter);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::drawParticles(const View& view) {

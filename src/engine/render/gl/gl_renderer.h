@@ -17,6 +17,7 @@ class GlRenderer : public RenderBackend {
 
   void beginFrame(int width, int height) override;
   void drawView(const View& view, const RenderSettings& settings) override;
+  void finish(const PostProcessVolume* post) override;
 
  private:
   struct GpuMesh {
@@ -26,9 +27,12 @@ class GlRenderer : public RenderBackend {
   const GpuMesh& upload(const Mesh& mesh);
   void drawSky(const View& view, const RenderSettings& settings);
   void drawParticles(const View& view);
+  void drawGrass(const View& view, const RenderSettings& settings);
 
   GlDevice& device_;
-  unsigned lit_ = 0, sky_ = 0, particles_ = 0;
+  unsigned lit_ = 0, sky_ = 0, particles_ = 0, grass_ = 0, grade_ = 0;
+  unsigned gradeSource_ = 0;
+  int gradeWidth_ = 0, gradeHeight_ = 0;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   int width_ = 1, height_ = 1;
