@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/shapes.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/items/item_script.h"
 #include "game/player/player_controller.h"
 
@@ -38,9 +39,19 @@ engine::Object* Item::placePickup(Vec3 position) {
   engine::Object* spawned = engine::instantiate(*go, position, Quat::identity());
   for (ItemScript* old : spawned->getAll<ItemScript>()) engine::destroy(old);
   spawned->add<ItemScript>()->item = shared_from_this();
-  if (spawned->childCount() > 0) spawned->child(0)->add<engine::BoxCollider>()->isTrigger = true;
+  if (spawned->childCount() > 0) addTriggerVolume(*spawned->child(0));
   generateData(*spawned);
   return spawned;
+}
+
+void Item::addTriggerVolume(engine::Object& target) {
+  auto* box = target.add<engine::BoxCollider>();
+  box->isTrigger = true;
+  if (auto* filter = target.get<engine::MeshFilter>()) {
+    const engine::Bounds& bounds = filter->shape().bounds();
+    box->center = bounds.center();
+    box->size = bounds.max - bounds.min;
+  }
 }
 
 void Item::generateData(engine::Object& obj) { data = newRecord<itemData>(obj); }

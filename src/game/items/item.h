@@ -64,5 +64,7 @@ class Item : public engine::Asset, public std::enable_shared_from_this<Item> {
   }
 
  private:
+  // A trigger box around the object's own mesh (a unit box when it has none).
+  static void addTriggerVolume(engine::Object& target);
   void fillRecord(itemData& record, const engine::Object& obj) const;
 };
