@@ -5,6 +5,7 @@
 #include "common/color.h"
 #include "common/vec.h"
 #include "engine/core/behaviour.h"
+#include "engine/render/bounds.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -48,12 +49,17 @@ class Terrain : public Behaviour {
   // Ground height (world y) under a world point; the nearest edge outside the terrain.
   float sampleHeight(Vec3 worldPoint) const;
   // Blades as triangles: base left, base right, tip; each vertex's uv.x is the blade's
-  // rank in [0, 1) (density keeps ranks below it) and uv.y 1 at the tip.
+  // rank in [0, 1) (density keeps ranks below it) and uv.y 1 at the tip. Submesh i holds the
+  // blades of patch i, whose box (in the terrain's own space) is grassPatches()[i], so a
+  // renderer can skip the patches beyond the detail distance.
+  static constexpr int patchesPerSide = 8;
   const std::shared_ptr<const Mesh>& grass() const { return grass_; }
+  const std::vector<Bounds>& grassPatches() const { return patches_; }
 
  private:
   float heightAt(float u, float v) const;
   std::shared_ptr<const Mesh> grass_;
+  std::vector<Bounds> patches_;
 };
 
 }  // namespace engine

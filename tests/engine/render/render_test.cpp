@@ -192,13 +192,14 @@ TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
   t->resolution = 3;
   t->size = {20, 4, 20};
   t->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};  // a peak in the middle
-  t->grassBlades = 100;
+  t->grassBlades = 640;
   t->rebuild();
   EXPECT_FLOAT_EQ(t->sampleHeight({0, 0, 0}), 2 + 4);
   EXPECT_FLOAT_EQ(t->sampleHeight({-5, 0, 0}), 2 + 2);
   EXPECT_FLOAT_EQ(t->sampleHeight({-100, 0, -100}), 2);  // the nearest corner
   ASSERT_TRUE(t->grass());
-  EXPECT_EQ(t->grass()->indices.size(), 300u);
+  EXPECT_EQ(t->grass()->submeshes.size(), 64u);
+  EXPECT_EQ(t->grassPatches().size(), 64u);
   EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
   Camera* cam = camera(0, 0xffffffffu);
   cam->object().setPosition({0, 10, -30});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/mathf.h"
+#include "engine/render/bounds.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -326,7 +327,16 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings) {
     glUniform1f(loc(grass_, "uSway"), t->wavingGrassStrength * t->wavingGrassAmount * 0.3f);
     const Mesh& grass = *t->grass();
     glBindVertexArray(upload(grass).vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(grass.indices.size()), GL_UNSIGNED_INT, nullptr);
+    Mat4 model = Mat4::trs(o.position(), o.rotation(), o.lossyScale());
+    Frustum frustum(view.projection * view.view);
+    for (std::size_t i = 0; i < grass.submeshes.size() && i < t->grassPatches().size(); ++i) {
+      Bounds box = t->grassPatches()[i].transformed(model);
+      Vec3 nearest = Vec3::max(box.min, Vec3::min(view.eye, box.max));
+      if (Vec3::distance(nearest, view.eye) > t->detailObjectDistance || !frustum.intersects(box)) continue;
+      const Mesh::SubMesh& s = grass.submeshes[i];
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)));
+    }
   }
 }
 
