@@ -16,5 +16,5 @@ void effectManager::destoryAllEffects() {
 }
 
 void effectManager::switchPostProcessing(bool state) {
-  if (ppVolume) ppVolume->setActive(state);
+  if (ppVolume) ppVolume->setEnabled(state);
 }

@@ -27,14 +27,15 @@ namespace {
 
 struct GraphicTier {
   bool postProcessing;
-  TerrainDetail terrain;
+  float detailObjectDensity, detailObjectDistance;
+  float wavingGrassSpeed, wavingGrassStrength, wavingGrassAmount;
 };
 
 // Indexed by the tier the settings screen stores: low, medium, high.
 const std::array<GraphicTier, 3> graphicTiers{{
-    {false, {0.01f, 30, 0, 0, 0}},
-    {false, {0.5f, 60, 0.4f, 0.2f, 0.2f}},
-    {true, {1, 90, 0.4f, 0.2f, 0.2f}},
+    {false, 0.01f, 30, 0, 0, 0},
+    {false, 0.5f, 60, 0.4f, 0.2f, 0.2f},
+    {true, 1, 90, 0.4f, 0.2f, 0.2f},
 }};
 
 bool neverPlaced(Vec3 position) { return (position - Vec3{-999, -999, -999}).sqrMagnitude() < 1e-10f; }
@@ -135,7 +136,13 @@ void SaveLoadManager::loadGraphicTier() {
   if (tier >= 0 && tier < static_cast<int>(graphicTiers.size())) {
     const GraphicTier& row = graphicTiers[static_cast<std::size_t>(tier)];
     effectMng->switchPostProcessing(row.postProcessing);
-    effectMng->terrain = row.terrain;
+    if (engine::Terrain* terrain = effectMng->terrain.get()) {
+      terrain->detailObjectDensity = row.detailObjectDensity;
+      terrain->detailObjectDistance = row.detailObjectDistance;
+      terrain->wavingGrassSpeed = row.wavingGrassSpeed;
+      terrain->wavingGrassStrength = row.wavingGrassStrength;
+      terrain->wavingGrassAmount = row.wavingGrassAmount;
+    }
   }
   hasFinishedLoading = true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "engine/app/preferences.h"
@@ -19,7 +20,8 @@ class SaveLoad : public RecordWorld {
     engine::Preferences::reload();
     engine::Object* managers = runtime->create("Managers");
     effects = managers->add<effectManager>();
-    effects->ppVolume = runtime->create("PostProcessing");
+    effects->ppVolume = runtime->create("PostProcessing")->add<engine::PostProcessVolume>();
+    effects->terrain = runtime->create("Terrain")->add<engine::Terrain>();
     environment = managers->add<EnvoirnmentController>();
     manager->effectMng = effects;
     manager->loadingScreen = runtime->create("LoadingScreen")->add<engine::ui::Canvas>();
@@ -94,9 +96,9 @@ TEST_F(SaveLoad, GraphicTierAppliesItsRowAndAlwaysEndsTheLoading) {
     const char* name;
     int tier;  // -2: no preference stored
     bool postProcessing;
-    TerrainDetail terrain;
+    std::array<float, 5> terrain;  // detail density and distance, waving grass speed, strength, amount
   };
-  TerrainDetail authored{0.7f, 70, 0.3f, 0.1f, 0.5f};
+  std::array<float, 5> authored{0.7f, 70, 0.3f, 0.1f, 0.5f};
   for (const Case& c : {Case{"no preference", -2, false, {0.01f, 30, 0, 0, 0}},
                         Case{"low", 0, false, {0.01f, 30, 0, 0, 0}},
                         Case{"medium", 1, false, {0.5f, 60, 0.4f, 0.2f, 0.2f}},
@@ -106,19 +108,22 @@ TEST_F(SaveLoad, GraphicTierAppliesItsRowAndAlwaysEndsTheLoading) {
     SCOPED_TRACE(c.name);
     if (c.tier == -2) engine::Preferences::deleteKey(effects->gfxTierPrefName);
     else engine::Preferences::setInt(effects->gfxTierPrefName, c.tier);
-    effects->terrain = authored;
-    effects->ppVolume->setActive(true);
+    engine::Terrain& terrain = *effects->terrain;
+    terrain.detailObjectDensity = authored[0];
+    terrain.detailObjectDistance = authored[1];
+    terrain.wavingGrassSpeed = authored[2];
+    terrain.wavingGrassStrength = authored[3];
+    terrain.wavingGrassAmount = authored[4];
+    effects->ppVolume->setEnabled(true);
     manager->loadingScreen->setEnabled(true);
 
     manager->loadedItemsLastFrame = true;
     frames(1);
 
-    EXPECT_EQ(effects->ppVolume->activeSelf(), c.postProcessing);
-    EXPECT_FLOAT_EQ(effects->terrain.detailObjectDensity, c.terrain.detailObjectDensity);
-    EXPECT_FLOAT_EQ(effects->terrain.detailObjectDistance, c.terrain.detailObjectDistance);
-    EXPECT_FLOAT_EQ(effects->terrain.wavingGrassSpeed, c.terrain.wavingGrassSpeed);
-    EXPECT_FLOAT_EQ(effects->terrain.wavingGrassStrength, c.terrain.wavingGrassStrength);
-    EXPECT_FLOAT_EQ(effects->terrain.wavingGrassAmount, c.terrain.wavingGrassAmount);
+    EXPECT_EQ(effects->ppVolume->enabled(), c.postProcessing);
+    EXPECT_EQ((std::array<float, 5>{terrain.detailObjectDensity, terrain.detailObjectDistance, terrain.wavingGrassSpeed,
+                                    terrain.wavingGrassStrength, terrain.wavingGrassAmount}),
+              c.terrain);
     EXPECT_FALSE(manager->loadingScreen->enabled());
     EXPECT_FALSE(manager->hasFinishedLoading);
   }
