@@ -151,10 +151,9 @@ class Reader {
       const ClassLayout& layout = graph_.layouts[layoutIndex];
       BinaryType kind = layout.typed ? layout.memberTypes[i].binaryType : BinaryType::Object;
       PrimitiveType primitive = layout.typed ? layout.memberTypes[i].primitive : PrimitiveType::Null;
-      std::size_t nulls = 0;
-      Value v = value(kind, primitive, nesting, nulls);
+      std::size_t nulls = value(kind, primitive, nesting, c.members);
       if (nulls > 1) fail("null run inside a class record");
-      c.members.push_back(std::move(v));
+      if (nulls == 1) c.members.emplace_back(Null{});
     }
     add(id, std::move(c));
   }
@@ -191,12 +190,7 @@ class Reader {
     ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), graph_.values()};
     a.elements.reserve(total);
     while (a.elements.size() < total) {
-      std::size_t nulls = 0;
-      Value v = value(a.elementType.binaryType, a.elementType.primitive, nesting, nulls);
-      if (nulls == 0) {
-        a.elements.push_back(std::move(v));
-        continue;
-      }
+      std::size_t nulls = value(a.elementType.binaryType, a.elementType.primitive, nesting, a.elements);
       if (nulls > total - a.elements.size()) fail("null run past the end of the array");
       a.elements.resize(a.elements.size() + nulls);
     }
@@ -204,30 +198,37 @@ class Reader {
     return id;
   }
 
-  // One member or element. A run of nulls is reported through `nulls` (a single ObjectNull comes back
-  // as a Null value with nulls == 0).
-  Value value(BinaryType kind, PrimitiveType primitiveKind, int nesting, std::size_t& nulls) {
-    if (kind == BinaryType::Primitive) return primitive(primitiveKind);
+  // Appends one member or element, except for a run of nulls, whose length comes back instead (0 when
+  // something was appended; a single ObjectNull appends a Null). Values are built in place in the list:
+  // a variant assembled on the stack and then copied whole stalls on every member.
+  std::size_t value(BinaryType kind, PrimitiveType primitiveKind, int nesting, Values& out) {
+    if (kind == BinaryType::Primitive) {
+      primitive(primitiveKind, out);
+      return 0;
+    }
     for (;;) {
       RecordType record = recordType();
       switch (record) {
         case RecordType::BinaryLibrary: library(); continue;
-        case RecordType::ObjectNull: return Null{};
-        case RecordType::ObjectNullMultiple256:
-          nulls = u8();
+        case RecordType::ObjectNull: out.emplace_back(Null{}); return 0;
+        case RecordType::ObjectNullMultiple256: {
+          std::size_t nulls = u8();
           if (nulls == 0) fail("empty null run");
-          return Null{};
+          return nulls;
+        }
         case RecordType::ObjectNullMultiple: {
           std::int32_t n = count();
           if (n == 0) fail("empty null run");
-          nulls = static_cast<std::size_t>(n);
-          return Null{};
+          return static_cast<std::size_t>(n);
         }
-        case RecordType::MemberReference: return pendingRef(i32());
-        case RecordType::MemberPrimitiveTyped: return primitive(primitiveType());
-        default:
+        case RecordType::MemberReference: out.emplace_back(pendingRef(i32())); return 0;
+        case RecordType::MemberPrimitiveTyped: primitive(primitiveType(), out); return 0;
+        default: {
           if (!isObjectRecord(record)) fail("unexpected record " + std::to_string(static_cast<int>(record)));
-          return pendingRef(object(record, nesting + 1));
+          Ref ref = pendingRef(object(record, nesting + 1));
+          out.emplace_back(ref);
+          return 0;
+        }
       }
     }
   }
@@ -301,29 +302,35 @@ class Reader {
     return static_cast<PrimitiveType>(b);
   }
 
-  Value primitive(PrimitiveType type) {
+  void primitive(PrimitiveType type, Values& out) {
     switch (type) {
       case PrimitiveType::Boolean: {
         std::uint8_t b = u8();
         if (b > 1) fail("boolean out of range");
-        return b == 1;
+        out.emplace_back(std::in_place_type<bool>, b == 1);
+        return;
       }
-      case PrimitiveType::Byte: return u8();
-      case PrimitiveType::Char: return utf8Char();
-      case PrimitiveType::Decimal: return decimal();
-      case PrimitiveType::Double: return raw<double>();
-      case PrimitiveType::Int16: return raw<std::int16_t>();
-      case PrimitiveType::Int32: return raw<std::int32_t>();
-      case PrimitiveType::Int64: return raw<std::int64_t>();
-      case PrimitiveType::SByte: return raw<std::int8_t>();
-      case PrimitiveType::Single: return raw<float>();
-      case PrimitiveType::TimeSpan: return TimeSpan{raw<std::int64_t>()};
-      case PrimitiveType::DateTime: return DateTime{raw<std::uint64_t>()};
-      case PrimitiveType::UInt16: return raw<std::uint16_t>();
-      case PrimitiveType::UInt32: return raw<std::uint32_t>();
-      case PrimitiveType::UInt64: return raw<std::uint64_t>();
+      case PrimitiveType::Byte: out.emplace_back(std::in_place_type<std::uint8_t>, u8()); return;
+      case PrimitiveType::Char: out.emplace_back(std::in_place_type<char32_t>, utf8Char()); return;
+      case PrimitiveType::Decimal: out.emplace_back(std::in_place_type<Decimal>, decimal()); return;
+      case PrimitiveType::Double: append<double>(out); return;
+      case PrimitiveType::Int16: append<std::int16_t>(out); return;
+      case PrimitiveType::Int32: append<std::int32_t>(out); return;
+      case PrimitiveType::Int64: append<std::int64_t>(out); return;
+      case PrimitiveType::SByte: append<std::int8_t>(out); return;
+      case PrimitiveType::Single: append<float>(out); return;
+      case PrimitiveType::TimeSpan: out.emplace_back(std::in_place_type<TimeSpan>, raw<std::int64_t>()); return;
+      case PrimitiveType::DateTime: out.emplace_back(std::in_place_type<DateTime>, raw<std::uint64_t>()); return;
+      case PrimitiveType::UInt16: append<std::uint16_t>(out); return;
+      case PrimitiveType::UInt32: append<std::uint32_t>(out); return;
+      case PrimitiveType::UInt64: append<std::uint64_t>(out); return;
       default: fail("not a primitive type");
     }
+  }
+  template <class T>
+  void append(Values& out) {
+    T x = raw<T>();
+    out.emplace_back(std::in_place_type<T>, x);
   }
 
   Decimal decimal() {

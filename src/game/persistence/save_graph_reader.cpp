@@ -20,7 +20,8 @@ class RecordReader {
       : graph_(graph),
         vec3Surrogate_(surrogates.getSurrogate<Vec3>()),
         records_(graph.objects.size()),
-        state_(graph.objects.size(), State::Unseen) {
+        state_(graph.objects.size(), State::Unseen),
+        nextMember_(graph.layouts.size(), 0) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
     for (const Object& o : graph.objects) {
       if (const auto* a = o.as<ArrayObject>()) copyBudget_ += a->elements.size();
@@ -92,20 +93,27 @@ class RecordReader {
     return *a;
   }
 
-  const Value& member(const ClassObject& c, std::string_view name) const {
-    int i = graph_.layoutOf(c).find(name);
-    if (i < 0) fail(std::string(className(c)) + " has no member " + std::string(name));
-    return c.members[i];
+  // Members are mostly read in the order of their class's layout, so the search for one starts where
+  // the last one of that layout was found.
+  const Value& member(const ClassObject& c, std::string_view name) {
+    const ClassLayout& layout = graph_.layoutOf(c);
+    std::size_t& next = nextMember_[c.layout];
+    if (next >= layout.memberNames.size() || layout.memberNames[next] != name) {
+      int i = layout.find(name);
+      if (i < 0) fail(std::string(className(c)) + " has no member " + std::string(name));
+      next = static_cast<std::size_t>(i);
+    }
+    return c.members[next++];
   }
 
   template <class T>
-  T primitive(const ClassObject& c, std::string_view name) const {
+  T primitive(const ClassObject& c, std::string_view name) {
     const T* v = std::get_if<T>(&member(c, name));
     if (!v) fail(std::string(className(c)) + "." + std::string(name) + " has the wrong type");
     return *v;
   }
 
-  std::string string(const ClassObject& c, std::string_view name) const {
+  std::string string(const ClassObject& c, std::string_view name) {
     const Value& v = member(c, name);
     if (std::holds_alternative<Null>(v)) return {};
     const auto* ref = std::get_if<Ref>(&v);
@@ -276,6 +284,7 @@ class RecordReader {
   };
   std::vector<Made> records_;
   std::vector<State> state_;
+  std::vector<std::size_t> nextMember_;  // by layout
   SerializationInfo info_;
   int depth_ = 0;
   std::size_t copyBudget_ = 0;
