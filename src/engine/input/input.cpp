@@ -61,7 +61,8 @@ const KeyAxis* Input::findAxis(std::string_view name) const {
 }
 
 KeyAxis& Input::axis(std::string_view name) {
-  if (const KeyAxis* a = findAxis(name)) return const_cast<KeyAxis&>(*a);
+  for (KeyAxis& a : axes_)
+    if (a.name == name) return a;
   throw std::invalid_argument("Input axis \"" + std::string(name) + "\" is not set up");
 }
 
@@ -89,7 +90,9 @@ void Input::keyChanged(Key key, bool down) {
 void Input::textTyped(std::string_view utf8) { pendingTyped_ += utf8; }
 
 void Input::mouseMovedTo(Vec2 position) {
-  pendingMouseDelta_ += position - pendingMousePosition_;
+  // The first position the backend reports is where the pointer is, not a movement.
+  if (mouseKnown_) pendingMouseDelta_ += position - pendingMousePosition_;
+  mouseKnown_ = true;
   pendingMousePosition_ = position;
   if (mouseFingerDown_) queueTouch(TouchEventKind::Moved, 0, true, position);
 }

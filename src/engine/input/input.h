@@ -121,6 +121,7 @@ class Input : public System {
   std::vector<Touch> touches_;
   std::vector<TouchEvent> touchEvents_;
   bool mouseFingerDown_ = false;
+  bool mouseKnown_ = false;
 
   int screenWidth_ = 1280, screenHeight_ = 720;
 };

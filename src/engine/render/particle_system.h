@@ -57,7 +57,6 @@ class ParticleSystem : public Behaviour {
   // Runs the simulation forward, as the frame step does.
   void simulate(float seconds);
   bool isPlaying() const { return playing_; }
-  bool isEmitting() const { return playing_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
   Color colorOf(const Particle& p) const;

@@ -34,7 +34,6 @@ class DrawList {
   void popClip();
 
   ImDrawData& drawData();
-  Vec2 screenSize() const { return screen_; }
   std::size_t vertexCount() const;
 
  private:

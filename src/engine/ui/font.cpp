@@ -33,7 +33,6 @@ Font::Font(const std::string& path) : atlas_(std::make_unique<ImFontAtlas>()) {
 }
 
 float Font::lineHeight(float size) const { return (font_->Ascent - font_->Descent) / font_->FontSize * size; }
-float Font::ascent(float size) const { return font_->Ascent / font_->FontSize * size; }
 
 float Font::advance(unsigned codepoint, float size) const {
   return font_->GetCharAdvance(static_cast<ImWchar>(codepoint)) / font_->FontSize * size;

@@ -24,7 +24,6 @@ class Font {
   const std::shared_ptr<Texture>& texture() const { return texture_; }
 
   float lineHeight(float size) const;
-  float ascent(float size) const;
   float advance(unsigned codepoint, float size) const;
 
  private:

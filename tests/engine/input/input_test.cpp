@@ -71,6 +71,7 @@ TEST_F(InputTest, KeyboardAxisEasesInSnapsOnReverseAndFallsBack) {
 TEST_F(InputTest, MouseAxesAreThisFramesMovementOnly) {
   in().mouseMovedTo({100, 100});
   frames(1);
+  EXPECT_EQ(in().getAxis("Mouse X"), 0.0f);  // where the pointer starts is no movement
   in().mouseMovedTo({110, 95});
   frames(1);
   EXPECT_FLOAT_EQ(in().getAxis("Mouse X"), 10 * Input::mouseAxisScale);
