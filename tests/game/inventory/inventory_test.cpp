@@ -43,12 +43,19 @@ TEST_F(Backpack, TakesItsDefaultSpaceOnThePlayersFirstFrame) {
   EXPECT_EQ(inventory->space, 7);
 }
 
-TEST_F(Backpack, ASecondBackpackWarnsAndStaysUnregistered) {
+TEST_F(Backpack, ASecondBackpackOrHotbarWarnsAndStaysUnregistered) {
   testing_support::LogCapture log;
-  auto* second = runtime->create("Other")->add<Inventory>();
+  runtime->create("Other")->add<Inventory>();
+  runtime->create("Other")->add<HandsManager>();
   EXPECT_TRUE(log.contains("More than one instance of Inventory found!"));
+  EXPECT_TRUE(log.contains("More than one instance of HandsManager found!"));
   EXPECT_EQ(Inventory::instance, inventory);
-  EXPECT_NE(Inventory::instance, second);
+  EXPECT_EQ(HandsManager::instance, hands);
+
+  // Once the registered one is gone, the next one takes its place.
+  runtime->destroy(player);
+  auto* next = runtime->create("Next")->add<Inventory>();
+  EXPECT_EQ(Inventory::instance, next);
 }
 
 TEST_F(Backpack, DroppingPutsThePickupAheadOfThePlayerWithAFreshRecord) {
