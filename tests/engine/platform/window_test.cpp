@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +29,19 @@ Outcome run(const std::string& command) {
 
 bool haveXvfbRun() { return run("command -v xvfb-run").exitCode == 0; }
 
+fs::path scratchDir() { return fs::temp_directory_path() / ("ashgrove-window-test-" + std::to_string(::getpid())); }
+
 fs::path scratch(const char* name) {
-  fs::path dir = fs::temp_directory_path() / ("ashgrove-window-test-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir / name;
+  fs::create_directories(scratchDir());
+  return scratchDir() / name;
 }
+
+// Removes the scratch folder when the suite ends.
+class Scratch : public ::testing::Environment {
+ public:
+  void TearDown() override { fs::remove_all(scratchDir()); }
+};
+const auto* const scratchCleanup = ::testing::AddGlobalTestEnvironment(new Scratch);
 
 struct Pixel {
   int r, g, b;
