@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/heightfield.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/world.h"
 
@@ -27,7 +29,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit>* all;
   RaycastHit closest;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return mayMatch(proxy, layerMask); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Proxy* p = proxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return p && !p->heightfield && mayMatch(proxy, layerMask);
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -50,6 +55,84 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     closest = hit;
     return r.m_hitFraction;
+  }
+};
+
+// Where the segment from `from` to `to` enters a box centred on the origin: the fraction and
+// the face's normal. A segment that starts inside or on the box does not enter it.
+bool enterBox(const btVector3& from, const btVector3& to, const btVector3& half, float& fraction, btVector3& normal) {
+  btVector3 d = to - from;
+  float enter = 0, exit = 1;
+  int face = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      if (std::fabs(from[i]) > half[i]) return false;
+      continue;
+    }
+    float a = (-half[i] - from[i]) / d[i], b = (half[i] - from[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    if (a > enter) {
+      enter = a;
+      face = i;
+    }
+    exit = std::min(exit, b);
+    if (enter > exit) return false;
+  }
+  if (face < 0) return false;
+  fraction = enter;
+  normal.setZero();
+  normal[face] = d[face] > 0 ? -1 : 1;
+  return true;
+}
+
+// Bullet's world ray walk, over the broadphase's tree without terrains. Boxes, most of the
+// static world, take the exact test rather than Bullet's general convex cast.
+struct RayWalk : btBroadphaseRayCallback {
+  btTransform from, to;
+  RayCallback& query;
+
+  RayWalk(const btVector3& a, const btVector3& b, RayCallback& q)
+      : from(btMatrix3x3::getIdentity(), a), to(btMatrix3x3::getIdentity(), b), query(q) {
+    btVector3 d = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = d.dot(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (query.m_closestHitFraction == 0) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!query.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      btCollisionWorld::rayTestSingle(from, to, o, shape, o->getWorldTransform(), query);
+      return true;
+    }
+    const btTransform& t = o->getWorldTransform();
+    float fraction;
+    btVector3 normal;
+    if (enterBox(t.invXform(from.getOrigin()), t.invXform(to.getOrigin()),
+                 static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), fraction, normal) &&
+        fraction < query.m_closestHitFraction) {
+      btCollisionWorld::LocalRayResult r(o, nullptr, t.getBasis() * normal, fraction);
+      query.addSingleResult(r, true);
+    }
+    return true;
+  }
+};
+
+// Hands a height field's crossings to the query, as Bullet's walk over its triangles would.
+struct HeightfieldRay : Heightfield::RayHits {
+  RayCallback& query;
+  const btCollisionObject& object;
+
+  HeightfieldRay(RayCallback& q, const btCollisionObject& o) : query(q), object(o) {}
+
+  float hit(float fraction, const btVector3& normal) override {
+    btCollisionWorld::LocalRayResult r(&object, nullptr, object.getWorldTransform().getBasis() * normal, fraction);
+    return query.addSingleResult(r, true);
   }
 };
 
@@ -138,7 +221,20 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
   cb.layerMask = layerMask;
   cb.all = all;
   btVector3 from = toBt(origin), to = toBt(origin + d * cb.length);
-  world_->rayTest(from, to, cb);
+  for (ColliderEntry* e : terrains_) {
+    if (!LayerMask::contains(layerMask, e->proxy.layer)) continue;
+    const btTransform& t = e->object->getWorldTransform();
+    HeightfieldRay hits(cb, *e->object);
+    e->proxy.heightfield->raycast(t.invXform(from), t.invXform(to), cb.m_closestHitFraction, hits);
+  }
+  // The rest only needs to be searched up to the terrain: a shorter ray visits less of the tree.
+  if (!all && cb.closest) {
+    cb.length = cb.closest.distance;
+    cb.m_closestHitFraction = 1;
+    to = toBt(origin + d * cb.length);
+  }
+  RayWalk walk(from, to, cb);
+  broadphase_->rayTestWithoutTerrains(from, to, walk);
   if (all) {
     std::sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return !all->empty();
@@ -184,27 +280,27 @@ int Physics::defaultRaycastLayers() {
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
   hit = {};
-  return PhysicsWorld::of(Runtime::current()).raycast(origin, direction, maxDistance, layerMask, &hit, nullptr);
+  return PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, &hit, nullptr);
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
-  return PhysicsWorld::of(Runtime::current()).raycast(origin, direction, maxDistance, layerMask, nullptr, nullptr);
+  return PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, nullptr, nullptr);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
-  PhysicsWorld::of(Runtime::current()).raycast(origin, direction, maxDistance, layerMask, nullptr, &hits);
+  PhysicsWorld::current().raycast(origin, direction, maxDistance, layerMask, nullptr, &hits);
   return hits;
 }
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, int layerMask) {
-  return PhysicsWorld::of(Runtime::current()).overlapSphere(center, radius, layerMask);
+  return PhysicsWorld::current().overlapSphere(center, radius, layerMask);
 }
 
-Vec3 Physics::gravity() { return toVec(PhysicsWorld::of(Runtime::current()).dynamics().getGravity()); }
+Vec3 Physics::gravity() { return toVec(PhysicsWorld::current().dynamics().getGravity()); }
 
 void Physics::setGravity(Vec3 g) {
-  PhysicsWorld& w = PhysicsWorld::of(Runtime::current());
+  PhysicsWorld& w = PhysicsWorld::current();
   w.dynamics().setGravity(toBt(g));
   w.gravityChanged();
 }

@@ -1,12 +1,12 @@
 #include "engine/physics/shapes.h"
 
 #include <btBulletCollisionCommon.h>
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/physics/heightfield.h"
 
 namespace engine {
 
@@ -31,21 +31,6 @@ struct MeshData {
 struct OwnedMeshShape : MeshData, btBvhTriangleMeshShape {
   OwnedMeshShape(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, Vec3 scale)
       : MeshData(vertices, triangles, scale), btBvhTriangleMeshShape(&mesh, true) {}
-};
-
-struct HeightData {
-  std::vector<float> samples;
-};
-struct OwnedHeightfield : HeightData, btHeightfieldTerrainShape {
-  OwnedHeightfield(std::vector<float> h, int x, int z, float lo, float hi)
-      : HeightData{std::move(h)}, btHeightfieldTerrainShape(x, z, samples.data(), 1.0f, lo, hi, 1, PHY_FLOAT, false) {}
-};
-// Bullet centres a height field on its bounds; the wrapper puts the first sample at the origin.
-struct TerrainShape : btCompoundShape {
-  std::unique_ptr<OwnedHeightfield> field;
-  TerrainShape(std::unique_ptr<OwnedHeightfield> f, const btVector3& offset) : btCompoundShape(false, 1), field(std::move(f)) {
-    addChildShape(btTransform(btQuaternion::getIdentity(), offset), field.get());
-  }
 };
 
 }  // namespace
@@ -128,14 +113,9 @@ btCollisionShape* TerrainCollider::makeShape(Vec3 scale) const {
     Log::warning("TerrainCollider on '" + object().name() + "' needs samplesX * samplesZ heights (at least 2 by 2)");
     return new btEmptyShape();
   }
-  auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
-  float minH = *lo * scale.y, maxH = std::max(*hi * scale.y, minH + 1e-3f);
   std::vector<float> scaled(heights.size());
   std::transform(heights.begin(), heights.end(), scaled.begin(), [&](float h) { return h * scale.y; });
-  auto field = std::make_unique<OwnedHeightfield>(std::move(scaled), samplesX, samplesZ, minH, maxH);
-  field->setLocalScaling(btVector3(spacing * scale.x, 1, spacing * scale.z));
-  btVector3 offset((samplesX - 1) * spacing * scale.x * 0.5f, (minH + maxH) * 0.5f, (samplesZ - 1) * spacing * scale.z * 0.5f);
-  return new TerrainShape(std::move(field), offset);
+  return new Heightfield(std::move(scaled), samplesX, samplesZ, spacing * scale.x, spacing * scale.z);
 }
 std::size_t TerrainCollider::shapeHash() const {
   return hashFloats({static_cast<float>(samplesX), static_cast<float>(samplesZ), spacing,

@@ -10,6 +10,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/heightfield.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/wheel_collider.h"
 
@@ -56,7 +57,7 @@ int depthOf(const Object& o) {
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<Broadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -66,7 +67,20 @@ PhysicsWorld::PhysicsWorld()
   world_->setForceUpdateAllAabbs(false);
 }
 
+Runtime* PhysicsWorld::currentRuntime_ = nullptr;
+PhysicsWorld* PhysicsWorld::currentWorld_ = nullptr;
+
+PhysicsWorld& PhysicsWorld::current() {
+  Runtime& runtime = Runtime::current();
+  if (&runtime != currentRuntime_ || !currentWorld_) {
+    currentWorld_ = &of(runtime);
+    currentRuntime_ = &runtime;
+  }
+  return *currentWorld_;
+}
+
 PhysicsWorld::~PhysicsWorld() {
+  if (currentWorld_ == this) currentWorld_ = nullptr;
   for (auto& b : bodies_) {
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->rb->world_ = nullptr;
@@ -218,6 +232,8 @@ void PhysicsWorld::build(ColliderEntry& e) {
   }
   e.object->setCollisionFlags(flags);
   if (e.owner) e.owner->triggers.push_back(&e);
+  e.proxy.heightfield = dynamic_cast<const Heightfield*>(e.shape.get());
+  if (e.proxy.heightfield) terrains_.push_back(&e);
   e.pose = shapePose(c);
   e.object->setWorldTransform(toBt(e.pose.rotation, e.pose.position));
   e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
@@ -231,6 +247,7 @@ void PhysicsWorld::unbuild(ColliderEntry& e) {
     removeObject(*e.object);
     e.object.reset();
   }
+  std::erase(terrains_, &e);
   if (BodyEntry* b = e.owner) {
     std::erase(b->triggers, &e);
     if (std::erase(b->solids, &e)) rebuildBody(*b);  // the compound must let go of the shape first

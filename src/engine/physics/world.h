@@ -9,6 +9,7 @@
 #include "common/quat.h"
 #include "engine/core/runtime.h"
 #include "engine/core/system.h"
+#include "engine/physics/broadphase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
@@ -20,6 +21,7 @@ struct btDefaultVehicleRaycaster;
 namespace engine {
 
 class CharacterController;
+class Heightfield;
 class WheelCollider;
 struct BodyEntry;
 
@@ -32,6 +34,7 @@ struct Proxy {
   int layer = 0;
   bool trigger = false;
   bool solid = true;  // a body with no solid shapes meets nothing
+  const Heightfield* heightfield = nullptr;  // a terrain with its own object: ray queries walk it themselves
 };
 
 struct Pose {
@@ -88,6 +91,8 @@ class PhysicsWorld : public System {
   PhysicsWorld();
   ~PhysicsWorld() override;
   static PhysicsWorld& of(Runtime& runtime) { return runtime.service<PhysicsWorld>(); }
+  // The current runtime's world, remembered between calls: queries come by the thousand a frame.
+  static PhysicsWorld& current();
   static PhysicsWorld* find() { return Runtime::exists() ? Runtime::current().findService<PhysicsWorld>() : nullptr; }
 
   void physicsStep(float dt) override;
@@ -174,16 +179,20 @@ class PhysicsWorld : public System {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<Broadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
   std::vector<WheelCollider*> pendingWheels_;
   bool ownersDirty_ = false;
   bool needsSync_ = false;
+
+  static Runtime* currentRuntime_;
+  static PhysicsWorld* currentWorld_;
 
   std::vector<Contact> contacts_;  // pairs touching after the last step
   std::unordered_map<PairKey, std::size_t, PairHash> contactIndex_;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "physics_fixture.h"
 
@@ -119,4 +121,81 @@ TEST_F(PhysicsTest, TerrainRayHitsTheHeightField) {
   ASSERT_TRUE(Physics::raycast({3, 10, 3}, Vec3::down(), hit));
   EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
   EXPECT_NEAR(terrain->sampleHeight(0.5f, 0), 3.0f, 1e-4f);
+}
+
+// Rays walk terrains themselves and test boxes exactly; Bullet's mesh path over the very same
+// triangles, and plain geometry for a turned box, say what they must find.
+TEST_F(PhysicsTest, TerrainRaysFindWhatAMeshOfItsTrianglesFinds) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0, 1);
+  Object* t = runtime.create("Terrain");
+  t->setPosition({-12, 1, -9});
+  t->setRotation(Quat::euler(0, 25, 0));
+  t->setLocalScale({1.5f, 0.8f, 1.2f});
+  auto* terrain = t->add<TerrainCollider>();
+  terrain->samplesX = 17;
+  terrain->samplesZ = 13;
+  terrain->spacing = 1.3f;
+  for (int i = 0; i < 17 * 13; ++i) terrain->heights.push_back(unit(rng) * 6 - 3);
+  TriangleSoup soup;
+  terrain->appendTriangles(soup);
+  Object* m = runtime.create("Mesh");
+  m->setLayer(layer("Ground"));
+  auto* mesh = m->add<MeshCollider>();
+  mesh->vertices = soup.vertices;
+  mesh->triangles = soup.indices;
+  int terrainOnly = LayerMask::getMask({"Default"}), meshOnly = LayerMask::getMask({"Ground"});
+
+  int hits = 0, sameNormals = 0;
+  for (int i = 0; i < 3000; ++i) {
+    Vec3 origin{unit(rng) * 50 - 25, unit(rng) * 14 - 7, unit(rng) * 50 - 25};
+    Vec3 direction = i % 4 == 0 ? Vec3{unit(rng) * 0.01f, -1, 0}
+                                : Vec3{unit(rng) * 2 - 1, unit(rng) * 2 - 1, unit(rng) * 2 - 1};
+    float reach = unit(rng) * 40;
+    RaycastHit onTerrain, onMesh;
+    bool a = Physics::raycast(origin, direction, onTerrain, reach, terrainOnly);
+    bool b = Physics::raycast(origin, direction, onMesh, reach, meshOnly);
+    ASSERT_EQ(a, b) << "ray " << i;
+    if (!a) continue;
+    ++hits;
+    ASSERT_NEAR(onTerrain.distance, onMesh.distance, 2e-3f) << "ray " << i;
+    EXPECT_LT(Vec3::dot(onTerrain.normal, direction), 0) << "the normal faces the ray's start";
+    sameNormals += Vec3::distance(onTerrain.normal, onMesh.normal) < 1e-3f;
+    if (i % 10 == 0) {
+      ASSERT_EQ(Physics::raycastAll(origin, direction, reach, terrainOnly).size(),
+                Physics::raycastAll(origin, direction, reach, meshOnly).size()) << "ray " << i;
+    }
+  }
+  EXPECT_GT(hits, 200);
+  EXPECT_GE(sameNormals, hits - hits / 100) << "only rays through an edge may pick the other face";
+}
+
+TEST_F(PhysicsTest, RayMeetsATurnedScaledBoxOnItsFace) {
+  Object* crate = box("Crate", {0, 0, 6}, {2, 2, 2});
+  crate->setRotation(Quat::euler(0, 45, 0));
+  crate->setLocalScale({1, 1, 2});
+  crate->get<BoxCollider>()->center = {0, 0.5f, 0};
+  Vec3 middle{0, 0.5f, 6};
+  // along the box's own z its half size is 2, along its x 1
+  for (auto [axis, half] : {std::pair{Vec3{0, 0, 1}, 2.0f}, std::pair{Vec3{1, 0, 0}, 1.0f}}) {
+    Vec3 along = crate->rotation() * axis;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(middle - along * 8, along, hit, 20));
+    EXPECT_EQ(hit.gameObject(), crate);
+    EXPECT_NEAR(hit.distance, 8 - half, 1e-4f);
+    EXPECT_NEAR(Vec3::distance(hit.normal, -along), 0, 1e-4f);
+  }
+  EXPECT_FALSE(Physics::raycast(middle, {1, 0, 0}, 20)) << "started inside";
+}
+
+TEST_F(PhysicsTest, RaysSeeBodiesWhereTheyMovedTo) {
+  ground();
+  Object* crate = box("Crate", {0, 5, 0}, {1, 1, 1});
+  crate->add<Rigidbody>();
+  steps(100);
+  ASSERT_NEAR(crate->position().y, 0.5f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({-5, 0.5f, 0}, {1, 0, 0}, hit, 10));
+  EXPECT_EQ(hit.gameObject(), crate);
+  EXPECT_FALSE(Physics::raycast({-5, 5, 0}, {1, 0, 0}, 10));
 }
