@@ -7,22 +7,28 @@
 
 namespace engine::ui {
 
-TextLayout Text::layout(float width) const {
-  std::vector<TextRun> runs = richText ? parseRichText(text, color) : std::vector<TextRun>{{text, color}};
+const TextLayout& Text::layout(float width) const {
   float wrap = horizontalOverflow == HorizontalWrap::Wrap ? std::max(width, 1.0f) : 0;
-  return layoutText(runs, Font::standard(), fontSize, wrap, lineSpacing);
+  Key key{text, fontSize, wrap, lineSpacing, color, richText, horizontalOverflow};
+  if (hasCache_ && key == cachedFor_) return cached_;
+  std::vector<TextRun> runs = richText ? parseRichText(text, color) : std::vector<TextRun>{{text, color}};
+  cached_ = layoutText(runs, Font::standard(), fontSize, wrap, lineSpacing);
+  cachedFor_ = std::move(key);
+  hasCache_ = true;
+  return cached_;
 }
 
 float Text::preferredHeight() const { return layout(rectTransform().rect().width).height(); }
 
 float Text::preferredWidth() const {
+  if (horizontalOverflow == HorizontalWrap::Overflow) return layout(0).width();
   std::vector<TextRun> runs = richText ? parseRichText(text, color) : std::vector<TextRun>{{text, color}};
   return layoutText(runs, Font::standard(), fontSize, 0, lineSpacing).width();
 }
 
 void Text::populate(DrawList& list, const Affine2& toScreen, const Rect& rect) const {
   if (text.empty()) return;
-  TextLayout l = layout(rect.width);
+  TextLayout l = layout(rect.width);  // a copy: truncation and scaling change it
   if (verticalOverflow == VerticalWrap::Truncate) {
     auto fit = static_cast<std::size_t>(std::floor(rect.height / l.lineHeight + 1e-3f));
     if (l.lines.size() > fit) l.lines.resize(fit);

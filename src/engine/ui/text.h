@@ -41,10 +41,24 @@ class Text : public Graphic {
   float preferredHeight() const;
   // Width of the longest line, unwrapped.
   float preferredWidth() const;
-  // The lines as drawn in a rectangle of this width.
-  TextLayout layout(float width) const;
+  // The lines as drawn in a rectangle of this width (kept until something changes).
+  const TextLayout& layout(float width) const;
 
   void populate(DrawList& list, const Affine2& toScreen, const Rect& rect) const override;
+
+ private:
+  // What the cached layout was made from.
+  struct Key {
+    std::string text;
+    float fontSize, width, lineSpacing;
+    Color color;
+    bool richText;
+    HorizontalWrap wrap;
+    bool operator==(const Key&) const = default;
+  };
+  mutable Key cachedFor_{};
+  mutable TextLayout cached_;
+  mutable bool hasCache_ = false;
 };
 
 }  // namespace engine::ui
