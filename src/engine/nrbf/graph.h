@@ -119,9 +119,10 @@ using Values = std::pmr::vector<Value>;
 
 struct ClassObject {
   std::uint32_t layout;  // index into Graph::layouts
-  Values members;
-  // Written in place at its first reference, as .NET writes structs.
+  // Written in place at its first reference, as .NET writes structs. (Beside the layout index, it
+  // keeps the object small.)
   bool valueType = false;
+  Values members;
 };
 
 // The text lives in Graph::source when read from a stream, and in whatever the graph was built from
@@ -166,6 +167,7 @@ struct Object {
     return const_cast<Body*>(std::as_const(*this).template as<Body>());
   }
 };
+static_assert(sizeof(Object) <= 56, "graphs hold hundreds of thousands of objects");
 
 struct Graph {
   Graph() = default;

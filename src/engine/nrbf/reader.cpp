@@ -144,7 +144,7 @@ class Reader {
     // Every member takes at least one byte, so the count is bounded by what is left.
     std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
     if (members > remaining()) fail("class record runs past the end");
-    ClassObject c{layoutIndex, graph_.values(), nesting > 0};
+    ClassObject c{layoutIndex, nesting > 0, graph_.values()};
     c.members.reserve(members);
     for (std::size_t i = 0; i < members; ++i) {
       // Nested records may add layouts, so the layout is looked up afresh for each member.

@@ -120,7 +120,7 @@ class GraphBuilder {
 
   // Adds an empty class object first, so that a record reached again while its members are built is
   // referenced instead of walked again.
-  Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, graph_.values(), false}); }
+  Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, false, graph_.values()}); }
   Values& members(Ref ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
 
   // A record reached from several places becomes one object. One held by a single pointer can be
@@ -155,7 +155,7 @@ class GraphBuilder {
       }
       vec3Layout_ = graph_.addLayout(std::move(layout));
     }
-    ClassObject object{vec3Layout_, graph_.values(), true};
+    ClassObject object{vec3Layout_, true, graph_.values()};
     object.members.reserve(info_.entries().size());
     for (const auto& e : info_.entries()) object.members.push_back(e.value);
     // Value types are numbered negatively, as BinaryFormatter numbers them.

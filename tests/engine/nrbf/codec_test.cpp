@@ -64,11 +64,11 @@ Graph everyKindGraph() {
   std::uint32_t childLayout = g.addLayout({"Child", lib, {"v"}, {MemberType::ofPrimitive(PrimitiveType::Int32)}, true});
   std::uint32_t guidLayout = g.addLayout({"System.Guid", noLibrary, {"_a"}, {}, false});
 
-  Ref root = g.add(1, ClassObject{allLayout, values, false});
+  Ref root = g.add(1, ClassObject{allLayout, false, values});
   Ref text = g.add(3, StringObject{"héllo ✓"});
-  Ref guid = g.add(4, ClassObject{guidLayout, {std::int32_t{9}}, false});
-  Ref child = g.add(5, ClassObject{childLayout, {std::int32_t{1}}, false});
-  Ref inlineChild = g.add(-6, ClassObject{childLayout, {std::int32_t{2}}, true});
+  Ref guid = g.add(4, ClassObject{guidLayout, false, {std::int32_t{9}}});
+  Ref child = g.add(5, ClassObject{childLayout, false, {std::int32_t{1}}});
+  Ref inlineChild = g.add(-6, ClassObject{childLayout, true, {std::int32_t{2}}});
   Values objects{child, Null{}, std::int32_t{5}, text};
   objects.resize(objects.size() + 300);  // a run long enough for ObjectNullMultiple
   objects.push_back(Null{});
