@@ -1,5 +1,6 @@
 #include "game/items/item_script.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "game/inventory/hands_manager.h"
@@ -22,6 +23,7 @@ void ItemScript::start() {
     rb->isKinematic = true;
     rb->useGravity = false;
   }
+  if (auto* animator = get<engine::Animator>()) animator->setEnabled(false);
   object().setTag("Interactable");
   Optimized::setChildrenLayer(object(), "Default");
   placeDown();

@@ -1,6 +1,7 @@
 #include "game/player/player_controller.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/random.h"
 #include "engine/assets/catalogue.h"
@@ -163,6 +164,7 @@ engine::Routine playerController::die() {
 }
 
 void playerController::EquipItem(std::shared_ptr<Item> item) {
+  if (!item) throw std::invalid_argument("no item to equip");
   UnequipItem();
   if (!item->animator.empty())
     setHandsController(engine::AssetCatalogue::get().load<engine::AnimatorController>(item->animator));
@@ -213,8 +215,8 @@ engine::Routine playerController::consume() {
     co_return;
   }
   co_await engine::waitSeconds(useLength * 0.5f);
-  if (equippedItem) {
-    Inventory::instance->clearItem(equippedItem);
+  if (std::shared_ptr<Item> consumed = equippedItem) {
+    Inventory::instance->clearItem(consumed);
     UnequipItem();
   }
   co_await engine::waitSeconds(useLength * 0.5f);

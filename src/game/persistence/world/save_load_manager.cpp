@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
@@ -46,6 +47,10 @@ void ensureLength(ItemList& list, std::size_t length) {
 }
 
 bool handIsEmpty() { return !playerController::instance->equippedItem; }
+
+void requireItem(const std::shared_ptr<Item>& item) {
+  if (!item) throw std::invalid_argument("no item to record");
+}
 
 }  // namespace
 
@@ -286,7 +291,7 @@ void SaveLoadManager::equipIfSavedHandItem(const std::shared_ptr<Item>& it, cons
 void SaveLoadManager::addInventoryItem(const std::shared_ptr<Item>& item) {
   try {
     auto& list = SaveData::current()->inventoryItems;
-    if (!item->data) return;
+    if (!item || !item->data) return;
     if (!list) list.emplace();
     if (std::find(list->begin(), list->end(), item->data) == list->end()) list->push_back(item->data);
   } catch (const std::exception&) {
@@ -296,6 +301,7 @@ void SaveLoadManager::addInventoryItem(const std::shared_ptr<Item>& item) {
 
 void SaveLoadManager::removeInventoryItem(const std::shared_ptr<Item>& item) {
   try {
+    if (!item) throw std::invalid_argument("no item to remove");
     auto& list = SaveData::current()->inventoryItems;
     if (!list) return;
     auto found = std::find(list->begin(), list->end(), item->data);
@@ -306,6 +312,7 @@ void SaveLoadManager::removeInventoryItem(const std::shared_ptr<Item>& item) {
 }
 
 void SaveLoadManager::addHotbarItem(const std::shared_ptr<Item>& item, int position) {
+  requireItem(item);
   auto& list = SaveData::current()->hotbarItems;
   if (!list) list.emplace(hotbarSize);
   ensureLength(*list, static_cast<std::size_t>(position) + 1);
@@ -319,7 +326,10 @@ void SaveLoadManager::removeHotbarItem(int position) {
   list->at(static_cast<std::size_t>(position)) = nullptr;
 }
 
-void SaveLoadManager::equipItem(const std::shared_ptr<Item>& item) { SaveData::current()->equippedItem = item->data; }
+void SaveLoadManager::equipItem(const std::shared_ptr<Item>& item) {
+  requireItem(item);
+  SaveData::current()->equippedItem = item->data;
+}
 
 void SaveLoadManager::dequipItem() { SaveData::current()->equippedItem = nullptr; }
 

@@ -68,7 +68,14 @@ TEST_F(SaveLoad, RecordKeepersStoreTheItemsOwnRecords) {
   manager->dequipItem();
   EXPECT_EQ(record->equippedItem, nullptr);
 
-  auto hotbar = record->hotbarItems;
+  // Nothing to record: nothing changes, nothing breaks.
+  testing_support::LogCapture log;
+  manager->addInventoryItem(nullptr);
+  manager->removeInventoryItem(nullptr);
+  EXPECT_TRUE(log.contains("Couldn't remove item!"));
+  EXPECT_THROW(manager->addHotbarItem(nullptr, 0), std::invalid_argument);
+  EXPECT_TRUE(record->inventoryItems->empty());
+
   record->equippedItem = rifle->data;
   manager->resetPlayerData();
   EXPECT_TRUE(record->inventoryItems->empty());
