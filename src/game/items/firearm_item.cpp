@@ -18,8 +18,12 @@ std::shared_ptr<Item> FirearmItem::copyItem() {
   return copy;
 }
 
+std::shared_ptr<MagazineItem> FirearmItem::freshMagazine() const {
+  return mag ? std::dynamic_pointer_cast<MagazineItem>(mag->copyItem()) : nullptr;
+}
+
 void FirearmItem::generateData(engine::Object& obj) {
-  currentMag = mag ? std::dynamic_pointer_cast<MagazineItem>(mag->copyItem()) : nullptr;
+  currentMag = freshMagazine();
   if (currentMag) currentMag->generateData(obj);
   auto record = newRecord<FirearmItemData>(obj);
   record->magItem = currentMag ? std::dynamic_pointer_cast<MagItemData>(currentMag->data) : nullptr;
@@ -38,7 +42,7 @@ void FirearmItem::loadData(std::shared_ptr<itemData> _data) {
         attachedAttachments[i] =
             std::dynamic_pointer_cast<AttachmentItem>(SaveLoadManager::instance->createItemFromDataOnly(slots[i]));
   }
-  currentMag = mag ? std::dynamic_pointer_cast<MagazineItem>(mag->copyItem()) : nullptr;
+  currentMag = freshMagazine();
   if (currentMag && saved && saved->magItem) currentMag->loadData(saved->magItem);
 }
 

@@ -42,6 +42,8 @@ class FirearmItem : public Item {
   void removeAttachment(attachmentTypes slot);
 
  private:
+  // A copy of the magazine kind this gun takes, or none when it takes none.
+  std::shared_ptr<MagazineItem> freshMagazine() const;
   bool inPlayersHand() const;
   std::shared_ptr<FirearmItemData> record() const;
 };
