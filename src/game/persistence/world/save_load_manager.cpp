@@ -154,6 +154,8 @@ void SaveLoadManager::loadGraphicTier() {
 
 void SaveLoadManager::onApplicationPause(bool) { updateSave(); }
 
+void SaveLoadManager::onApplicationQuit() { updateSave(); }
+
 void SaveLoadManager::onDestroy() { updateSave(); }
 
 void SaveLoadManager::updateSave() {

@@ -40,6 +40,8 @@ class SaveLoadManager : public engine::Behaviour {
   void start() override;
   void update() override;
   void onApplicationPause(bool paused) override;
+  // Closing the desktop game is what pausing is on a phone: the world is saved while everything still exists.
+  void onApplicationQuit() override;
   void onDestroy() override;
 
   // How far the restoration has come, 0 to 1, for the loading screen.

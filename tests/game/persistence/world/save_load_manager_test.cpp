@@ -157,13 +157,16 @@ TEST_F(SaveLoad, UpdateSaveRecordsThePlayerAndTheHourAndWritesTheFile) {
   EXPECT_FLOAT_EQ(saved->timeOfDay, 20);
 }
 
-TEST_F(SaveLoad, PauseResumeAndTheEndOfTheSceneEachWriteTheFile) {
+TEST_F(SaveLoad, PauseResumeQuitAndTheEndOfTheSceneEachWriteTheFile) {
   frames(1);
   for (bool paused : {true, false}) {
     removeSaveFile();
     runtime->setPaused(paused);
     EXPECT_TRUE(saveFileExists()) << paused;
   }
+  removeSaveFile();
+  runtime->notifyQuit();
+  EXPECT_TRUE(saveFileExists());
   removeSaveFile();
   runtime->destroy(&manager->object());
   EXPECT_FALSE(saveFileExists());
