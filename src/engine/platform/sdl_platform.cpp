@@ -83,7 +83,13 @@ class SdlPlatform : public Platform {
         case SDL_FINGERMOTION: in.touchMoved(e.tfinger.fingerId, fingerPosition(e.tfinger, w, h)); break;
         case SDL_FINGERUP: in.touchEnded(e.tfinger.fingerId); break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+          // Losing focus or being minimised pauses the game (it saves); coming back resumes it.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            in.releaseAll();
+            if (!runtime.paused()) runtime.setPaused(true);
+          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (runtime.paused()) runtime.setPaused(false);
+          }
           break;
         default: break;
       }
