@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/character_joint.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shapes.h"
@@ -20,6 +21,7 @@ void registerPhysicsTypes() {
   r.add<TerrainCollider>("TerrainCollider");
   r.add<Rigidbody>("Rigidbody");
   r.add<CharacterController>("CharacterController");
+  r.add<CharacterJoint>("CharacterJoint");
   r.add<WheelCollider>("WheelCollider");
   r.add<VehicleController>("VehicleController");
 }

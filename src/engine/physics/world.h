@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of physics. Only the physics and navigation sources include this header.
 #include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <memory>
 #include <unordered_map>
@@ -21,6 +22,7 @@ struct btDefaultVehicleRaycaster;
 namespace engine {
 
 class CharacterController;
+class CharacterJoint;
 class Heightfield;
 class WheelCollider;
 struct BodyEntry;
@@ -84,6 +86,18 @@ struct BodyEntry {
   std::unique_ptr<btRaycastVehicle> vehicle;
 };
 
+struct JointEntry {
+  CharacterJoint* joint = nullptr;
+  BodyEntry* body = nullptr;       // the joint's own
+  BodyEntry* connected = nullptr;  // none: tied to the world
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  // The rest pose, taken when first tied: the joint's frame in the unscaled axes of each
+  // side's object (of the world, for no connected body).
+  bool rested = false;
+  bool restedOnBody = false;
+  btTransform frameOnBody, frameOnConnected;
+};
+
 // Owns the Bullet world of one runtime: bodies, shapes, wheels, the fixed step and the
 // contacts it delivers.
 class PhysicsWorld : public System {
@@ -103,6 +117,8 @@ class PhysicsWorld : public System {
   void remove(Rigidbody& rb);
   void add(WheelCollider& w);
   void remove(WheelCollider& w);
+  void add(CharacterJoint& j);
+  void remove(CharacterJoint& j);
 
   // Brings Bullet up to date with the scene: new and changed shapes, bodies, poses.
   void sync();
@@ -167,6 +183,9 @@ class PhysicsWorld : public System {
   void rebuildBody(BodyEntry& b);
   void applyBodyParameters(BodyEntry& b);
   void rebuildVehicle(BodyEntry& b);
+  void tieJoints();
+  void tie(JointEntry& j);
+  void untie(JointEntry& j);
   void syncBodyPose(BodyEntry& b);
   void writeBack(BodyEntry& b);
   BodyEntry* ownerFor(const Collider& c);
@@ -187,6 +206,8 @@ class PhysicsWorld : public System {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
+  std::vector<std::unique_ptr<JointEntry>> joints_;
+  bool jointsDirty_ = false;  // a joint or a body it may tie came, went or was rebuilt
   std::vector<WheelCollider*> pendingWheels_;
   bool ownersDirty_ = false;
   bool needsSync_ = false;

@@ -1,8 +1,11 @@
+#include <cmath>
+
+#include "engine/physics/character_joint.h"
 #include "physics_fixture.h"
 
 using namespace engine;
 
-TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGround) {
+TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGroundInOnePiece) {
   ground();
   Object* root = runtime.create("Zombie");
   root->setPosition({0, 2, 0});
@@ -19,9 +22,13 @@ TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGround) {
     rb->isKinematic = true;
     rb->useGravity = false;
     rb->angularDrag = 2;
+    if (i > 0) bone->add<CharacterJoint>()->connectedBody = bones.back();  // at the bone's own origin
     bones.push_back(rb);
     parent = bone;
   }
+  auto gap = [&](std::size_t i) { return Vec3::distance(bones[i]->object().position(), bones[i - 1]->object().position()); };
+  std::vector<float> rest;
+  for (std::size_t i = 1; i < bones.size(); ++i) rest.push_back(gap(i));
   steps(10);
   for (Rigidbody* rb : bones) EXPECT_GT(rb->object().position().y, 1.9f) << "kinematic bones stay put";
 
@@ -30,13 +37,41 @@ TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGround) {
     rb->useGravity = true;
     rb->object().get<CapsuleCollider>()->isTrigger = false;
   }
-  steps(200);
+  float worst = 0;
+  for (int n = 0; n < 200; ++n) {
+    steps(1);
+    for (std::size_t i = 1; i < bones.size(); ++i) worst = std::max(worst, std::fabs(gap(i) - rest[i - 1]));
+  }
+  EXPECT_LT(worst, 0.03f) << "joined bones keep their distance while falling and landing";
   for (Rigidbody* rb : bones) {
     float y = rb->object().position().y;
     EXPECT_GT(y, 0.05f) << rb->object().name();
-    EXPECT_LT(y, 0.8f) << rb->object().name();  // on the ground or on another bone
+    EXPECT_LT(y, 1.0f) << rb->object().name();  // on the ground or on another bone
     EXPECT_LT(rb->speed(), 0.5f) << rb->object().name();
   }
+}
+
+TEST_F(PhysicsTest, JointTiedToTheWorldHoldsItsAnchorAndStopsAtItsSwingLimit) {
+  // a bar along +x hinged at its left end; it may bend down by at most 30 degrees
+  Object* bar = box("Bar", {1, 3, 0}, {2, 0.2f, 0.2f});
+  bar->add<Rigidbody>();
+  auto* joint = bar->add<CharacterJoint>();
+  joint->anchor = {-1, 0, 0};
+  joint->axis = {1, 0, 0};
+  joint->swingAxis = {0, 1, 0};
+  joint->swing1Limit = 10;
+  joint->swing2Limit = 30;  // about z: up and down
+  steps(150);
+  Vec3 hinge = bar->transformPoint({-1, 0, 0});
+  EXPECT_NEAR(Vec3::distance(hinge, {0, 3, 0}), 0, 0.02f);
+  Vec3 along = bar->rotation() * Vec3{1, 0, 0};
+  float below = std::asin(-along.y) * mathf::rad2deg;
+  EXPECT_NEAR(below, 30, 3);
+  EXPECT_NEAR(along.z, 0, 0.05f);
+
+  runtime.destroy(bar->get<CharacterJoint>());
+  steps(50);
+  EXPECT_LT(bar->position().y, 0) << "untied, it falls";
 }
 
 TEST_F(PhysicsTest, KinematicMovesHappenInTheStepAndPushDynamicBodies) {
