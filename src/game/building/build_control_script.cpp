@@ -5,6 +5,7 @@
 #include "game/items/build_item.h"
 #include "game/items/interactable.h"
 #include "game/items/optimized.h"
+#include "game/player/player_controller.h"
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;
 
@@ -20,6 +21,9 @@ void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem) {
   body->constraints = engine::RigidbodyConstraints::None;
   body->interpolation = engine::RigidbodyInterpolation::Interpolate;
   currentStructureRb = body;
+  // The anchor rides on the player, who is spawned after the scene was authored.
+  if (!PlayerBuilder && playerController::instance)
+    PlayerBuilder = playerController::instance->object().find(anchorName);
   if (PlayerBuilder) {
     PlayerBuilder->setLocalPosition(Vec3{0, 0.5f, 4} + currentItem->projOffset);
     destination = PlayerBuilder;

@@ -13,6 +13,7 @@ class BuildItem;
 class BuildControlScript : public engine::Behaviour {
  public:
   static constexpr float projectionHeight = 10;
+  static constexpr const char* anchorName = "PlayerBuilder";
 
   static engine::Ref<BuildControlScript> instance;
   engine::Ref<engine::Object> PlayerBuilder;

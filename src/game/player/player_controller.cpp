@@ -36,6 +36,8 @@ void playerController::awake() {
 }
 
 void playerController::start() {
+  // The player is made from a template, which cannot point into the scene.
+  if (!buildScript) buildScript = BuildControlScript::instance;
   setHandsController(defaultAnimator);
   wScript = get<weaponScript>();
   if (!weaponManager) weaponManager = wScript;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/layers.h"
 #include "engine/physics/physics.h"
+#include "game/building/build_control_script.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/items/item_script.h"
 
@@ -35,6 +37,7 @@ TEST_F(TypicalEvent, RiflePickedUpWithFIsCarriedAcrossASaveAndANewEntry) {
   EXPECT_EQ(player().equippedItem, rifle);
   EXPECT_EQ((*record().hotbarItems)[0], rifle->data);
   EXPECT_EQ(record().equippedItem, rifle->data);
+  EXPECT_EQ(player().handsAnim->currentState(), "BasicEquip");
   std::string rifleId = rifle->data->id;
 
   runtime->setPaused(true);
@@ -69,6 +72,21 @@ TEST_F(TypicalEvent, PickupOutOfReachOrOffTheCrosshairIsNotTaken) {
   pressKey(engine::Key::F);
   ASSERT_EQ(Inventory::instance->items.size(), 1u);
   EXPECT_EQ(player().equippedItem, water);  // empty hand takes the consumable
+}
+
+TEST_F(TypicalEvent, EquippingABuildItemShowsItsStructureInFrontOfThePlayer) {
+  enter("Builder");
+  ASSERT_TRUE(finishLoading());
+  auto wall = catalogueItem("Wall")->copyItem();
+  wall->equip();
+  BuildControlScript& builder = *BuildControlScript::instance;
+  ASSERT_TRUE(builder.isBuilding);
+  ASSERT_TRUE(builder.currentStructure);
+  EXPECT_EQ(builder.currentStructure->layer(), engine::Layers::nameToLayer("InBuild"));
+  Vec3 anchor = builder.PlayerBuilder->position();
+  EXPECT_NEAR(builder.currentStructure->position().y, anchor.y + BuildControlScript::projectionHeight, 1e-4);
+  frame();
+  EXPECT_TRUE(player().wasBuilding);
 }
 
 }  // namespace
