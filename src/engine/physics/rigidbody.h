@@ -33,6 +33,8 @@ class Rigidbody : public Behaviour {
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
+  // Interpolate: a dynamic body shows, in frames between physics steps, a pose between its
+  // last two physics poses (one step behind, but smooth at any frame rate).
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
 

@@ -319,7 +319,7 @@ void PhysicsWorld::rebuildBody(BodyEntry& b) {
   b.body->setWorldTransform(t);
   b.body->setInterpolationWorldTransform(t);
   b.motion->setWorldTransform(t);
-  b.written = {p, r};
+  b.written = b.previous = b.current = {p, r};
   world_->addRigidBody(b.body.get());
   b.inWorld = true;
   rebuildVehicle(b);
@@ -551,7 +551,7 @@ void PhysicsWorld::syncBodyPose(BodyEntry& b) {
   body.setInterpolationWorldTransform(t);
   b.motion->setWorldTransform(t);
   body.activate(true);
-  b.written = now;
+  b.written = b.previous = b.current = now;
 }
 
 void PhysicsWorld::writeBack(BodyEntry& b) {
@@ -569,7 +569,31 @@ void PhysicsWorld::writeBack(BodyEntry& b) {
   Quat r = toQuat(t.getRotation());
   o.setPositionAndRotation(toVec(t.getOrigin()) - r * b.comLocal, r);
   b.written = {o.position(), o.rotation()};
+  b.previous = b.current;
+  b.current = b.written;
 }
+
+// Between physics steps, an interpolating dynamic body shows a pose between its last two
+// physics poses, as far as the frame's time has run past the last step. The step after takes
+// up from the physics pose, unless game code has moved the object meanwhile.
+void PhysicsWorld::interpolate() {
+  float ahead = Time::time() - Time::fixedTime();
+  if (Time::inFixedStep()) ahead -= Time::fixedDeltaTime;  // the step under way counts as done
+  if (ahead + 1e-5f >= Time::fixedDeltaTime) return;        // another step is coming this frame
+  float t = std::clamp(ahead / Time::fixedDeltaTime, 0.0f, 1.0f);
+  for (auto& b : bodies_) {
+    if (b->rb->interpolation != RigidbodyInterpolation::Interpolate || b->kinematic) continue;
+    Object& o = b->rb->object();
+    if (Pose{o.position(), o.rotation()} != b->written) continue;
+    Pose shown = b->body->isActive() ? Pose{Vec3::lerp(b->previous.position, b->current.position, t),
+                                            Quat::slerp(b->previous.rotation, b->current.rotation, t)}
+                                     : b->current;
+    o.setPositionAndRotation(shown.position, shown.rotation);
+    b->written = shown;
+  }
+}
+
+void PhysicsWorld::beginFrame() { interpolate(); }
 
 void PhysicsWorld::physicsStep(float dt) {
   sync();
@@ -601,6 +625,7 @@ void PhysicsWorld::physicsStep(float dt) {
     }
   }
   gatherContacts(dt);
+  interpolate();
 }
 
 TriangleSoup staticGeometry(Runtime& runtime) {

@@ -73,6 +73,7 @@ struct BodyEntry {
   bool dirty = true;  // shapes or wheels changed
   bool inWorld = false;
   Pose written;       // object pose after the last write or read
+  Pose previous, current;  // the physics poses of the last two steps, to interpolate between
   Vec3 comLocal;      // centre of mass in the body object's axes
   bool moveTo = false, rotateTo = false;
   Vec3 targetPosition;
@@ -109,6 +110,7 @@ class PhysicsWorld : public System {
   static PhysicsWorld& current();
   static PhysicsWorld* find() { return Runtime::exists() ? Runtime::current().findService<PhysicsWorld>() : nullptr; }
 
+  void beginFrame() override;
   void physicsStep(float dt) override;
 
   void add(Collider& c);
@@ -188,6 +190,7 @@ class PhysicsWorld : public System {
   void untie(JointEntry& j);
   void syncBodyPose(BodyEntry& b);
   void writeBack(BodyEntry& b);
+  void interpolate();
   BodyEntry* ownerFor(const Collider& c);
   void reassignOwners();
   void removeObject(btRigidBody& object);

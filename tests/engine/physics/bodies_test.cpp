@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/character_joint.h"
@@ -138,4 +139,39 @@ TEST_F(PhysicsTest, TeleportedDynamicBodyStartsFromItsNewPlace) {
   rb->setCenterOfMass({0, -1, 0});
   steps(1);
   EXPECT_NEAR(Vec3::distance(rb->worldCenterOfMass(), {3, 3, 5}), 0, 1e-4f);
+}
+
+TEST_F(PhysicsTest, InterpolatedBodyMovesEveryFrameBetweenPhysicsSteps) {
+  auto moving = [&](const char* name, float z, RigidbodyInterpolation interpolation) {
+    auto* rb = box(name, {0, 10, z}, {1, 1, 1})->add<Rigidbody>();
+    rb->useGravity = false;
+    rb->interpolation = interpolation;
+    return rb;
+  };
+  Rigidbody* smooth = moving("Smooth", 0, RigidbodyInterpolation::Interpolate);
+  Rigidbody* stepped = moving("Stepped", 5, RigidbodyInterpolation::None);
+  steps(1);
+  smooth->setVelocity({10, 0, 0});
+  stepped->setVelocity({10, 0, 0});
+  // four frames to a physics step: 0.2 m a step, 0.05 m a frame
+  auto quarterFrames = [&](int n) {
+    std::vector<float> smoothMoves, steppedMoves;
+    for (int i = 0; i < n; ++i) {
+      float a = smooth->object().position().x, b = stepped->object().position().x;
+      runtime.frame(Time::fixedDeltaTime / 4);
+      smoothMoves.push_back(smooth->object().position().x - a);
+      steppedMoves.push_back(stepped->object().position().x - b);
+    }
+    return std::pair{smoothMoves, steppedMoves};
+  };
+  quarterFrames(4);
+  auto [smoothMoves, steppedMoves] = quarterFrames(12);
+  for (float d : smoothMoves) EXPECT_NEAR(d, 0.05f, 1e-3f);
+  EXPECT_EQ(std::count(steppedMoves.begin(), steppedMoves.end(), 0.0f), 9);
+
+  smooth->object().setPosition({0, 10, 0});  // game code's move is taken up, not undone
+  quarterFrames(6);  // one or two steps from there
+  EXPECT_GT(smooth->object().position().x, 0.0f);
+  EXPECT_LT(smooth->object().position().x, 0.35f);
+  EXPECT_NEAR(smooth->velocity().x, 10, 1e-3f);
 }
