@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-
 #include "game/items/item.h"
 
 // Scatters items next to a dying or destroyed thing, each with its own chance in percent.

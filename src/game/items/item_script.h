@@ -6,7 +6,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/items/interactable.h"
-
 #include "game/items/item.h"
 
 // An item copy lying in the world. It settles on the ground below it and goes to the hotbar or the

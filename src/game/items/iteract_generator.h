@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
-
 #include "game/items/item.h"
 
 // Places one pickup of its catalogue item where it stands, each time the scene starts.

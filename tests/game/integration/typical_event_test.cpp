@@ -3,6 +3,8 @@
 #include "engine/core/layers.h"
 #include "engine/physics/physics.h"
 #include "game/building/build_control_script.h"
+#include "game/inventory/clothing_manager.h"
+#include "game/items/clothing_item.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/items/item_script.h"
 
@@ -72,6 +74,34 @@ TEST_F(TypicalEvent, PickupOutOfReachOrOffTheCrosshairIsNotTaken) {
   pressKey(engine::Key::F);
   ASSERT_EQ(Inventory::instance->items.size(), 1u);
   EXPECT_EQ(player().equippedItem, water);  // empty hand takes the consumable
+}
+
+TEST_F(TypicalEvent, HatWornAndTakenOffIsInTheBackpackNextTime) {
+  enter("Hat");
+  ASSERT_TRUE(finishLoading());
+  auto cap = catalogueItem("Cap")->copyItem();
+  engine::Object* pickup = cap->generateInteract(player().object().position() + Vec3{0, 0, 2});
+  frame();
+  player().firstPersonCamera->lookAt(pickup->position());
+  pressKey(engine::Key::F);
+  ASSERT_EQ(player().equippedItem, cap);
+
+  player().isFiring1 = true;  // wear it
+  frame();
+  player().isFiring1 = false;
+  for (int i = 0; i < 120; ++i) frame();
+  ASSERT_EQ(clothingManager::instance->WornEquipment[0], cap);
+  EXPECT_EQ((*record().equipment)[0], cap->data);
+  EXPECT_TRUE(record().inventoryItems->empty());
+
+  clothingManager::instance->dequipClothing(ClothingItem::clothingType::hat);
+  runtime->setPaused(true);
+  enter("Hat");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_FALSE(clothingManager::instance->WornEquipment[0]);
+  ASSERT_EQ(Inventory::instance->items.size(), 1u);
+  EXPECT_EQ(Inventory::instance->items[0]->title, "Cap");
+  EXPECT_EQ(Inventory::instance->items[0]->data->id, cap->data->id);
 }
 
 TEST_F(TypicalEvent, EquippingABuildItemShowsItsStructureInFrontOfThePlayer) {
