@@ -23,9 +23,13 @@ struct Recorder : Behaviour {
 
 }  // namespace
 
-class ContactTest : public PhysicsTest {
- protected:
+// A base of its own, so the log outlives the runtime: the runtime's teardown still delivers exits.
+struct ContactLog {
   std::vector<std::string> log;
+};
+
+class ContactTest : public ContactLog, public PhysicsTest {
+ protected:
   void record(Object* o) { o->add<Recorder>()->log = &log; }
   // What was heard since the last call; the two sides of a pair hear it in either order.
   std::vector<std::string> heard() {
