@@ -1,6 +1,6 @@
 #include "game/world/envoirnment_controller.h"
 
-#include <string>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -14,7 +14,11 @@ void EnvoirnmentController::awake() {
 }
 
 void EnvoirnmentController::setTime(float hour) {
-  if (hour > 24 || hour < 0) engine::Log::error("Incerci sa pui timp prost " + std::to_string(hour));
+  if (hour > 24 || hour < 0) {
+    std::ostringstream text;
+    text << "Incerci sa pui timp prost " << hour;
+    engine::Log::error(text.str());
+  }
   time = hour;
   float angle = hour * 15 + 90;
   if (sun) sun->setEulerAngles({angle, -130, 0});
