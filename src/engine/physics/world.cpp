@@ -287,7 +287,8 @@ void PhysicsWorld::unbuild(ColliderEntry& e) {
 
 void PhysicsWorld::rebuildBody(BodyEntry& b) {
   b.dirty = false;
-  jointsDirty_ = true;  // the centre of mass may have moved
+  ++b.rebuilds;
+  jointsDirty_ = true;
   if (b.inWorld) {
     world_->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -416,6 +417,11 @@ btTransform poseOf(const Object& o) { return toBt(o.rotation(), o.position()); }
 void PhysicsWorld::tieJoints() {
   jointsDirty_ = false;
   for (auto& j : joints_) {
+    Rigidbody* other = j->joint->connectedBody.get();
+    bool current = j->constraint && j->bodyRebuilds == j->body->rebuilds &&
+                   other == (j->connected ? j->connected->rb : nullptr) &&
+                   (!j->connected || j->connectedRebuilds == j->connected->rebuilds);
+    if (current) continue;
     untie(*j);
     tie(*j);
   }
@@ -426,18 +432,20 @@ void PhysicsWorld::tie(JointEntry& j) {
   Rigidbody* own = joint.object().get<Rigidbody>();
   Rigidbody* other = joint.connectedBody.get();
   if (!own || own->world_ != this || own == other || (other && other->world_ != this)) return;
-  if (j.rested && j.restedOnBody && !other) return;  // its connected body is gone: it lets go
-  if (!j.rested || j.restedOnBody != (other != nullptr)) {
+  if (j.rested && j.restedWith && !other) return;  // its connected body is gone: it lets go
+  if (!j.rested || j.restedWith != other) {
     const Object& o = own->object();
     btTransform world = poseOf(o) * btTransform(jointAxes(joint.axis, joint.swingAxis), btVector3(0, 0, 0));
     world.setOrigin(toBt(o.transformPoint(joint.anchor)));
     j.frameOnBody = poseOf(o).inverse() * world;
     j.frameOnConnected = other ? poseOf(other->object()).inverse() * world : world;
     j.rested = true;
-    j.restedOnBody = other != nullptr;
+    j.restedWith = other;
   }
   j.body = own->entry_;
   j.connected = other ? other->entry_ : nullptr;
+  j.bodyRebuilds = j.body->rebuilds;
+  j.connectedRebuilds = j.connected ? j.connected->rebuilds : 0;
   // Bullet's body frames sit at the centre of mass
   auto atMass = [](btTransform frame, const BodyEntry* b) {
     if (b) frame.setOrigin(frame.getOrigin() - toBt(b->comLocal));

@@ -71,6 +71,7 @@ struct BodyEntry {
   std::vector<ColliderEntry*> triggers;
   Proxy proxy;
   bool dirty = true;  // shapes or wheels changed
+  int rebuilds = 0;   // joints tie again when it changes: the centre of mass may have moved
   bool inWorld = false;
   Pose written;       // object pose after the last write or read
   Pose previous, current;  // the physics poses of the last two steps, to interpolate between
@@ -92,10 +93,11 @@ struct JointEntry {
   BodyEntry* body = nullptr;       // the joint's own
   BodyEntry* connected = nullptr;  // none: tied to the world
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
-  // The rest pose, taken when first tied: the joint's frame in the unscaled axes of each
-  // side's object (of the world, for no connected body).
+  int bodyRebuilds = 0, connectedRebuilds = 0;  // of each side when tied
+  // The rest pose, taken when first tied to `restedWith` (none: the world): the joint's frame
+  // in the unscaled axes of each side's object.
   bool rested = false;
-  bool restedOnBody = false;
+  const Rigidbody* restedWith = nullptr;
   btTransform frameOnBody, frameOnConnected;
 };
 

@@ -75,6 +75,19 @@ TEST_F(PhysicsTest, JointTiedToTheWorldHoldsItsAnchorAndStopsAtItsSwingLimit) {
   EXPECT_LT(bar->position().y, 0) << "untied, it falls";
 }
 
+TEST_F(PhysicsTest, JointLetsGoWhenItsConnectedBodyIsDestroyed) {
+  Object* top = box("Top", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+  top->add<Rigidbody>()->isKinematic = true;
+  Object* hanging = box("Hanging", {0, 2, 0}, {0.5f, 0.5f, 0.5f});
+  hanging->add<Rigidbody>();
+  hanging->add<CharacterJoint>()->connectedBody = top->get<Rigidbody>();
+  steps(50);
+  EXPECT_NEAR(hanging->position().y, 2, 0.05f) << "held by the joint";
+  runtime.destroy(top);
+  steps(50);
+  EXPECT_LT(hanging->position().y, 0) << "let go";
+}
+
 TEST_F(PhysicsTest, KinematicMovesHappenInTheStepAndPushDynamicBodies) {
   ground();
   Object* pusher = box("Pusher", {-3, 0.5f, 0}, {1, 1, 1});
