@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -65,10 +64,16 @@ void writeFileAtomically(const std::string& path, std::string_view contents, con
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
+  // Sized from the file first, so a large file (a world save) is copied once; then whatever it grew by.
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::string contents(error ? 0 : static_cast<std::size_t>(size), '\0');
+  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+  contents.resize(static_cast<std::size_t>(in.gcount()));
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) contents.append(chunk, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw std::runtime_error("cannot read " + path);
-  return s.str();
+  return contents;
 }
 
 }  // namespace engine

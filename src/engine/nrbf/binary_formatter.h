@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/nrbf/graph.h"
 #include "engine/nrbf/reader.h"
@@ -16,6 +17,7 @@ class BinaryFormatter {
 
   std::string serialize(const Graph& graph) const { return writeGraph(graph); }
   Graph deserialize(std::string_view bytes) const { return readGraph(bytes); }
+  Graph deserialize(std::string&& bytes) const { return readGraph(std::move(bytes)); }
 };
 
 }  // namespace engine::nrbf

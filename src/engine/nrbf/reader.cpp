@@ -20,18 +20,16 @@ constexpr int maxNesting = 64;
 
 class Reader {
  public:
-  explicit Reader(std::string_view in)
-      : in_(in),
+  explicit Reader(std::shared_ptr<const std::string> source)
+      : in_(*source),
         // Room for the object table below and about two bytes of values and arrays per byte read.
-        graph_(in.size() / 16 * sizeof(Object) + 2 * in.size() + 4096),
-        objects_(in.size() + 1),
-        metadata_(in.size() + 1),
-        elementBudget_(2 * in.size() + 65536) {
-    auto source = std::make_shared<const std::string>(in);
-    in_ = *source;
+        graph_(in_.size() / 16 * sizeof(Object) + 2 * in_.size() + 4096),
+        objects_(in_.size() + 1),
+        metadata_(in_.size() + 1),
+        elementBudget_(2 * in_.size() + 65536) {
     graph_.source = std::move(source);
     // Object records average some twenty bytes; the table grows when a stream packs them tighter.
-    graph_.objects.reserve(in.size() / 16);
+    graph_.objects.reserve(in_.size() / 16);
   }
 
   Graph run() {
@@ -307,30 +305,25 @@ class Reader {
       case PrimitiveType::Boolean: {
         std::uint8_t b = u8();
         if (b > 1) fail("boolean out of range");
-        out.emplace_back(std::in_place_type<bool>, b == 1);
+        out.emplace_back(b == 1);
         return;
       }
-      case PrimitiveType::Byte: out.emplace_back(std::in_place_type<std::uint8_t>, u8()); return;
-      case PrimitiveType::Char: out.emplace_back(std::in_place_type<char32_t>, utf8Char()); return;
-      case PrimitiveType::Decimal: out.emplace_back(std::in_place_type<Decimal>, decimal()); return;
-      case PrimitiveType::Double: append<double>(out); return;
-      case PrimitiveType::Int16: append<std::int16_t>(out); return;
-      case PrimitiveType::Int32: append<std::int32_t>(out); return;
-      case PrimitiveType::Int64: append<std::int64_t>(out); return;
-      case PrimitiveType::SByte: append<std::int8_t>(out); return;
-      case PrimitiveType::Single: append<float>(out); return;
-      case PrimitiveType::TimeSpan: out.emplace_back(std::in_place_type<TimeSpan>, raw<std::int64_t>()); return;
-      case PrimitiveType::DateTime: out.emplace_back(std::in_place_type<DateTime>, raw<std::uint64_t>()); return;
-      case PrimitiveType::UInt16: append<std::uint16_t>(out); return;
-      case PrimitiveType::UInt32: append<std::uint32_t>(out); return;
-      case PrimitiveType::UInt64: append<std::uint64_t>(out); return;
+      case PrimitiveType::Byte: out.emplace_back(u8()); return;
+      case PrimitiveType::Char: out.emplace_back(utf8Char()); return;
+      case PrimitiveType::Decimal: out.emplace_back(decimal()); return;
+      case PrimitiveType::Double: out.emplace_back(raw<double>()); return;
+      case PrimitiveType::Int16: out.emplace_back(raw<std::int16_t>()); return;
+      case PrimitiveType::Int32: out.emplace_back(raw<std::int32_t>()); return;
+      case PrimitiveType::Int64: out.emplace_back(raw<std::int64_t>()); return;
+      case PrimitiveType::SByte: out.emplace_back(raw<std::int8_t>()); return;
+      case PrimitiveType::Single: out.emplace_back(raw<float>()); return;
+      case PrimitiveType::TimeSpan: out.emplace_back(TimeSpan{raw<std::int64_t>()}); return;
+      case PrimitiveType::DateTime: out.emplace_back(DateTime{raw<std::uint64_t>()}); return;
+      case PrimitiveType::UInt16: out.emplace_back(raw<std::uint16_t>()); return;
+      case PrimitiveType::UInt32: out.emplace_back(raw<std::uint32_t>()); return;
+      case PrimitiveType::UInt64: out.emplace_back(raw<std::uint64_t>()); return;
       default: fail("not a primitive type");
     }
-  }
-  template <class T>
-  void append(Values& out) {
-    T x = raw<T>();
-    out.emplace_back(std::in_place_type<T>, x);
   }
 
   Decimal decimal() {
@@ -401,6 +394,8 @@ class Reader {
 
 }  // namespace
 
-Graph readGraph(std::string_view bytes) { return Reader(bytes).run(); }
+Graph readGraph(std::string_view bytes) { return readGraph(std::string(bytes)); }
+
+Graph readGraph(std::string&& bytes) { return Reader(std::make_shared<const std::string>(std::move(bytes))).run(); }
 
 }  // namespace engine::nrbf

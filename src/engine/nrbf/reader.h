@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "engine/nrbf/graph.h"
@@ -9,5 +10,7 @@ namespace engine::nrbf {
 // the object they name. Throws FormatError on anything malformed; never allocates much more than the
 // input's size justifies.
 Graph readGraph(std::string_view bytes);
+// The same, keeping the bytes as the graph's source instead of copying them.
+Graph readGraph(std::string&& bytes);
 
 }  // namespace engine::nrbf

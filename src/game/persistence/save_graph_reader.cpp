@@ -1,6 +1,7 @@
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/nrbf/format_error.h"
 #include "game/persistence/save_graph.h"
@@ -21,7 +22,8 @@ class RecordReader {
         vec3Surrogate_(surrogates.getSurrogate<Vec3>()),
         records_(graph.objects.size()),
         state_(graph.objects.size(), State::Unseen),
-        nextMember_(graph.layouts.size(), 0) {
+        nextMember_(graph.layouts.size(), 0),
+        kinds_(graph.layouts.size(), Kind::Unknown) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
     for (const Object& o : graph.objects) {
       if (const auto* a = o.as<ArrayObject>()) copyBudget_ += a->elements.size();
@@ -31,7 +33,7 @@ class RecordReader {
 
   std::shared_ptr<SaveData> read() {
     const ClassObject& c = classObject(Ref{graph_.root}, "the root");
-    if (className(c) != "SaveData") fail("the root is a " + std::string(className(c)) + ", not a SaveData");
+    if (kind(c) != Kind::SaveData) fail("the root is a " + std::string(className(c)) + ", not a SaveData");
     Visit visit(*this, graph_.root);
     auto save = std::make_shared<SaveData>();
     save->saveName = string(c, "saveName");
@@ -77,6 +79,36 @@ class RecordReader {
   };
 
   std::string_view className(const ClassObject& c) const { return graph_.layoutOf(c).name; }
+
+  // The record class a class record stands for, told by name once per layout.
+  enum class Kind : std::uint8_t {
+    Unknown, Other, SaveData, Item, Magazine, Firearm, Structure, Storage, Spawner, Vehicle, VehicleSpawn, Vec3, List,
+  };
+
+  Kind kind(const ClassObject& c) {
+    Kind& known = kinds_[c.layout];
+    if (known == Kind::Unknown) known = kindOf(className(c));
+    return known;
+  }
+
+  static Kind kindOf(std::string_view name) {
+    static constexpr std::pair<std::string_view, Kind> names[] = {
+        {"SaveData", Kind::SaveData},
+        {"itemData", Kind::Item},
+        {"MagItemData", Kind::Magazine},
+        {"FirearmItemData", Kind::Firearm},
+        {"StructureData", Kind::Structure},
+        {"StorageStructureData", Kind::Storage},
+        {"SpawnerStructureData", Kind::Spawner},
+        {"VehicleData", Kind::Vehicle},
+        {"VehicleSpawnData", Kind::VehicleSpawn},
+        {"Vec3", Kind::Vec3},
+    };
+    for (const auto& [className, kind] : names) {
+      if (name == className) return kind;
+    }
+    return name.starts_with("System.Collections.Generic.List`1[[") ? Kind::List : Kind::Other;
+  }
 
   const ClassObject& classObject(const Value& v, std::string_view what) const {
     const auto* ref = std::get_if<Ref>(&v);
@@ -124,7 +156,7 @@ class RecordReader {
 
   Vec3 vec3(const ClassObject& owner, std::string_view name) {
     const ClassObject& c = classObject(member(owner, name), name);
-    if (className(c) != "Vec3") fail(std::string(name) + " is not a Vec3");
+    if (kind(c) != Kind::Vec3) fail(std::string(name) + " is not a Vec3");
     const ClassLayout& layout = graph_.layoutOf(c);
     info_.clear();
     for (std::size_t i = 0; i < c.members.size(); ++i) info_.addValue(layout.memberNames[i], c.members[i]);
@@ -150,9 +182,9 @@ class RecordReader {
 
   std::shared_ptr<itemData> item(const Value& v) {
     return shared<itemData>(v, [this](const ClassObject& c) -> std::shared_ptr<itemData> {
-      std::string_view name = className(c);
+      Kind k = kind(c);
       std::shared_ptr<itemData> record;
-      if (name == "FirearmItemData") {
+      if (k == Kind::Firearm) {
         auto firearm = std::make_shared<FirearmItemData>();
         firearm->magItem = std::dynamic_pointer_cast<MagItemData>(item(member(c, "magItem")));
         if (!firearm->magItem && !std::holds_alternative<Null>(member(c, "magItem"))) {
@@ -160,14 +192,14 @@ class RecordReader {
         }
         firearm->attachedAttachments = itemArray(member(c, "attachedAttachments"));
         record = firearm;
-      } else if (name == "MagItemData") {
+      } else if (k == Kind::Magazine) {
         auto magazine = std::make_shared<MagItemData>();
         magazine->currentAmmo = primitive<std::int32_t>(c, "currentAmmo");
         record = magazine;
-      } else if (name == "itemData") {
+      } else if (k == Kind::Item) {
         record = std::make_shared<itemData>();
       } else {
-        fail("an item is a " + std::string(name));
+        fail("an item is a " + std::string(className(c)));
       }
       record->id = string(c, "id");
       record->title = string(c, "title");
@@ -178,20 +210,20 @@ class RecordReader {
 
   std::shared_ptr<StructureData> structure(const Value& v) {
     return shared<StructureData>(v, [this](const ClassObject& c) -> std::shared_ptr<StructureData> {
-      std::string_view name = className(c);
+      Kind k = kind(c);
       std::shared_ptr<StructureData> record;
-      if (name == "StorageStructureData") {
+      if (k == Kind::Storage) {
         auto storage = std::make_shared<StorageStructureData>();
         storage->storedItems = itemList(member(c, "storedItems"));
         record = storage;
-      } else if (name == "SpawnerStructureData") {
+      } else if (k == Kind::Spawner) {
         auto spawner = std::make_shared<SpawnerStructureData>();
         spawner->takenByPlayer = primitive<bool>(c, "takenByPlayer");
         record = spawner;
-      } else if (name == "StructureData") {
+      } else if (k == Kind::Structure) {
         record = std::make_shared<StructureData>();
       } else {
-        fail("a structure is a " + std::string(name));
+        fail("a structure is a " + std::string(className(c)));
       }
       record->buildItem = item(member(c, "buildItem"));
       record->position = vec3(c, "position");
@@ -210,7 +242,7 @@ class RecordReader {
 
   std::shared_ptr<VehicleData> vehicle(const Value& v) {
     return shared<VehicleData>(v, [this](const ClassObject& c) {
-      if (className(c) != "VehicleData") fail("a vehicle is a " + std::string(className(c)));
+      if (kind(c) != Kind::Vehicle) fail("a vehicle is a " + std::string(className(c)));
       auto record = std::make_shared<VehicleData>();
       record->title = string(c, "title");
       record->position = vec3(c, "position");
@@ -222,7 +254,7 @@ class RecordReader {
 
   std::shared_ptr<VehicleSpawnData> spawn(const Value& v) {
     return shared<VehicleSpawnData>(v, [this](const ClassObject& c) {
-      if (className(c) != "VehicleSpawnData") fail("a vehicle spawn is a " + std::string(className(c)));
+      if (kind(c) != Kind::VehicleSpawn) fail("a vehicle spawn is a " + std::string(className(c)));
       auto record = std::make_shared<VehicleSpawnData>();
       record->canSpawn = primitive<bool>(c, "canSpawn");
       record->position = vec3(c, "position");
@@ -246,7 +278,7 @@ class RecordReader {
     if (!ref) fail("a list member holds a primitive");
     Visit visit(*this, ref->index);
     const ClassObject& c = classObject(v, "a list");
-    if (!className(c).starts_with("System.Collections.Generic.List`1[[")) fail("a list is a " + std::string(className(c)));
+    if (kind(c) != Kind::List) fail("a list is a " + std::string(className(c)));
     std::int32_t size = primitive<std::int32_t>(c, "_size");
     if (size < 0) fail("a list has a negative size");
     auto items = elements(member(c, "_items"), static_cast<std::size_t>(size), element);
@@ -285,6 +317,7 @@ class RecordReader {
   std::vector<Made> records_;
   std::vector<State> state_;
   std::vector<std::size_t> nextMember_;  // by layout
+  std::vector<Kind> kinds_;              // by layout
   SerializationInfo info_;
   int depth_ = 0;
   std::size_t copyBudget_ = 0;
