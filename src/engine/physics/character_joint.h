@@ -13,8 +13,9 @@ struct JointEntry;
 // Ties the Rigidbody on its object to `connectedBody` (or to its place in the world when
 // there is none) at `anchor`, as a ragdoll's bones are tied: the anchor points stay
 // together, and the bone turns within limits about `axis` (twist) and the two axes across
-// it. How the bodies stand when the joint is first enabled is its rest pose; bodies tied by
-// a joint do not collide with each other.
+// it. How the bodies stand when the joint is first tied to its connected body is its rest
+// pose. Bodies tied by a joint do not collide with each other; a joint whose connected body
+// is destroyed lets go.
 class CharacterJoint : public Behaviour {
  public:
   Ref<Rigidbody> connectedBody;
