@@ -225,12 +225,9 @@ void SaveLoadManager::loadEquipment(SaveData& record) {
   const ItemList saved = *record.equipment;
   for (const auto& slotRecord : saved) {
     if (!slotRecord) continue;
+    // Every matching catalogue item is worn, not only the first.
     for (const auto& catalogueItem : AllItems) {
-      try {
-        if (!compareTypes(catalogueItem, slotRecord)) continue;
-      } catch (const std::exception&) {
-        break;
-      }
+      if (!compareTypes(catalogueItem, slotRecord)) continue;
       try {
         if (auto clothing = std::dynamic_pointer_cast<ClothingItem>(createItemFromData(catalogueItem, slotRecord)))
           clothingManager::instance->equip(clothing);
