@@ -56,6 +56,11 @@ Runtime::~Runtime() {
   g_current = previous_;
 }
 
+std::size_t Runtime::nextServiceSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Runtime& Runtime::current() {
   if (!g_current) throw std::logic_error("no engine runtime exists");
   return *g_current;

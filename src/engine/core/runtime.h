@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -74,18 +72,19 @@ class Runtime {
   // Engine facilities, created on first use and destroyed after every object.
   template <class S>
   S& service() {
-    auto it = services_.find(typeid(S));
-    if (it != services_.end()) return *static_cast<S*>(it->second);
+    std::size_t slot = serviceSlot<S>();
+    if (slot < services_.size() && services_[slot]) return *static_cast<S*>(services_[slot]);
     auto s = std::make_unique<S>();
     S* raw = s.get();
     addSystem(std::move(s));
-    services_[typeid(S)] = raw;
+    if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+    services_[slot] = raw;
     return *raw;
   }
   template <class S>
   S* findService() const {
-    auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    std::size_t slot = serviceSlot<S>();
+    return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
   }
   void addSystem(std::unique_ptr<System> system);
 
@@ -103,6 +102,13 @@ class Runtime {
   friend class Object;
   friend class Behaviour;
   struct RoutineSlot;
+  // Each service type gets a small fixed index the first time it is asked for.
+  static std::size_t nextServiceSlot();
+  template <class S>
+  static std::size_t serviceSlot() {
+    static const std::size_t slot = nextServiceSlot();
+    return slot;
+  }
   struct Delayed {
     Ref<Object> object;
     float at;
@@ -136,7 +142,7 @@ class Runtime {
   std::vector<Delayed> delayed_;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> services_;
+  std::vector<System*> services_;  // by service slot, for lookups in hot paths
   int nextInstanceId_ = 1;
   RoutineId nextRoutineId_ = 1;
   float fixedAccumulator_ = 0;
