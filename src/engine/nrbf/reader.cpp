@@ -219,11 +219,15 @@ class Reader {
           if (n == 0) fail("empty null run");
           return static_cast<std::size_t>(n);
         }
-        case RecordType::MemberReference: out.emplace_back(pendingRef(i32())); return 0;
+        case RecordType::MemberReference:
+          out.emplace_back(Ref{static_cast<std::uint32_t>(i32())});
+          pending_.push_back(&out.back());
+          return 0;
         case RecordType::MemberPrimitiveTyped: primitive(primitiveType(), out); return 0;
         default: {
           if (!isObjectRecord(record)) fail("unexpected record " + std::to_string(static_cast<int>(record)));
-          Ref ref = pendingRef(object(record, nesting + 1));
+          // Written in place, so already read: its index is known.
+          Ref ref{*objects_.find(object(record, nesting + 1))};
           out.emplace_back(ref);
           return 0;
         }
@@ -231,22 +235,13 @@ class Reader {
     }
   }
 
-  // References hold the raw id until every object is known.
-  static Ref pendingRef(std::int32_t id) { return Ref{static_cast<std::uint32_t>(id)}; }
-
+  // Member references hold the raw id until every object is known.
   void resolveReferences() {
-    auto resolve = [this](Values& values) {
-      for (Value& v : values) {
-        if (auto* ref = std::get_if<Ref>(&v)) {
-          auto index = objects_.find(static_cast<std::int32_t>(ref->index));
-          if (!index) fail("reference to missing object " + std::to_string(static_cast<std::int32_t>(ref->index)));
-          ref->index = *index;
-        }
-      }
-    };
-    for (Object& o : graph_.objects) {
-      if (auto* c = o.as<ClassObject>()) resolve(c->members);
-      else if (auto* a = o.as<ArrayObject>()) resolve(a->elements);
+    for (Value* v : pending_) {
+      Ref& ref = std::get<Ref>(*v);
+      auto index = objects_.find(static_cast<std::int32_t>(ref.index));
+      if (!index) fail("reference to missing object " + std::to_string(static_cast<std::int32_t>(ref.index)));
+      ref.index = *index;
     }
   }
 
@@ -389,6 +384,9 @@ class Reader {
   IdTable objects_;
   IdTable metadata_;
   std::unordered_map<std::int32_t, std::int32_t> libraries_;
+  // Values holding a member reference's raw id. Member and element lists are reserved at their full
+  // size before they are read and keep their storage when moved into the graph, so these stay valid.
+  std::vector<Value*> pending_;
   std::uint64_t elementBudget_;
 };
 
