@@ -205,6 +205,7 @@ TEST(NrbfCodec, RefusesMalformedStreams) {
       {"unknown primitive type", stream({classWith('\x00', "\x04", "\x00"), end})},
       {"boolean out of range", stream({classWith('\x00', "\x01", "\x02"), end})},
       {"bad UTF-8 char", stream({classWith('\x00', "\x03", "\xff"), end})},
+      {"decimal holding a NUL", stream({classWith('\x00', "\x05", std::string("\x02" "1\0", 3)), end})},
       {"null run in a class", stream({classWith('\x02', "", "\x0d\x02"), end})},
       {"huge primitive array", stream({"\x0f" + i32(1) + i32(0x7fffffff) + "\x08", end})},
       {"huge object array", stream({"\x10" + i32(1) + i32(0x7fffffff) + "\x0e" + i32(0x7fffffff), end})},
