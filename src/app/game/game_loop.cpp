@@ -10,10 +10,13 @@
 #include "common/random.h"
 #include "engine/app/application.h"
 #include "engine/app/platform.h"
+#include "engine/app/files.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_script.h"
+#include "engine/navigation/navmesh.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
@@ -75,10 +78,22 @@ int runGame(const Options& options) {
   float fixedFrame = options.frameTime.value_or(1.0f / 60.0f);
 
   engine::Runtime runtime;
+  if (options.inputScript) {
+    try {
+      runtime.service<engine::ScriptedInputSource>().setScript(
+          engine::InputScript::parse(engine::readFile(*options.inputScript)));
+    } catch (const std::exception& e) {
+      std::cerr << "ashgrove: the input script cannot be used: " << e.what() << "\n";
+      return 2;
+    }
+  }
   try {
     registerTypes();
     auto& scenes = engine::SceneManager::get();
     registerScenes(scenes);
+    // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
+    engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
+    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bake(); });
     if (options.world) {
       EnterWorldResult entered = enterWorld(*options.world);
       if (!entered) {

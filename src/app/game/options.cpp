@@ -42,6 +42,7 @@ Options parseOptions(int argc, char** argv) {
     } else if (a == "--scene") o.scene = std::string(valueOf(i, argc, argv, a));
     else if (a == "--world") o.world = std::string(valueOf(i, argc, argv, a));
     else if (a == "--screenshot") o.screenshot = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--input-script") o.inputScript = std::string(valueOf(i, argc, argv, a));
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
   return o;
@@ -59,5 +60,6 @@ const char* usageText() {
          "  --data-dir DIR     keep saves, preferences and logs in DIR\n"
          "  --scene NAME       start in the scene NAME instead of the main menu\n"
          "  --world NAME       enter the world NAME (created when it has no save yet)\n"
-         "  --screenshot FILE  after the last frame, save the picture as PNG\n";
+         "  --screenshot FILE  after the last frame, save the picture as PNG\n"
+         "  --input-script F   play the keys, mouse moves and touches written in F, frame by frame\n";
 }

@@ -15,6 +15,7 @@ struct Options {
   std::optional<std::string> scene;
   std::optional<std::string> world;  // enter (or create) this world in the game scene
   std::optional<std::string> screenshot;
+  std::optional<std::string> inputScript;  // keys, mouse and fingers to play frame by frame
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on a bad flag.
