@@ -2,6 +2,7 @@
 
 #include "engine/animation/register.h"
 #include "engine/audio/register.h"
+#include "engine/navigation/register.h"
 #include "engine/render/register.h"
 #include "engine/physics/register.h"
 #include "engine/ui/register.h"
@@ -20,6 +21,7 @@ void registerTypes() {
   engine::registerAudioTypes();
   engine::registerAnimationTypes();
   engine::registerPhysicsTypes();
+  engine::registerNavigationTypes();
   registerItemTypes();
   registerPickupTypes();
   registerInventoryTypes();
