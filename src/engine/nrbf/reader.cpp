@@ -295,7 +295,8 @@ class Reader {
     return static_cast<PrimitiveType>(b);
   }
 
-  void primitive(PrimitiveType type, Values& out) {
+  // Inlined into value(): most members of a world record are primitives.
+  [[gnu::always_inline]] void primitive(PrimitiveType type, Values& out) {
     switch (type) {
       case PrimitiveType::Boolean: {
         std::uint8_t b = u8();
