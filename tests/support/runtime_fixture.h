@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -55,10 +56,11 @@ class LogCapture {
 // A scratch folder removed after the test.
 class TempDir {
  public:
+  // Unique per process and per folder: ctest runs the tests of one suite in parallel processes.
   TempDir() {
+    static int made = 0;
     path = (std::filesystem::temp_directory_path() /
-            ("ashgrove-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+            ("ashgrove-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++)))
                .string();
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
