@@ -1,33 +1,17 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/picture.h"
+#include "support/process.h"
+
 namespace {
 
+using namespace testing_support;
+
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode;
-  std::string output;
-};
-
-Outcome run(const std::string& command) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return {-1, {}};
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-bool haveXvfbRun() { return run("command -v xvfb-run").exitCode == 0; }
 
 fs::path scratchDir() { return fs::temp_directory_path() / ("ashgrove-window-test-" + std::to_string(::getpid())); }
 
@@ -43,43 +27,12 @@ class Scratch : public ::testing::Environment {
 };
 const auto* const scratchCleanup = ::testing::AddGlobalTestEnvironment(new Scratch);
 
-struct Pixel {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  explicit Picture(const fs::path& file) { data_ = stbi_load(file.c_str(), &w_, &h_, &n_, 3); }
-  ~Picture() { stbi_image_free(data_); }
-  bool loaded() const { return data_ != nullptr; }
-  int width() const { return w_; }
-  int height() const { return h_; }
-  // Average over a small square, (x, y) from the top-left corner.
-  Pixel at(int x, int y) const {
-    int r = 0, g = 0, b = 0, n = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx, ++n) {
-        const unsigned char* p = data_ + ((y + dy) * w_ + (x + dx)) * 3;
-        r += p[0];
-        g += p[1];
-        b += p[2];
-      }
-    return {r / n, g / n, b / n};
-  }
-
- private:
-  unsigned char* data_ = nullptr;
-  int w_ = 0, h_ = 0, n_ = 0;
-};
-
 TEST(Window, SandboxScreenshotShowsTheLitSceneAndThePanel) {
   if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
   fs::path shot = scratch("shot.png");
   fs::remove(shot);
-  // In sanitizer builds, Mesa and D-Bus keep allocations of their own until exit: not ours to report.
-  Outcome r = run("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(ASHGROVE_EXE) +
-              " --scene sandbox --frames 30 --screenshot " + shot.string() + " --data-dir " +
-              scratch("data").string());
+  Outcome r = run(underXvfb(std::string(ASHGROVE_EXE) + " --scene sandbox --frames 30 --screenshot " + shot.string() +
+                            " --data-dir " + scratch("data").string()));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   Picture pic(shot);
   ASSERT_TRUE(pic.loaded()) << r.output;
