@@ -367,7 +367,6 @@ void Runtime::runStarts() {
 }
 
 void Runtime::frame(float deltaSeconds) {
-  inFrame_ = true;
   TimeDriver::beginFrame(deltaSeconds);
   eachSystem(systems_, [](System& s) { s.beginFrame(); });
   eachSystem(systems_, [](System& s) { s.sceneChange(); });
@@ -412,7 +411,6 @@ void Runtime::frame(float deltaSeconds) {
 
   eachSystem(systems_, [](System& s) { s.endFrame(); });
   compact();
-  inFrame_ = false;
 }
 
 void Runtime::compact() {

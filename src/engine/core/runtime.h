@@ -147,7 +147,6 @@ class Runtime {
   RoutineId nextRoutineId_ = 1;
   float fixedAccumulator_ = 0;
   bool paused_ = false;
-  bool inFrame_ = false;
   Runtime* previous_ = nullptr;
 };
 
