@@ -11,7 +11,9 @@ namespace engine::nrbf {
 // into flat tables and only stray ones into a hash map.
 class IdTable {
  public:
-  explicit IdTable(std::uint64_t denseLimit) : denseLimit_(denseLimit) {}
+  // Room for the ids 0 to expected - 1 up front spares the table its regrowth.
+  IdTable(std::uint64_t denseLimit, std::uint64_t expected)
+      : denseLimit_(denseLimit), positive_(std::min(denseLimit, expected), empty) {}
 
   // False when the id is already taken.
   bool insert(std::int32_t id, std::uint32_t index) {

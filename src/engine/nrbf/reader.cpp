@@ -24,11 +24,12 @@ class Reader {
       : in_(*source),
         // Room for the object table below and about two bytes of values and arrays per byte read.
         graph_(in_.size() / 16 * sizeof(Object) + 2 * in_.size() + 4096),
-        objects_(in_.size() + 1),
-        metadata_(in_.size() + 1),
+        // Object records average some twenty bytes.
+        objects_(in_.size() + 1, in_.size() / 16),
+        metadata_(in_.size() + 1, 0),
         elementBudget_(2 * in_.size() + 65536) {
     graph_.source = std::move(source);
-    // Object records average some twenty bytes; the table grows when a stream packs them tighter.
+    // The table grows when a stream packs them tighter.
     graph_.objects.reserve(in_.size() / 16);
   }
 

@@ -19,10 +19,13 @@ class SerializationInfo {
   };
 
   void addValue(std::string_view name, Value value) { entries_.push_back({name, std::move(value)}); }
+  // Refills a member added before, for reading the next object of the same layout.
+  void setValue(std::size_t index, const Value& value) { entries_[index].value = value; }
 
-  // Throws FormatError when the member is missing or holds another type.
+  // Throws FormatError when the member is missing or holds another type. Inlined, the names are compared
+  // as the constants they mostly are.
   template <class T>
-  T getValue(std::string_view name) const {
+  [[gnu::always_inline]] T getValue(std::string_view name) const {
     for (const Entry& e : entries_) {
       if (e.name != name) continue;
       if (const T* v = std::get_if<T>(&e.value)) return *v;

@@ -20,15 +20,12 @@ class RecordReader {
   RecordReader(const Graph& graph, const SurrogateSelector& surrogates)
       : graph_(graph),
         vec3Surrogate_(surrogates.getSurrogate<Vec3>()),
-        records_(graph.objects.size()),
+        madeAt_(graph.objects.size(), 0),
         state_(graph.objects.size(), State::Unseen),
         nextMember_(graph.layouts.size(), 0),
-        kinds_(graph.layouts.size(), Kind::Unknown) {
+        kinds_(graph.layouts.size(), Kind::Unknown),
+        repeatBudget_(graph.objects.size()) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
-    for (const Object& o : graph.objects) {
-      if (const auto* a = o.as<ArrayObject>()) copyBudget_ += a->elements.size();
-      else if (const auto* c = o.as<ClassObject>()) copyBudget_ += c->members.size();
-    }
   }
 
   std::shared_ptr<SaveData> read() {
@@ -126,16 +123,18 @@ class RecordReader {
   }
 
   // Members are mostly read in the order of their class's layout, so the search for one starts where
-  // the last one of that layout was found.
-  const Value& member(const ClassObject& c, std::string_view name) {
+  // the last one of that layout was found. Inlined, the comparison is with a name of known length.
+  [[gnu::always_inline]] const Value& member(const ClassObject& c, std::string_view name) {
     const ClassLayout& layout = graph_.layoutOf(c);
     std::size_t& next = nextMember_[c.layout];
-    if (next >= layout.memberNames.size() || layout.memberNames[next] != name) {
-      int i = layout.find(name);
-      if (i < 0) fail(std::string(className(c)) + " has no member " + std::string(name));
-      next = static_cast<std::size_t>(i);
-    }
+    if (next >= layout.memberNames.size() || layout.memberNames[next] != name) next = memberIndex(c, name);
     return c.members[next++];
+  }
+
+  std::size_t memberIndex(const ClassObject& c, std::string_view name) const {
+    int i = graph_.layoutOf(c).find(name);
+    if (i < 0) fail(std::string(className(c)) + " has no member " + std::string(name));
+    return static_cast<std::size_t>(i);
   }
 
   template <class T>
@@ -157,9 +156,15 @@ class RecordReader {
   Vec3 vec3(const ClassObject& owner, std::string_view name) {
     const ClassObject& c = classObject(member(owner, name), name);
     if (kind(c) != Kind::Vec3) fail(std::string(name) + " is not a Vec3");
-    const ClassLayout& layout = graph_.layoutOf(c);
-    info_.clear();
-    for (std::size_t i = 0; i < c.members.size(); ++i) info_.addValue(layout.memberNames[i], c.members[i]);
+    // Vectors of one layout share their member names: only the values change from one to the next.
+    if (c.layout != infoLayout_ || c.members.size() != info_.entries().size()) {
+      const ClassLayout& layout = graph_.layoutOf(c);
+      info_.clear();
+      for (std::size_t i = 0; i < c.members.size(); ++i) info_.addValue(layout.memberNames[i], c.members[i]);
+      infoLayout_ = c.layout;
+    } else {
+      for (std::size_t i = 0; i < c.members.size(); ++i) info_.setValue(i, c.members[i]);
+    }
     return vec3Surrogate_->setObjectData(info_);
   }
 
@@ -169,14 +174,15 @@ class RecordReader {
     if (std::holds_alternative<Null>(v)) return nullptr;
     const auto* ref = std::get_if<Ref>(&v);
     if (!ref) fail("a record member holds a primitive");
-    Made& made = records_[ref->index];
-    if (made.record) {
+    if (std::uint32_t at = madeAt_[ref->index]) {
+      const Made& made = made_[at - 1];
       if (made.family != &typeid(Record)) fail("one object is used as two kinds of record");
       return std::static_pointer_cast<Record>(made.record);
     }
     Visit visit(*this, ref->index);
     std::shared_ptr<Record> record = make(classObject(v, "a record"));
-    records_[ref->index] = {record, &typeid(Record)};
+    made_.push_back({record, &typeid(Record)});
+    madeAt_[ref->index] = static_cast<std::uint32_t>(made_.size());
     return record;
   }
 
@@ -288,19 +294,22 @@ class RecordReader {
 
   // Elements of a one-dimensional array, all of them or the first `count`. The record model holds lists
   // by value, so an array reached from several places (.NET shares one empty array among all empty
-  // lists) is copied for each; the copies may not add up to more values than the graph holds, or a small
-  // file could cost quadratic time.
+  // lists) is copied for each. First copies add up to at most the graph's elements; the repeated ones may
+  // not add up to more values than the graph has objects, or a small file could cost quadratic time.
   template <class Element>
   auto elements(const Value& v, std::optional<std::size_t> count, Element element)
       -> std::optional<std::vector<decltype(element(v))>> {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const ArrayObject& a = arrayObject(v, "an array member");
     std::uint32_t index = std::get<Ref>(v).index;
+    bool repeated = state_[index] == State::Done;
     Visit visit(*this, index);
     std::size_t n = count.value_or(a.elements.size());
     if (n > a.elements.size()) fail("a list is longer than its items array");
-    if (n > copyBudget_) fail("arrays are shared too often");
-    copyBudget_ -= n;
+    if (repeated) {
+      if (n > repeatBudget_) fail("arrays are shared too often");
+      repeatBudget_ -= n;
+    }
     std::vector<decltype(element(v))> out;
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) out.push_back(element(a.elements[i]));
@@ -309,18 +318,22 @@ class RecordReader {
 
   const Graph& graph_;
   const SerializationSurrogate<Vec3>* vec3Surrogate_;
-  // Records already made, by object index, with the base class they were made as.
+  // Records already made, with the base class they were made as.
   struct Made {
     std::shared_ptr<void> record;
     const std::type_info* family = nullptr;
   };
-  std::vector<Made> records_;
+  std::vector<Made> made_;
+  // By object index, the record's place in made_ plus one (0: none). Most objects are not records:
+  // four bytes an object here beats a shared pointer for each.
+  std::vector<std::uint32_t> madeAt_;
   std::vector<State> state_;
   std::vector<std::size_t> nextMember_;  // by layout
   std::vector<Kind> kinds_;              // by layout
   SerializationInfo info_;
+  std::uint32_t infoLayout_ = UINT32_MAX;  // the layout whose member names info_ holds
   int depth_ = 0;
-  std::size_t copyBudget_ = 0;
+  std::size_t repeatBudget_;  // values left for copies of arrays copied before
 };
 
 }  // namespace

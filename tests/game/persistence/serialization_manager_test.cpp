@@ -324,3 +324,38 @@ TEST_F(PersistenceTest, DamagedFilesFailToLoadWithOneErrorLine) {
     EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"});
   }
 }
+
+// Lists that share one items array each get a copy of it; copies beyond the first may add up to no more
+// values than the file has objects, so a small file cannot cost quadratic time.
+TEST_F(PersistenceTest, ArraysSharedByManyListsAreCopiedWithinALimit) {
+  SaveData w;
+  w.builtStructures.emplace();
+  for (int i = 0; i < 100; ++i) {
+    auto s = std::make_shared<StructureData>();
+    s->occupiedConnectionPoints = std::vector<int>(i == 0 ? 500 : 1, 7);
+    w.builtStructures->push_back(s);
+  }
+  auto formatter = SerializationManager::GetBinaryFormatter();
+  for (std::int32_t size : {1, 500}) {
+    Graph g = saveDataToGraph(w, formatter.surrogateSelector);
+    std::optional<Value> shared;
+    for (Object& o : g.objects) {
+      auto* list = o.as<ClassObject>();
+      if (!list || !g.layoutOf(*list).name.starts_with("System.Collections.Generic.List`1[[System.Int32")) continue;
+      if (!shared) shared = memberOf(g, *list, "_items");
+      memberOf(g, *list, "_items") = *shared;
+      memberOf(g, *list, "_size") = size;
+    }
+    std::filesystem::create_directories(saveFolder());
+    std::ofstream(SerializationManager::savePath("shared"), std::ios::binary) << writeGraph(g);
+    errors.clear();
+    auto loaded = SerializationManager::Load("shared");
+    if (size == 1) {
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(loaded->builtStructures->back()->occupiedConnectionPoints, std::vector<int>{7});
+    } else {
+      EXPECT_FALSE(loaded);
+      EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"});
+    }
+  }
+}
