@@ -53,9 +53,9 @@ static Ref addObject(std::pmr::vector<Object>& objects, std::int32_t id, Body&& 
   return {static_cast<std::uint32_t>(objects.size() - 1)};
 }
 
-Ref Graph::add(std::int32_t id, ClassObject object) { return addObject(objects, id, std::move(object)); }
-Ref Graph::add(std::int32_t id, StringObject object) { return addObject(objects, id, std::move(object)); }
-Ref Graph::add(std::int32_t id, ArrayObject object) {
+Ref Graph::add(std::int32_t id, ClassObject&& object) { return addObject(objects, id, std::move(object)); }
+Ref Graph::add(std::int32_t id, StringObject&& object) { return addObject(objects, id, std::move(object)); }
+Ref Graph::add(std::int32_t id, ArrayObject&& object) {
   void* memory = arena->allocate(sizeof(ArrayObject), alignof(ArrayObject));
   return addObject(objects, id, ArrayBox(new (memory) ArrayObject(std::move(object))));
 }

@@ -200,9 +200,10 @@ struct Graph {
 
   std::int32_t addLibrary(std::int32_t id, std::string name);
   std::uint32_t addLayout(ClassLayout layout);
-  Ref add(std::int32_t id, ClassObject object);
-  Ref add(std::int32_t id, StringObject object);
-  Ref add(std::int32_t id, ArrayObject object);
+  // Taken by reference: a read graph adds hundreds of thousands, and each copy of a body is a stall.
+  Ref add(std::int32_t id, ClassObject&& object);
+  Ref add(std::int32_t id, StringObject&& object);
+  Ref add(std::int32_t id, ArrayObject&& object);
 };
 
 }  // namespace engine::nrbf

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/nrbf/format_error.h"
 #include "engine/nrbf/id_table.h"
@@ -133,6 +134,11 @@ class Reader {
       for (BinaryType kind : kinds) layout.memberTypes.push_back(additionalInfo(kind));
     }
     if (!system) layout.library = libraryIndex(i32());
+    std::vector<MemberKind> kinds(members);
+    for (std::size_t i = 0; i < layout.memberTypes.size(); ++i) {
+      kinds[i] = {layout.memberTypes[i].binaryType, layout.memberTypes[i].primitive};
+    }
+    memberKinds_.push_back(std::move(kinds));
     std::uint32_t index = graph_.addLayout(std::move(layout));
     if (!metadata_.insert(id, index)) fail("duplicate object id " + std::to_string(id));
     classMembers(id, index, nesting);
@@ -145,12 +151,10 @@ class Reader {
     if (members > remaining()) fail("class record runs past the end");
     ClassObject c{layoutIndex, nesting > 0, graph_.values()};
     c.members.reserve(members);
+    // Nested records may add layouts, but the kinds of a layout's members stay where they are.
+    const MemberKind* kinds = memberKinds_[layoutIndex].data();
     for (std::size_t i = 0; i < members; ++i) {
-      // Nested records may add layouts, so the layout is looked up afresh for each member.
-      const ClassLayout& layout = graph_.layouts[layoutIndex];
-      BinaryType kind = layout.typed ? layout.memberTypes[i].binaryType : BinaryType::Object;
-      PrimitiveType primitive = layout.typed ? layout.memberTypes[i].primitive : PrimitiveType::Null;
-      std::size_t nulls = value(kind, primitive, nesting, c.members);
+      std::size_t nulls = value(kinds[i].binaryType, kinds[i].primitive, nesting, c.members);
       if (nulls > 1) fail("null run inside a class record");
       if (nulls == 1) c.members.emplace_back(Null{});
     }
@@ -247,11 +251,11 @@ class Reader {
   }
 
   template <class Body>
-  void add(std::int32_t id, Body body) {
+  void add(std::int32_t id, Body&& body) {
     if (!objects_.insert(id, static_cast<std::uint32_t>(graph_.objects.size()))) {
       fail("duplicate object id " + std::to_string(id));
     }
-    graph_.add(id, std::move(body));
+    graph_.add(id, std::forward<Body>(body));
   }
 
   void library() {
@@ -386,6 +390,12 @@ class Reader {
   IdTable objects_;
   IdTable metadata_;
   std::unordered_map<std::int32_t, std::int32_t> libraries_;
+  // What the member loop needs of each layout's member types, by layout (Object for untyped members).
+  struct MemberKind {
+    BinaryType binaryType = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::Null;
+  };
+  std::vector<std::vector<MemberKind>> memberKinds_;
   // Values holding a member reference's raw id. Member and element lists are reserved at their full
   // size before they are read and keep their storage when moved into the graph, so these stay valid.
   std::vector<Value*> pending_;
