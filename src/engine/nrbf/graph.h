@@ -78,6 +78,12 @@ inline PrimitiveType primitiveTypeOf(const Value& value) {
 inline bool isPrimitive(const Value& value) { return primitiveTypeOf(value) != PrimitiveType::Null; }
 std::string_view primitiveTypeName(PrimitiveType type);
 
+// Equality of member names. Unlike string_view's, it becomes a few compares once inlined with a name of
+// known length (string_view's compares the common length, which the compiler does not know).
+inline bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 // Declared type of a member or of array elements.
 struct MemberType {
   BinaryType binaryType = BinaryType::Object;

@@ -27,7 +27,7 @@ class SerializationInfo {
   template <class T>
   [[gnu::always_inline]] T getValue(std::string_view name) const {
     for (const Entry& e : entries_) {
-      if (e.name != name) continue;
+      if (!sameName(e.name, name)) continue;
       if (const T* v = std::get_if<T>(&e.value)) return *v;
       throw FormatError("nrbf: member " + std::string(name) + " has the wrong type");
     }

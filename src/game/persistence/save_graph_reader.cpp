@@ -127,7 +127,7 @@ class RecordReader {
   [[gnu::always_inline]] const Value& member(const ClassObject& c, std::string_view name) {
     const ClassLayout& layout = graph_.layoutOf(c);
     std::size_t& next = nextMember_[c.layout];
-    if (next >= layout.memberNames.size() || layout.memberNames[next] != name) next = memberIndex(c, name);
+    if (next >= layout.memberNames.size() || !sameName(layout.memberNames[next], name)) next = memberIndex(c, name);
     return c.members[next++];
   }
 
