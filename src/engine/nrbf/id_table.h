@@ -11,9 +11,12 @@ namespace engine::nrbf {
 // into flat tables and only stray ones into a hash map.
 class IdTable {
  public:
-  // Room for the ids 0 to expected - 1 up front spares the table its regrowth.
+  // Room for the ids -(expected - 1) to expected - 1 up front spares the tables their regrowth (structs
+  // are numbered from the same counter as the other objects, so either table may reach that far).
   IdTable(std::uint64_t denseLimit, std::uint64_t expected)
-      : denseLimit_(denseLimit), positive_(std::min(denseLimit, expected), empty) {}
+      : denseLimit_(denseLimit),
+        positive_(std::min(denseLimit, expected), empty),
+        negative_(std::min(denseLimit, expected), empty) {}
 
   // False when the id is already taken.
   bool insert(std::int32_t id, std::uint32_t index) {

@@ -77,21 +77,19 @@ class Reader {
     }
   }
 
-  // Reads one object record whose type byte is already consumed; returns its id.
-  std::int32_t object(RecordType type, int nesting) {
+  // Reads one object record whose type byte is already consumed; returns it.
+  Ref object(RecordType type, int nesting) {
     if (nesting > maxNesting) fail("records nested too deeply");
     switch (type) {
       case RecordType::BinaryObjectString: {
         std::int32_t id = i32();
-        add(id, StringObject{text()});
-        return id;
+        return add(id, StringObject{text()});
       }
       case RecordType::ClassWithId: {
         std::int32_t id = i32();
         auto layout = metadata_.find(i32());
         if (!layout) fail("class record reuses unknown metadata");
-        classMembers(id, *layout, nesting);
-        return id;
+        return classMembers(id, *layout, nesting);
       }
       case RecordType::SystemClassWithMembers:
       case RecordType::ClassWithMembers:
@@ -115,7 +113,7 @@ class Reader {
     }
   }
 
-  std::int32_t classRecord(RecordType type, int nesting) {
+  Ref classRecord(RecordType type, int nesting) {
     bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
     bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
     std::int32_t id = i32();
@@ -141,11 +139,10 @@ class Reader {
     memberKinds_.push_back(std::move(kinds));
     std::uint32_t index = graph_.addLayout(std::move(layout));
     if (!metadata_.insert(id, index)) fail("duplicate object id " + std::to_string(id));
-    classMembers(id, index, nesting);
-    return id;
+    return classMembers(id, index, nesting);
   }
 
-  void classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
+  Ref classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
     // Every member takes at least one byte, so the count is bounded by what is left.
     std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
     if (members > remaining()) fail("class record runs past the end");
@@ -158,10 +155,10 @@ class Reader {
       if (nulls > 1) fail("null run inside a class record");
       if (nulls == 1) c.members.emplace_back(Null{});
     }
-    add(id, std::move(c));
+    return add(id, std::move(c));
   }
 
-  std::int32_t binaryArray(int nesting) {
+  Ref binaryArray(int nesting) {
     std::int32_t id = i32();
     auto shape = static_cast<ArrayShape>(u8());
     if (static_cast<std::uint8_t>(shape) > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
@@ -181,7 +178,7 @@ class Reader {
     return array(id, shape, std::move(lengths), std::move(lowerBounds), std::move(element), nesting);
   }
 
-  std::int32_t array(std::int32_t id, ArrayShape shape, Bounds lengths, Bounds lowerBounds, MemberType element,
+  Ref array(std::int32_t id, ArrayShape shape, Bounds lengths, Bounds lowerBounds, MemberType element,
                      int nesting) {
     std::uint64_t total = 1;
     for (std::int32_t length : lengths) {
@@ -197,8 +194,7 @@ class Reader {
       if (nulls > total - a.elements.size()) fail("null run past the end of the array");
       a.elements.resize(a.elements.size() + nulls);
     }
-    add(id, std::move(a));
-    return id;
+    return add(id, std::move(a));
   }
 
   // Appends one member or element, except for a run of nulls, whose length comes back instead (0 when
@@ -232,7 +228,7 @@ class Reader {
         default: {
           if (!isObjectRecord(record)) fail("unexpected record " + std::to_string(static_cast<int>(record)));
           // Written in place, so already read: its index is known.
-          Ref ref{*objects_.find(object(record, nesting + 1))};
+          Ref ref = object(record, nesting + 1);
           out.emplace_back(ref);
           return 0;
         }
@@ -251,11 +247,11 @@ class Reader {
   }
 
   template <class Body>
-  void add(std::int32_t id, Body&& body) {
+  Ref add(std::int32_t id, Body&& body) {
     if (!objects_.insert(id, static_cast<std::uint32_t>(graph_.objects.size()))) {
       fail("duplicate object id " + std::to_string(id));
     }
-    graph_.add(id, std::forward<Body>(body));
+    return graph_.add(id, std::forward<Body>(body));
   }
 
   void library() {
