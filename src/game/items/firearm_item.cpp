@@ -27,7 +27,10 @@ void FirearmItem::generateData(engine::Object& obj) {
   if (currentMag) currentMag->generateData(obj);
   auto record = newRecord<FirearmItemData>(obj);
   record->magItem = currentMag ? std::dynamic_pointer_cast<MagItemData>(currentMag->data) : nullptr;
-  record->attachedAttachments.emplace(attachedAttachments.size());
+  // The attachments stay on the gun, so the record keeps them too; empty slots would lose them on the next save.
+  auto& slots = record->attachedAttachments.emplace(attachedAttachments.size());
+  for (std::size_t i = 0; i < attachedAttachments.size(); ++i)
+    if (attachedAttachments[i]) slots[i] = attachedAttachments[i]->data;
   data = record;
 }
 

@@ -34,7 +34,7 @@ class FirearmItem : public Item {
   // Into the hand, and to the firearm handler (even when not equippable).
   void equip() override;
   std::shared_ptr<Item> copyItem() override;
-  // A new magazine copy and a record with empty attachment slots.
+  // A new magazine copy and a record holding it and the attachments on the gun.
   void generateData(engine::Object& obj) override;
   void loadData(std::shared_ptr<itemData> _data) override;
 

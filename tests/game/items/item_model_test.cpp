@@ -71,7 +71,8 @@ TEST_F(ItemModel, FirearmPutIntoTheWorldGetsAPickupAMagazineAndARecord) {
   EXPECT_EQ(data->attachedAttachments->size(), 3u);
   for (const auto& entry : *data->attachedAttachments) EXPECT_FALSE(entry);
 
-  // Put into the world again (dropped): a fresh record and a new magazine, the attachments stay.
+  // Put into the world again (dropped): a fresh record and a new magazine; the attachments stay on the gun
+  // and in its record, so a save keeps them.
   auto sight = recordedCopyOf<AttachmentItem>("Red Dot Sight");
   ASSERT_TRUE(rifle->attachAttachment(sight));
   auto firstMag = rifle->currentMag;
@@ -79,7 +80,12 @@ TEST_F(ItemModel, FirearmPutIntoTheWorldGetsAPickupAMagazineAndARecord) {
   EXPECT_NE(rifle->data, data);
   EXPECT_NE(rifle->currentMag, firstMag);
   EXPECT_EQ(rifle->attachedAttachments[0], sight);
-  EXPECT_FALSE((*std::dynamic_pointer_cast<FirearmItemData>(rifle->data)->attachedAttachments)[0]);
+  const auto& recorded = *std::dynamic_pointer_cast<FirearmItemData>(rifle->data)->attachedAttachments;
+  EXPECT_EQ(recorded, (std::vector<std::shared_ptr<itemData>>{sight->data, nullptr, nullptr}));
+  auto restored = copyOf<FirearmItem>("Rifle");
+  restored->loadData(rifle->data);
+  ASSERT_TRUE(restored->attachedAttachments[0]);
+  EXPECT_EQ(restored->attachedAttachments[0]->data, sight->data);
 }
 
 TEST_F(ItemModel, RecordsOfOneItemDifferInIdOnly) {
