@@ -1,6 +1,7 @@
 #include "game/inventory/inventory.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "game/inventory/scene_instance.h"
@@ -20,13 +21,16 @@ bool Inventory::addItemNoSave(std::shared_ptr<Item> item) { return add(item, fal
 
 bool Inventory::add(std::shared_ptr<Item> item, bool record) {
   if (!item || full()) return false;
+  items.push_back(item);
   try {
-    items.push_back(item);
     if (record) SaveLoadManager::instance->addInventoryItem(item);
     onItemChangedCallback.raise();
     return true;
   } catch (const std::exception& e) {
     engine::Log::exception(e, "Inventory.addItem");
+    // A refused item stays with the caller, so it must not stay here as well.
+    if (auto it = std::find(items.rbegin(), items.rend(), item); it != items.rend()) items.erase(std::next(it).base());
+    if (record && SaveLoadManager::instance) SaveLoadManager::instance->removeInventoryItem(item);
     return false;
   }
 }

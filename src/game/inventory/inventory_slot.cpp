@@ -36,7 +36,16 @@ void inventorySlot::ClearSlot() {
   if (thisBtn) thisBtn->setEnabled(false);
 }
 
-void inventorySlot::OnRemoveButton() { Inventory::instance->DropItem(item); }
+void inventorySlot::start() {
+  if (removeButton) removeButton->onClick.add(lifetime(), [this] { OnRemoveButton(); });
+}
+
+void inventorySlot::OnRemoveButton() {
+  std::shared_ptr<Item> dropped = item;
+  // A hotbar item is not in the backpack: its slot lets go of it, or it would be both there and on the ground.
+  if (hotBarSlot && HandsManager::instance) HandsManager::instance->clearSlot(*this);
+  Inventory::instance->DropItem(dropped);
+}
 
 void inventorySlot::UseItem() {
   if (item) item->equip();

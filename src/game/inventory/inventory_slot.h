@@ -33,6 +33,9 @@ class inventorySlot : public engine::Behaviour {
         .field("Count", &inventorySlot::Count);
   }
 
+  // Wires the cell's drop button.
+  void start() override;
+
   void AddItem(std::shared_ptr<Item> newItem);
   void ClearSlot();
 

@@ -36,6 +36,13 @@ TEST_F(Backpack, RefusesItemsOnceFullAndRecordsWhatItTakes) {
   EXPECT_EQ(record->inventoryItems->size(), taken.size() - 1);
 }
 
+TEST_F(Backpack, AnAddThatFailsKeepsNeitherTheItemNorItsRecord) {
+  inventory->onItemChangedCallback.add([] { throw std::runtime_error("screen failed"); });
+  EXPECT_FALSE(inventory->addItem(recordedCopyOf("Canned Beans")));
+  EXPECT_TRUE(inventory->items.empty());
+  EXPECT_TRUE(!record->inventoryItems || record->inventoryItems->empty());
+}
+
 TEST_F(Backpack, TakesItsDefaultSpaceOnThePlayersFirstFrame) {
   inventory->space = 0;
   inventory->defaultSpace = 7;
@@ -172,6 +179,29 @@ TEST_F(Hotbar, LoadingFillsASlotWithoutRecording) {
   EXPECT_EQ(hands->Slot2->item, rifle);
   EXPECT_FALSE((*record->hotbarItems)[1]);
   EXPECT_FALSE(controller->equippedItem);
+}
+
+TEST_F(Hotbar, DropButtonsDropFromTheirOwnCell) {
+  auto rifle = recordedCopyOf("Rifle");
+  ASSERT_TRUE(hands->Pickup(rifle));
+  ASSERT_EQ(controller->equippedItem, rifle);
+  auto bat = recordedCopyOf("Baseball Bat");
+  ASSERT_TRUE(inventory->addItem(bat));
+  inventorySlot* cell = makeSlot("Cell", false);
+  cell->AddItem(bat);
+  frames(1);  // cells wire their drop buttons on their first frame
+
+  hands->Slot1->removeButton->onClick.raise();
+  EXPECT_FALSE(hands->Slot1->item) << "not left in the hotbar as well as on the ground";
+  EXPECT_FALSE((*record->hotbarItems)[0]);
+  EXPECT_FALSE(controller->equippedItem);
+  cell->removeButton->onClick.raise();
+  EXPECT_TRUE(inventory->items.empty());
+  EXPECT_TRUE(record->inventoryItems->empty());
+
+  std::vector<std::shared_ptr<Item>> dropped;
+  for (ItemScript* pickup : runtime->findAll<ItemScript>()) dropped.push_back(pickup->item);
+  EXPECT_EQ(dropped, (std::vector<std::shared_ptr<Item>>{rifle, bat}));
 }
 
 class Cells : public ItemWorld {};
