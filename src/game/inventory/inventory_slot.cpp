@@ -55,9 +55,8 @@ void inventorySlot::UseItem() {
 void inventorySlot::emptyHands() { playerController::instance->UnequipItem(); }
 
 void inventorySlot::moveItem() {
-  if (Inventory::instance->full()) return;
-  Inventory::instance->addItem(item);
-  HandsManager::instance->clearSlot(*this);
+  // Only an item the backpack took leaves the slot (it refuses when full or when the add fails).
+  if (Inventory::instance->addItem(item)) HandsManager::instance->clearSlot(*this);
 }
 
 void inventorySlot::moveToHotbar() {

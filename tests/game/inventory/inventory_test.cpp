@@ -37,10 +37,17 @@ TEST_F(Backpack, RefusesItemsOnceFullAndRecordsWhatItTakes) {
 }
 
 TEST_F(Backpack, AnAddThatFailsKeepsNeitherTheItemNorItsRecord) {
+  auto bat = recordedCopyOf("Baseball Bat");
+  hands->addToSlot(bat, 0);
   inventory->onItemChangedCallback.add([] { throw std::runtime_error("screen failed"); });
   EXPECT_FALSE(inventory->addItem(recordedCopyOf("Canned Beans")));
   EXPECT_TRUE(inventory->items.empty());
   EXPECT_TRUE(!record->inventoryItems || record->inventoryItems->empty());
+
+  hands->Slot1->moveItem();
+  EXPECT_EQ(hands->Slot1->item, bat) << "a hotbar item the backpack did not take stays in its slot";
+  EXPECT_EQ((*record->hotbarItems)[0], bat->data);
+  EXPECT_TRUE(inventory->items.empty());
 }
 
 TEST_F(Backpack, TakesItsDefaultSpaceOnThePlayersFirstFrame) {
