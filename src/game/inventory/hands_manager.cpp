@@ -44,8 +44,10 @@ bool HandsManager::pickUpToHotbar(inventorySlot& slot, std::shared_ptr<Item> ite
 inventorySlot& HandsManager::slotAt(int position) const { return position != 0 ? *Slot2 : *Slot1; }
 
 void HandsManager::addToSlot(std::shared_ptr<Item> item, int position) {
-  slotAt(position).AddItem(item);
-  SaveLoadManager::instance->addHotbarItem(item, position);
+  // Any non-zero position is the second slot, whose record entry is 1: clearSlot empties that entry.
+  int slotIndex = position != 0 ? 1 : 0;
+  slotAt(slotIndex).AddItem(item);
+  SaveLoadManager::instance->addHotbarItem(item, slotIndex);
   UpdateUI();
 }
 

@@ -188,6 +188,17 @@ TEST_F(Hotbar, LoadingFillsASlotWithoutRecording) {
   EXPECT_FALSE(controller->equippedItem);
 }
 
+TEST_F(Hotbar, AnyNonZeroPositionIsRecordedAsTheSecondSlot) {
+  for (int position : {3, -1}) {
+    auto rifle = recordedCopyOf("Rifle");
+    hands->addToSlot(rifle, position);
+    EXPECT_EQ(hands->Slot2->item, rifle) << position;
+    EXPECT_EQ(*record->hotbarItems, (std::vector<std::shared_ptr<itemData>>{nullptr, rifle->data})) << position;
+    hands->clearSlot(*hands->Slot2);
+    EXPECT_EQ(*record->hotbarItems, (std::vector<std::shared_ptr<itemData>>(2))) << "nothing left behind";
+  }
+}
+
 TEST_F(Hotbar, DropButtonsDropFromTheirOwnCell) {
   auto rifle = recordedCopyOf("Rifle");
   ASSERT_TRUE(hands->Pickup(rifle));
