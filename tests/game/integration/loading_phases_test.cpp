@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/items/clothing_item.h"
+#include "game/world/envoirnment_controller.h"
 
 namespace {
 
@@ -127,6 +128,22 @@ TEST_F(LoadingPhases, WorldSavedDeadStartsOverWithFullStatsAndNothingCarried) {
   EXPECT_TRUE(SpawnHandler::instance->playerIsSpawned);
   Vec3 at = player().object().position();
   EXPECT_FALSE(std::abs(at.x - 5) < 1e-3 && std::abs(at.z - 7) < 1e-3);  // a map spawn point, not the saved place
+}
+
+// The scene's objects go in one sweep, the environment with the manager's own tree.
+TEST_F(LoadingPhases, LeavingTheSceneRecordsThePlayerAndTheHour) {
+  enter("Leave");
+  ASSERT_TRUE(finishLoading());
+  player().object().setPosition({3, 0, 4});
+  EnvoirnmentController::instance->setTime(17.5f);
+  frame();
+  engine::SceneManager::get().loadScene(gameSceneName);
+  frame();
+  auto saved = SerializationManager::Load("Leave");
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(saved->playerPosition.x, 3, 1e-4);
+  EXPECT_NEAR(saved->playerPosition.z, 4, 1e-4);
+  EXPECT_FLOAT_EQ(saved->timeOfDay, 17.5f);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ void SaveLoadManager::awake() {
   instance = this;
   AllItems = engine::AssetCatalogue::get().all<Item>(itemsFolder);
   completeRecord(*SaveData::current());
+  hourSeen = SaveData::current()->timeOfDay;
 }
 
 void SaveLoadManager::completeRecord(SaveData& record) {
@@ -98,6 +99,10 @@ void SaveLoadManager::update() {
     if (loadingScreen) loadingScreen->setEnabled(false);
     hasFinishedLoading = false;
   }
+}
+
+void SaveLoadManager::lateUpdate() {
+  if (EnvoirnmentController::instance) hourSeen = EnvoirnmentController::instance->time;
 }
 
 void SaveLoadManager::placePlayerAndItems() {
@@ -165,7 +170,7 @@ void SaveLoadManager::updateSave() {
     record.playerPosition = player.position();
     record.playerRotation = player.eulerAngles();
   }
-  if (EnvoirnmentController::instance) record.timeOfDay = EnvoirnmentController::instance->time;
+  record.timeOfDay = EnvoirnmentController::instance ? EnvoirnmentController::instance->time : hourSeen;
   if (!SerializationManager::save(record.saveName, record))
     engine::Log::error("The world \"" + record.saveName + "\" cannot be saved: its name is not a valid file name");
 }

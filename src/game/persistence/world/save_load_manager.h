@@ -39,6 +39,7 @@ class SaveLoadManager : public engine::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  void lateUpdate() override;
   void onApplicationPause(bool paused) override;
   // Closing the desktop game is what pausing is on a phone: the world is saved while everything still exists.
   void onApplicationQuit() override;
@@ -69,6 +70,9 @@ class SaveLoadManager : public engine::Behaviour {
 
  private:
   float prewarmStart = -1;
+  // When the scene ends the environment may be torn down before this manager; the last save then
+  // uses the hour it showed last.
+  float hourSeen = 0;
 
   void completeRecord(SaveData& record);
   void loadTime();
