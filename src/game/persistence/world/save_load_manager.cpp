@@ -228,7 +228,9 @@ void SaveLoadManager::loadEquipment(SaveData& record) {
   if (!record.equipment) return;
   // Every equip records the whole worn set, which would blank the slots not restored yet: work from the saved list.
   const ItemList saved = *record.equipment;
-  for (const auto& slotRecord : saved) {
+  std::size_t slots = std::min(saved.size(), equipmentSize);
+  for (std::size_t i = 0; i < slots; ++i) {
+    const auto& slotRecord = saved[i];
     if (!slotRecord) continue;
     // Every matching catalogue item is worn, not only the first.
     for (const auto& catalogueItem : AllItems) {
@@ -243,7 +245,7 @@ void SaveLoadManager::loadEquipment(SaveData& record) {
   }
   // Records that gave nothing to wear (no catalogue match) stay in the record.
   ItemList& now = *record.equipment;
-  for (std::size_t i = 0; i < saved.size(); ++i) {
+  for (std::size_t i = 0; i < slots; ++i) {
     const auto& slotRecord = saved[i];
     if (!slotRecord || std::find(now.begin(), now.end(), slotRecord) != now.end()) continue;
     ensureLength(now, i + 1);
@@ -259,8 +261,8 @@ void SaveLoadManager::loadBackpack(SaveData& record) {
       for (const auto& catalogueItem : AllItems) {
         if (!compareTypes(catalogueItem, itemRecord)) continue;
         std::shared_ptr<Item> it = createItemFromData(catalogueItem, itemRecord);
-        Inventory::instance->addItemNoSave(it);
-        equipIfSavedHandItem(it, record);
+        // A record the backpack has no room for gives no item, not even in the hand.
+        if (Inventory::instance->addItemNoSave(it)) equipIfSavedHandItem(it, record);
         break;
       }
     } catch (const std::exception&) {

@@ -81,9 +81,13 @@ TEST_F(ItemRestore, BackpackFullerThanItsCapacityKeepsTheRestInTheRecord) {
   ItemList saved;
   for (int i = 0; i < 6; ++i) saved.push_back(recordOf("Canned Beans"));
   record->inventoryItems = saved;
+  record->equippedItem = saved.back();
   manager->loadInventoryItems();
   EXPECT_EQ(static_cast<int>(inventory->items.size()), inventory->space);
   EXPECT_EQ(*record->inventoryItems, saved);
+  // The saved hand item was among those left out: it is not taken into the hand either.
+  EXPECT_EQ(handTitle(), "");
+  EXPECT_EQ(record->equippedItem, saved.back());
 
   ASSERT_TRUE(SerializationManager::save(record->saveName, *record));
   auto reread = SerializationManager::Load(record->saveName);
@@ -107,6 +111,14 @@ TEST_F(ItemRestore, ListsOfTheWrongLengthRestoreWhatTheyHoldAndLoseNothing) {
   EXPECT_TRUE(clothes->WornEquipment[0]);
   ASSERT_GE(record->equipment->size(), 1u);
   EXPECT_EQ((*record->equipment)[0], cap);
+
+  // Only the five clothing slots are worn; an entry past them stays in the record.
+  clothes->dequipClothing(ClothingItem::clothingType::hat);
+  auto farCap = recordOf("Cap");
+  record->equipment = ItemList{nullptr, nullptr, nullptr, nullptr, nullptr, farCap};
+  manager->loadInventoryItems();
+  EXPECT_FALSE(clothes->WornEquipment[0]);
+  EXPECT_EQ(*record->equipment, (ItemList{nullptr, nullptr, nullptr, nullptr, nullptr, farCap}));
 
   // A one-entry hotbar still takes a second item.
   record->hotbarItems = ItemList{nullptr};
