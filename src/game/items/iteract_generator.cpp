@@ -1,5 +1,10 @@
 #include "game/items/iteract_generator.h"
 
+#include <stdexcept>
+
 #include "game/items/item.h"
 
-void IteractGenerator::start() { item->copyItem()->generateInteract(object().position()); }
+void IteractGenerator::start() {
+  if (!item) throw std::invalid_argument("the generator has no item to place");
+  item->copyItem()->generateInteract(object().position());
+}

@@ -133,6 +133,13 @@ TEST_F(Pickups, GeneratorPlacesOneCopyOfItsItemWhereItStands) {
   EXPECT_EQ(placed[0]->item->title, "Fire Axe");
   EXPECT_NE(placed[0]->item, catalogueItem("Fire Axe"));
   EXPECT_NEAR(placed[0]->object().position().x, 4, 1e-5);
+
+  // A generator authored without an item says so and places nothing.
+  testing_support::LogCapture log;
+  runtime->create("Empty")->add<IteractGenerator>();
+  frames(2);
+  EXPECT_TRUE(log.contains("the generator has no item to place"));
+  EXPECT_EQ(pickups().size(), 1u);
 }
 
 TEST_F(Pickups, LayerReachesFourLevelsBelowTheObject) {
