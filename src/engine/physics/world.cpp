@@ -68,20 +68,7 @@ PhysicsWorld::PhysicsWorld()
   world_->setForceUpdateAllAabbs(false);
 }
 
-Runtime* PhysicsWorld::currentRuntime_ = nullptr;
-PhysicsWorld* PhysicsWorld::currentWorld_ = nullptr;
-
-PhysicsWorld& PhysicsWorld::current() {
-  Runtime& runtime = Runtime::current();
-  if (&runtime != currentRuntime_ || !currentWorld_) {
-    currentWorld_ = &of(runtime);
-    currentRuntime_ = &runtime;
-  }
-  return *currentWorld_;
-}
-
 PhysicsWorld::~PhysicsWorld() {
-  if (currentWorld_ == this) currentWorld_ = nullptr;
   for (auto& j : joints_) {
     untie(*j);
     j->joint->world_ = nullptr;

@@ -108,8 +108,7 @@ class PhysicsWorld : public System {
   PhysicsWorld();
   ~PhysicsWorld() override;
   static PhysicsWorld& of(Runtime& runtime) { return runtime.service<PhysicsWorld>(); }
-  // The current runtime's world, remembered between calls: queries come by the thousand a frame.
-  static PhysicsWorld& current();
+  static PhysicsWorld& current() { return of(Runtime::current()); }
   static PhysicsWorld* find() { return Runtime::exists() ? Runtime::current().findService<PhysicsWorld>() : nullptr; }
 
   void beginFrame() override;
@@ -216,9 +215,6 @@ class PhysicsWorld : public System {
   std::vector<WheelCollider*> pendingWheels_;
   bool ownersDirty_ = false;
   bool needsSync_ = false;
-
-  static Runtime* currentRuntime_;
-  static PhysicsWorld* currentWorld_;
 
   std::vector<Contact> contacts_;  // pairs touching after the last step
   std::unordered_map<PairKey, std::size_t, PairHash> contactIndex_;
