@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "common/random.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -51,22 +50,6 @@ class LogCapture {
 
  private:
   std::uint64_t id_;
-};
-
-// A scratch folder removed after the test.
-class TempDir {
- public:
-  // Unique per process and per folder: ctest runs the tests of one suite in parallel processes.
-  TempDir() {
-    static int made = 0;
-    path = (std::filesystem::temp_directory_path() /
-            ("ashgrove-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++)))
-               .string();
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string path;
 };
 
 }  // namespace testing_support

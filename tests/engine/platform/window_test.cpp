@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "support/picture.h"
 #include "support/process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -13,19 +13,11 @@ using namespace testing_support;
 
 namespace fs = std::filesystem;
 
-fs::path scratchDir() { return fs::temp_directory_path() / ("ashgrove-window-test-" + std::to_string(::getpid())); }
-
+// One scratch folder per test process for screenshots and the game's data, removed at exit.
 fs::path scratch(const char* name) {
-  fs::create_directories(scratchDir());
-  return scratchDir() / name;
+  static TempDir dir;
+  return fs::path(dir.path) / name;
 }
-
-// Removes the scratch folder when the suite ends.
-class Scratch : public ::testing::Environment {
- public:
-  void TearDown() override { fs::remove_all(scratchDir()); }
-};
-const auto* const scratchCleanup = ::testing::AddGlobalTestEnvironment(new Scratch);
 
 TEST(Window, SandboxScreenshotShowsTheLitSceneAndThePanel) {
   if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";

@@ -6,7 +6,7 @@
 
 #include "support/picture.h"
 #include "support/process.h"
-#include "support/runtime_fixture.h"
+#include "support/temp_dir.h"
 
 // A world entered the way a player starts it, in a window on a virtual display: first the loading
 // screen with its progress, then the first-person view of the world with the stat bars and the hotbar.

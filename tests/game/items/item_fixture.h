@@ -64,6 +64,8 @@ class ItemWorld : public RuntimeTest {
     hands->Slot2 = makeSlot("Slot2", true);
     clothes = player->add<clothingManager>();
   }
+  // The scene goes first: its record manager saves into the scratch folder as it is destroyed.
+  ~ItemWorld() override { runtime.reset(); }
 
   // A UI cell with icon, drop button, own button and count label.
   inventorySlot* makeSlot(const std::string& name, bool hotbar) {
