@@ -251,13 +251,17 @@ void Runtime::destroyImmediate(Object* object) {
   } else {
     std::erase(pendingDestroy_, object);
   }
-  std::vector<Object*> order{object};
+  runDestroyHooks(*object);
+  freeObject(*object);
+}
+
+void Runtime::runDestroyHooks(Object& top) {
+  std::vector<Object*> order{&top};  // parents before children
   for (std::size_t i = 0; i < order.size(); ++i)
     for (Object* c : order[i]->children_) order.push_back(c);
   for (Object* o : order)
     for (auto& b : o->behaviours_)
       if (b->awoken_) guarded(*b, "onDestroy", [&] { b->onDestroy(); });
-  freeObject(*object);
 }
 
 void Runtime::freeObject(Object& o) {
@@ -286,12 +290,7 @@ void Runtime::runPendingDestroys() {
     for (auto& b : behaviours)
       if (b->awoken_) guarded(*b, "onDestroy", [&] { b->onDestroy(); });
     for (Object* top : batch) {
-      std::vector<Object*> order{top};
-      for (std::size_t i = 0; i < order.size(); ++i)
-        for (Object* c : order[i]->children_) order.push_back(c);
-      for (Object* o : order)
-        for (auto& b : o->behaviours_)
-          if (b->awoken_) guarded(*b, "onDestroy", [&] { b->onDestroy(); });
+      runDestroyHooks(*top);
       toFree.push_back(top);
     }
   }
@@ -376,24 +375,15 @@ void Runtime::frame(float deltaSeconds) {
   while (fixedAccumulator_ + 1e-5f >= Time::fixedDeltaTime) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     TimeDriver::beginFixedStep();
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->isActiveAndEnabled()) guarded(*b, "fixedUpdate", [&] { b->fixedUpdate(); });
-    }
+    eachActive(true, "fixedUpdate", [](Behaviour& b) { b.fixedUpdate(); });
     eachSystem(systems_, [](System& s) { s.physicsStep(Time::fixedDeltaTime); });
     TimeDriver::endFixedStep();
   }
 
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) guarded(*b, "update", [&] { b->update(); });
-  }
+  eachActive(true, "update", [](Behaviour& b) { b.update(); });
   eachSystem(systems_, [](System& s) { s.afterUpdate(); });
   resumeRoutines(false);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) guarded(*b, "lateUpdate", [&] { b->lateUpdate(); });
-  }
+  eachActive(true, "lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
   eachSystem(systems_, [](System& s) { s.render(); });
   resumeRoutines(true);
 
@@ -427,19 +417,11 @@ void Runtime::compact() {
 
 void Runtime::setPaused(bool paused) {
   paused_ = paused;
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->awoken_ && b->isActiveAndEnabled())
-      guarded(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
-  }
+  eachActive(false, "onApplicationPause", [paused](Behaviour& b) { b.onApplicationPause(paused); });
 }
 
 void Runtime::notifyQuit() {
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->awoken_ && b->isActiveAndEnabled())
-      guarded(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
-  }
+  eachActive(false, "onApplicationQuit", [](Behaviour& b) { b.onApplicationQuit(); });
 }
 
 // --- routines ---------------------------------------------------------------

@@ -123,6 +123,16 @@ class Runtime {
   void markDestroyed(Object& o);
   void markDestroyed(Behaviour& b);
   void runPendingDestroys();
+  void runDestroyHooks(Object& top);
+  // Calls a hook on every active, enabled behaviour in creation order; with onlyStarted, only on
+  // those whose start has run, else on those that have awoken.
+  template <class F>
+  void eachActive(bool onlyStarted, const char* hook, F&& call) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && (onlyStarted ? b->started_ : b->awoken_) && b->isActiveAndEnabled()) guarded(*b, hook, [&] { call(*b); });
+    }
+  }
   void freeObject(Object& o);
   void runStarts();
   void resumeRoutines(bool endOfFramePass);
