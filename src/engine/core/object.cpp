@@ -41,9 +41,12 @@ void Object::setLayerRecursively(int layer) {
   for (Object* c : children_) c->setLayerRecursively(layer);
 }
 
+std::vector<Object*>& Object::siblings() const {
+  return parent_ ? parent_->children_ : (isTemplate_ ? runtime_->templateRoots_ : runtime_->roots_);
+}
+
 void Object::detachFromParent() {
-  auto& list = parent_ ? parent_->children_ : (isTemplate_ ? runtime_->templateRoots_ : runtime_->roots_);
-  std::erase(list, this);
+  std::erase(siblings(), this);
 }
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
@@ -61,7 +64,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     parent->children_.push_back(this);
     keptAcrossLoads_ = false;
   } else {
-    (isTemplate_ ? runtime_->templateRoots_ : runtime_->roots_).push_back(this);
+    siblings().push_back(this);
   }
   if (worldPositionStays) {
     setPosition(worldPos);
@@ -103,13 +106,13 @@ Object* Object::find(std::string_view path) const {
 }
 
 int Object::siblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : (isTemplate_ ? runtime_->templateRoots_ : runtime_->roots_);
+  const auto& list = siblings();
   auto it = std::find(list.begin(), list.end(), this);
   return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
 void Object::setSiblingIndex(int index) {
-  auto& list = parent_ ? parent_->children_ : (isTemplate_ ? runtime_->templateRoots_ : runtime_->roots_);
+  auto& list = siblings();
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
   list.erase(it);

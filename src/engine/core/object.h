@@ -124,6 +124,8 @@ class Object {
   void attach(std::unique_ptr<Behaviour> behaviour);
   void refreshActiveInHierarchy(bool parentActive);
   void detachFromParent();
+  // The list this object stands in: its parent's children, or the scene's (or templates') roots.
+  std::vector<Object*>& siblings() const;
 
   Runtime* runtime_;
   std::string name_;
