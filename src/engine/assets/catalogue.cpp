@@ -52,7 +52,10 @@ Json readContentFile(const std::string& assetPath) {
 
 std::shared_ptr<Asset> AssetCatalogue::asset(const std::string& path) {
   if (auto it = assets_.find(path); it != assets_.end()) return it->second;
-  Json j = readContentFile(path);
+  return assetFrom(path, readContentFile(path));
+}
+
+std::shared_ptr<Asset> AssetCatalogue::assetFrom(const std::string& path, const Json& j) {
   std::string file = Content::fileOf(path);
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
     throw DataError(file + ": a data asset needs a \"type\" naming its class");
@@ -78,9 +81,12 @@ Object& AssetCatalogue::templateAt(const std::string& path) {
     if (!it->second) throw DataError(Content::fileOf(path) + ": template refers to itself");
     return *it->second;
   }
-  Json j = readContentFile(path);
+  return templateFrom(path, readContentFile(path));
+}
+
+Object& AssetCatalogue::templateFrom(const std::string& path, const Json& j) {
   std::string file = Content::fileOf(path);
-  if (!j.is_object() || !j.contains("object")) throw DataError(file + ": a template needs an \"object\"");
+  if (!isTemplate(j)) throw DataError(file + ": a template needs an \"object\"");
   templates_[path] = nullptr;
   try {
     Object* t = ObjectLoader::buildTemplate(j["object"], file);
@@ -92,18 +98,24 @@ Object& AssetCatalogue::templateAt(const std::string& path) {
   }
 }
 
-bool AssetCatalogue::isTemplateFile(const std::string& path) {
-  if (auto it = templateFiles_.find(path); it != templateFiles_.end()) return it->second;
-  Json j = readContentFile(path);
-  bool isTemplate = j.is_object() && j.contains("object");
-  templateFiles_[path] = isTemplate;
-  return isTemplate;
+std::vector<std::shared_ptr<Asset>> AssetCatalogue::assetsIn(const std::string& folder) {
+  std::vector<std::shared_ptr<Asset>> out;
+  for (const std::string& p : assetPathsIn(folder)) {
+    if (auto it = assets_.find(p); it != assets_.end()) out.push_back(it->second);
+    else if (templates_.contains(p) || templateFiles_.contains(p)) continue;
+    else if (Json j = readContentFile(p); isTemplate(j)) templateFiles_.insert(p);
+    else out.push_back(assetFrom(p, j));
+  }
+  return out;
 }
 
 std::vector<Object*> AssetCatalogue::templatesIn(const std::string& folder) {
   std::vector<Object*> out;
-  for (const std::string& p : assetPathsIn(folder))
-    if (isTemplateFile(p)) out.push_back(&templateAt(p));
+  for (const std::string& p : assetPathsIn(folder)) {
+    if (assets_.contains(p)) continue;
+    if (templates_.contains(p)) out.push_back(&templateAt(p));
+    else if (Json j = readContentFile(p); isTemplate(j)) out.push_back(&templateFrom(p, j));
+  }
   return out;
 }
 

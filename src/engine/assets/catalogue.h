@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -30,10 +31,8 @@ class AssetCatalogue : public System {
   template <class T>
   std::vector<std::shared_ptr<T>> all(const std::string& folder) {
     std::vector<std::shared_ptr<T>> out;
-    for (const std::string& p : assetPathsIn(folder)) {
-      if (isTemplateFile(p)) continue;
-      if (auto a = std::dynamic_pointer_cast<T>(asset(p))) out.push_back(std::move(a));
-    }
+    for (auto& a : assetsIn(folder))
+      if (auto t = std::dynamic_pointer_cast<T>(std::move(a))) out.push_back(std::move(t));
     return out;
   }
   Object& templateAt(const std::string& path);
@@ -44,10 +43,15 @@ class AssetCatalogue : public System {
   static std::vector<std::string> assetPathsIn(const std::string& folder);
 
  private:
-  bool isTemplateFile(const std::string& path);
+  // Every data asset under the folder, each file read once; template files are passed over.
+  std::vector<std::shared_ptr<Asset>> assetsIn(const std::string& folder);
+  std::shared_ptr<Asset> assetFrom(const std::string& path, const Json& j);
+  Object& templateFrom(const std::string& path, const Json& j);
+  static bool isTemplate(const Json& j) { return j.is_object() && j.contains("object"); }
+
   std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
   std::unordered_map<std::string, Object*> templates_;
-  std::unordered_map<std::string, bool> templateFiles_;
+  std::unordered_set<std::string> templateFiles_;  // seen while listing assets, not built yet
 };
 
 // Reads and parses a JSON file of data/, or throws DataError naming it.
