@@ -5,7 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/navmesh.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/shapes.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/vec.h"
 #include "engine/core/behaviour.h"
-#include "engine/navigation/navmesh.h"
+#include "engine/navigation/nav_mesh.h"
 
 namespace engine {
 

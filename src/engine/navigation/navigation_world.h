@@ -11,7 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/system.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/navmesh.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 
 namespace engine {

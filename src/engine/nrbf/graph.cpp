@@ -46,16 +46,16 @@ std::uint32_t Graph::addLayout(ClassLayout layout) {
 
 // Built in place: moving a whole Object trips g++'s maybe-uninitialized analysis on the variant.
 template <class Body>
-static Ref addObject(std::pmr::vector<Object>& objects, std::int32_t id, Body&& body) {
+static ObjectIndex addObject(std::pmr::vector<Object>& objects, std::int32_t id, Body&& body) {
   Object& o = objects.emplace_back();
   o.id = id;
   o.body.emplace<std::decay_t<Body>>(std::forward<Body>(body));
   return {static_cast<std::uint32_t>(objects.size() - 1)};
 }
 
-Ref Graph::add(std::int32_t id, ClassObject&& object) { return addObject(objects, id, std::move(object)); }
-Ref Graph::add(std::int32_t id, StringObject&& object) { return addObject(objects, id, std::move(object)); }
-Ref Graph::add(std::int32_t id, ArrayObject&& object) {
+ObjectIndex Graph::add(std::int32_t id, ClassObject&& object) { return addObject(objects, id, std::move(object)); }
+ObjectIndex Graph::add(std::int32_t id, StringObject&& object) { return addObject(objects, id, std::move(object)); }
+ObjectIndex Graph::add(std::int32_t id, ArrayObject&& object) {
   void* memory = arena->allocate(sizeof(ArrayObject), alignof(ArrayObject));
   return addObject(objects, id, ArrayBox(new (memory) ArrayObject(std::move(object))));
 }

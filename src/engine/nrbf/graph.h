@@ -36,9 +36,9 @@ struct Null {
   bool operator==(const Null&) const = default;
 };
 // Index into Graph::objects.
-struct Ref {
+struct ObjectIndex {
   std::uint32_t index;
-  bool operator==(const Ref&) const = default;
+  bool operator==(const ObjectIndex&) const = default;
 };
 // .NET decimals travel as their invariant-culture text, NUL-terminated here so that a value stays 16
 // bytes (a read graph keeps the text in its arena; a built one in whatever it was built from).
@@ -57,11 +57,11 @@ struct DateTime {
 };
 
 // A member or element: null, a reference to an object of the graph, or a primitive.
-using Value = std::variant<Null, Ref, bool, std::uint8_t, char32_t, Decimal, double, std::int16_t, std::int32_t,
+using Value = std::variant<Null, ObjectIndex, bool, std::uint8_t, char32_t, Decimal, double, std::int16_t, std::int32_t,
                            std::int64_t, std::int8_t, float, TimeSpan, DateTime, std::uint16_t, std::uint32_t,
                            std::uint64_t>;
 
-// The primitive type a value holds; Null for Null and Ref.
+// The primitive type a value holds; Null for Null and ObjectIndex.
 inline PrimitiveType primitiveTypeOf(const Value& value) {
   // Wire codes in the order of Value's alternatives.
   constexpr PrimitiveType byIndex[] = {
@@ -198,7 +198,7 @@ struct Graph {
   Bounds bounds(std::initializer_list<std::int32_t> list = {}) const { return Bounds(list, arena.get()); }
   // A copy of the text in the arena, NUL-terminated.
   const char* text(std::string_view text) const;
-  const Object& object(Ref ref) const { return objects.at(ref.index); }
+  const Object& object(ObjectIndex ref) const { return objects.at(ref.index); }
   const ClassLayout& layoutOf(const ClassObject& object) const { return layouts.at(object.layout); }
   std::string_view libraryName(std::int32_t library) const {
     return library == noLibrary ? std::string_view{} : std::string_view{libraries.at(library).name};
@@ -207,9 +207,9 @@ struct Graph {
   std::int32_t addLibrary(std::int32_t id, std::string name);
   std::uint32_t addLayout(ClassLayout layout);
   // Taken by reference: a read graph adds hundreds of thousands, and each copy of a body is a stall.
-  Ref add(std::int32_t id, ClassObject&& object);
-  Ref add(std::int32_t id, StringObject&& object);
-  Ref add(std::int32_t id, ArrayObject&& object);
+  ObjectIndex add(std::int32_t id, ClassObject&& object);
+  ObjectIndex add(std::int32_t id, StringObject&& object);
+  ObjectIndex add(std::int32_t id, ArrayObject&& object);
 };
 
 }  // namespace engine::nrbf

@@ -78,7 +78,7 @@ class Reader {
   }
 
   // Reads one object record whose type byte is already consumed; returns it.
-  Ref object(RecordType type, int nesting) {
+  ObjectIndex object(RecordType type, int nesting) {
     if (nesting > maxNesting) fail("records nested too deeply");
     switch (type) {
       case RecordType::BinaryObjectString: {
@@ -113,7 +113,7 @@ class Reader {
     }
   }
 
-  Ref classRecord(RecordType type, int nesting) {
+  ObjectIndex classRecord(RecordType type, int nesting) {
     bool typed = type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
     bool system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
     std::int32_t id = i32();
@@ -142,7 +142,7 @@ class Reader {
     return classMembers(id, index, nesting);
   }
 
-  Ref classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
+  ObjectIndex classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
     // Every member takes at least one byte, so the count is bounded by what is left.
     std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
     if (members > remaining()) fail("class record runs past the end");
@@ -158,7 +158,7 @@ class Reader {
     return add(id, std::move(c));
   }
 
-  Ref binaryArray(int nesting) {
+  ObjectIndex binaryArray(int nesting) {
     std::int32_t id = i32();
     auto shape = static_cast<ArrayShape>(u8());
     if (static_cast<std::uint8_t>(shape) > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
@@ -178,7 +178,7 @@ class Reader {
     return array(id, shape, std::move(lengths), std::move(lowerBounds), std::move(element), nesting);
   }
 
-  Ref array(std::int32_t id, ArrayShape shape, Bounds lengths, Bounds lowerBounds, MemberType element,
+  ObjectIndex array(std::int32_t id, ArrayShape shape, Bounds lengths, Bounds lowerBounds, MemberType element,
                      int nesting) {
     std::uint64_t total = 1;
     for (std::int32_t length : lengths) {
@@ -221,14 +221,14 @@ class Reader {
           return static_cast<std::size_t>(n);
         }
         case RecordType::MemberReference:
-          out.emplace_back(Ref{static_cast<std::uint32_t>(i32())});
+          out.emplace_back(ObjectIndex{static_cast<std::uint32_t>(i32())});
           pending_.push_back(&out.back());
           return 0;
         case RecordType::MemberPrimitiveTyped: primitive(primitiveType(), out); return 0;
         default: {
           if (!isObjectRecord(record)) fail("unexpected record " + std::to_string(static_cast<int>(record)));
           // Written in place, so already read: its index is known.
-          Ref ref = object(record, nesting + 1);
+          ObjectIndex ref = object(record, nesting + 1);
           out.emplace_back(ref);
           return 0;
         }
@@ -239,7 +239,7 @@ class Reader {
   // Member references hold the raw id until every object is known.
   void resolveReferences() {
     for (Value* v : pending_) {
-      Ref& ref = std::get<Ref>(*v);
+      ObjectIndex& ref = std::get<ObjectIndex>(*v);
       auto index = objects_.find(static_cast<std::int32_t>(ref.index));
       if (!index) fail("reference to missing object " + std::to_string(static_cast<std::int32_t>(ref.index)));
       ref.index = *index;
@@ -247,7 +247,7 @@ class Reader {
   }
 
   template <class Body>
-  Ref add(std::int32_t id, Body&& body) {
+  ObjectIndex add(std::int32_t id, Body&& body) {
     if (!objects_.insert(id, static_cast<std::uint32_t>(graph_.objects.size()))) {
       fail("duplicate object id " + std::to_string(id));
     }

@@ -167,7 +167,7 @@ class Writer {
       record(RecordType::ObjectNull);
       return;
     }
-    if (auto* ref = std::get_if<Ref>(&v)) {
+    if (auto* ref = std::get_if<ObjectIndex>(&v)) {
       reference(*ref);
       return;
     }
@@ -177,7 +177,7 @@ class Writer {
     primitive(t, v);
   }
 
-  void reference(Ref ref) {
+  void reference(ObjectIndex ref) {
     if (ref.index >= graph_.objects.size()) throw std::invalid_argument("nrbf: reference outside the graph");
     const Object& target = graph_.objects[ref.index];
     if (state_[ref.index] == State::Unseen) {

@@ -1,6 +1,6 @@
 #include "engine/physics/character_joint.h"
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

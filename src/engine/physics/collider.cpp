@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/heightfield.h"
 #include "engine/physics/layers.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

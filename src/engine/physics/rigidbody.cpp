@@ -4,7 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

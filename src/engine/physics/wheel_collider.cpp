@@ -3,7 +3,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/platform/gl_ui_painter.h"
+#include "engine/render/gl/gl_ui_painter.h"
 #include "engine/platform/sdl_keys.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_renderer.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/platform.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 

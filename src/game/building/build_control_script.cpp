@@ -3,8 +3,8 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "game/items/build_item.h"
-#include "game/items/interactable.h"
-#include "game/items/optimized.h"
+#include "game/items/pickups/interactable.h"
+#include "game/items/pickups/optimized.h"
 #include "game/player/player_controller.h"
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;

@@ -8,7 +8,7 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
 using Slot = ClothingItem::clothingType;

@@ -6,7 +6,7 @@
 #include "game/inventory/scene_instance.h"
 #include "game/items/firearm_item.h"
 #include "game/items/weapon_item.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
 engine::Ref<HandsManager> HandsManager::instance;

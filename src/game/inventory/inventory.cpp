@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "game/inventory/scene_instance.h"
 #include "game/items/item.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
 engine::Ref<Inventory> Inventory::instance;

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/combat/weapon_script.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
 void FirearmItem::equip() {

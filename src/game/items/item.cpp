@@ -5,7 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/items/item_script.h"
+#include "game/items/pickups/item_script.h"
 #include "game/player/player_controller.h"
 
 void Item::equip() {

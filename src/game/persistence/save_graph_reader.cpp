@@ -29,7 +29,7 @@ class RecordReader {
   }
 
   std::shared_ptr<SaveData> read() {
-    const ClassObject& c = classObject(Ref{graph_.root}, "the root");
+    const ClassObject& c = classObject(ObjectIndex{graph_.root}, "the root");
     if (kind(c) != Kind::SaveData) fail("the root is a " + std::string(className(c)) + ", not a SaveData");
     Visit visit(*this, graph_.root);
     auto save = std::make_shared<SaveData>();
@@ -108,14 +108,14 @@ class RecordReader {
   }
 
   const ClassObject& classObject(const Value& v, std::string_view what) const {
-    const auto* ref = std::get_if<Ref>(&v);
+    const auto* ref = std::get_if<ObjectIndex>(&v);
     const ClassObject* c = ref ? graph_.object(*ref).as<ClassObject>() : nullptr;
     if (!c) fail(std::string(what) + " is not a class record");
     return *c;
   }
 
   const ArrayObject& arrayObject(const Value& v, std::string_view what) const {
-    const auto* ref = std::get_if<Ref>(&v);
+    const auto* ref = std::get_if<ObjectIndex>(&v);
     const ArrayObject* a = ref ? graph_.object(*ref).as<ArrayObject>() : nullptr;
     if (!a) fail(std::string(what) + " is not an array");
     if (a->lengths.size() != 1) fail(std::string(what) + " has more than one dimension");
@@ -147,7 +147,7 @@ class RecordReader {
   std::string string(const ClassObject& c, std::string_view name) {
     const Value& v = member(c, name);
     if (std::holds_alternative<Null>(v)) return {};
-    const auto* ref = std::get_if<Ref>(&v);
+    const auto* ref = std::get_if<ObjectIndex>(&v);
     const StringObject* s = ref ? graph_.object(*ref).as<StringObject>() : nullptr;
     if (!s) fail(std::string(className(c)) + "." + std::string(name) + " is not a string");
     return std::string(s->value);
@@ -172,7 +172,7 @@ class RecordReader {
   template <class Record, class Make>
   std::shared_ptr<Record> shared(const Value& v, Make make) {
     if (std::holds_alternative<Null>(v)) return nullptr;
-    const auto* ref = std::get_if<Ref>(&v);
+    const auto* ref = std::get_if<ObjectIndex>(&v);
     if (!ref) fail("a record member holds a primitive");
     if (std::uint32_t at = madeAt_[ref->index]) {
       const Made& made = made_[at - 1];
@@ -280,7 +280,7 @@ class RecordReader {
   template <class Element>
   auto list(const Value& v, Element element) -> std::optional<std::vector<decltype(element(v))>> {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
-    const auto* ref = std::get_if<Ref>(&v);
+    const auto* ref = std::get_if<ObjectIndex>(&v);
     if (!ref) fail("a list member holds a primitive");
     Visit visit(*this, ref->index);
     const ClassObject& c = classObject(v, "a list");
@@ -301,7 +301,7 @@ class RecordReader {
       -> std::optional<std::vector<decltype(element(v))>> {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const ArrayObject& a = arrayObject(v, "an array member");
-    std::uint32_t index = std::get<Ref>(v).index;
+    std::uint32_t index = std::get<ObjectIndex>(v).index;
     bool repeated = state_[index] == State::Done;
     Visit visit(*this, index);
     std::size_t n = count.value_or(a.elements.size());

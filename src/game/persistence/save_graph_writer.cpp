@@ -24,7 +24,7 @@ class GraphBuilder {
     library_ = graph_.addLibrary(0, std::string(saveLibraryName));
     defineLayouts();
     // Numbered as BinaryFormatter numbers them: the root first, then its library.
-    Ref root = newClass(saveData_);
+    ObjectIndex root = newClass(saveData_);
     graph_.libraries[library_].id = nextId_++;
     Values m = graph_.values();
     m.reserve(16);
@@ -120,21 +120,21 @@ class GraphBuilder {
 
   // Adds an empty class object first, so that a record reached again while its members are built is
   // referenced instead of walked again.
-  Ref newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, false, graph_.values()}); }
-  Values& members(Ref ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
+  ObjectIndex newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, false, graph_.values()}); }
+  Values& members(ObjectIndex ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
 
   // A record reached from several places becomes one object. One held by a single pointer can be
   // reached only once, so it stays out of the table.
   template <class Record>
-  std::optional<Ref> known(const std::shared_ptr<Record>& record) const {
+  std::optional<ObjectIndex> known(const std::shared_ptr<Record>& record) const {
     if (record.use_count() == 1) return std::nullopt;
     auto it = shared_.find(record.get());
     if (it == shared_.end()) return std::nullopt;
     return it->second;
   }
   template <class Record>
-  Ref remember(const std::shared_ptr<Record>& record, std::uint32_t layout) {
-    Ref ref = newClass(layout);
+  ObjectIndex remember(const std::shared_ptr<Record>& record, std::uint32_t layout) {
+    ObjectIndex ref = newClass(layout);
     if (record.use_count() > 1) shared_.emplace(record.get(), ref);
     return ref;
   }
@@ -167,18 +167,18 @@ class GraphBuilder {
     if (!record) return Null{};
     if (auto ref = known(record)) return *ref;
     if (auto* firearm = dynamic_cast<const FirearmItemData*>(record.get())) {
-      Ref ref = remember(record, firearmItemData_);
+      ObjectIndex ref = remember(record, firearmItemData_);
       members(ref) = graph_.values({item(firearm->magItem), itemArray(firearm->attachedAttachments),
                                     string(record->id), string(record->title), string(record->type)});
       return ref;
     }
     if (auto* magazine = dynamic_cast<const MagItemData*>(record.get())) {
-      Ref ref = remember(record, magItemData_);
+      ObjectIndex ref = remember(record, magItemData_);
       members(ref) = graph_.values(
           {magazine->currentAmmo, string(record->id), string(record->title), string(record->type)});
       return ref;
     }
-    Ref ref = remember(record, itemData_);
+    ObjectIndex ref = remember(record, itemData_);
     members(ref) = graph_.values({string(record->id), string(record->title), string(record->type)});
     return ref;
   }
@@ -188,7 +188,7 @@ class GraphBuilder {
     if (auto ref = known(record)) return *ref;
     auto* storage = dynamic_cast<const StorageStructureData*>(record.get());
     auto* spawner = dynamic_cast<const SpawnerStructureData*>(record.get());
-    Ref ref = remember(record, storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
+    ObjectIndex ref = remember(record, storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
     Values m = graph_.values();
     m.reserve(storage || spawner ? 6 : 5);
     if (storage) m.push_back(itemList(storage->storedItems));
@@ -205,7 +205,7 @@ class GraphBuilder {
   Value vehicle(const std::shared_ptr<VehicleData>& record) {
     if (!record) return Null{};
     if (auto ref = known(record)) return *ref;
-    Ref ref = remember(record, vehicleData_);
+    ObjectIndex ref = remember(record, vehicleData_);
     members(ref) = graph_.values({string(record->title), vec3(record->position), vec3(record->rotation), record->health});
     return ref;
   }
@@ -213,7 +213,7 @@ class GraphBuilder {
   Value spawn(const std::shared_ptr<VehicleSpawnData>& record) {
     if (!record) return Null{};
     if (auto ref = known(record)) return *ref;
-    Ref ref = remember(record, vehicleSpawnData_);
+    ObjectIndex ref = remember(record, vehicleSpawnData_);
     members(ref) = graph_.values({record->canSpawn, vec3(record->position)});
     return ref;
   }
@@ -222,7 +222,7 @@ class GraphBuilder {
   template <class T, class Element>
   Value list(const std::vector<T>* values, std::uint32_t listLayout, const MemberType& elementType, Element element) {
     if (!values) return Null{};
-    Ref ref = newClass(listLayout);
+    ObjectIndex ref = newClass(listLayout);
     Value items = array(*values, elementType, element);
     members(ref) = graph_.values({items, static_cast<std::int32_t>(values->size()), std::int32_t{0}});
     return ref;
@@ -235,7 +235,7 @@ class GraphBuilder {
 
   template <class T, class Element>
   Value array(const std::vector<T>& values, const MemberType& elementType, Element element) {
-    Ref ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, graph_.bounds({static_cast<std::int32_t>(values.size())}),
+    ObjectIndex ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, graph_.bounds({static_cast<std::int32_t>(values.size())}),
                                                 graph_.bounds(), elementType, graph_.values()});
     Values elements = graph_.values();
     elements.reserve(values.size());
@@ -265,7 +265,7 @@ class GraphBuilder {
   SerializationInfo info_;
   std::int32_t nextId_ = 1;
   std::int32_t library_ = noLibrary;
-  std::unordered_map<const void*, Ref> shared_;
+  std::unordered_map<const void*, ObjectIndex> shared_;
   std::uint32_t saveData_ = 0, itemData_ = 0, magItemData_ = 0, firearmItemData_ = 0,
                 structureData_ = 0, storageStructureData_ = 0, spawnerStructureData_ = 0, vehicleData_ = 0,
                 vehicleSpawnData_ = 0, itemList_ = 0, structureList_ = 0, vehicleList_ = 0, spawnList_ = 0,

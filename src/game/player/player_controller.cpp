@@ -15,12 +15,12 @@
 #include "game/inventory/inventory.h"
 #include "game/items/build_item.h"
 #include "game/items/firearm_item.h"
-#include "game/items/interactable.h"
-#include "game/items/item_script.h"
-#include "game/items/optimized.h"
+#include "game/items/pickups/interactable.h"
+#include "game/items/pickups/item_script.h"
+#include "game/items/pickups/optimized.h"
 #include "game/items/weapon_item.h"
 #include "game/persistence/save_data.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/spawn_handler.h"
 
 engine::Ref<playerController> playerController::instance;

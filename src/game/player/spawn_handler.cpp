@@ -10,9 +10,9 @@
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
-#include "game/items/drop_loot.h"
+#include "game/items/pickups/drop_loot.h"
 #include "game/persistence/save_data.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
 engine::Ref<SpawnHandler> SpawnHandler::instance;

@@ -22,7 +22,7 @@ std::string readFixture(const std::string& name) {
 
 template <class Body>
 const Body& body(const Graph& g, Value v) {
-  return *g.object(std::get<Ref>(v)).as<Body>();
+  return *g.object(std::get<ObjectIndex>(v)).as<Body>();
 }
 
 // A graph touching every member kind, primitive type and array shape the format has.
@@ -64,26 +64,26 @@ Graph everyKindGraph() {
   std::uint32_t childLayout = g.addLayout({"Child", lib, {"v"}, {MemberType::ofPrimitive(PrimitiveType::Int32)}, true});
   std::uint32_t guidLayout = g.addLayout({"System.Guid", noLibrary, {"_a"}, {}, false});
 
-  Ref root = g.add(1, ClassObject{allLayout, false, values});
-  Ref text = g.add(3, StringObject{"héllo ✓"});
-  Ref guid = g.add(4, ClassObject{guidLayout, false, {std::int32_t{9}}});
-  Ref child = g.add(5, ClassObject{childLayout, false, {std::int32_t{1}}});
-  Ref inlineChild = g.add(-6, ClassObject{childLayout, true, {std::int32_t{2}}});
+  ObjectIndex root = g.add(1, ClassObject{allLayout, false, values});
+  ObjectIndex text = g.add(3, StringObject{"héllo ✓"});
+  ObjectIndex guid = g.add(4, ClassObject{guidLayout, false, {std::int32_t{9}}});
+  ObjectIndex child = g.add(5, ClassObject{childLayout, false, {std::int32_t{1}}});
+  ObjectIndex inlineChild = g.add(-6, ClassObject{childLayout, true, {std::int32_t{2}}});
   Values objects{child, Null{}, std::int32_t{5}, text};
   objects.resize(objects.size() + 300);  // a run long enough for ObjectNullMultiple
   objects.push_back(Null{});
   objects.push_back(Null{});
   objects.push_back(false);
-  Ref objectArray = g.add(7, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(objects.size())}, {},
+  ObjectIndex objectArray = g.add(7, ArrayObject{ArrayShape::Single, {static_cast<std::int32_t>(objects.size())}, {},
                                          MemberType::of(BinaryType::Object), objects});
-  Ref stringArray = g.add(8, ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::String),
+  ObjectIndex stringArray = g.add(8, ArrayObject{ArrayShape::Single, {3}, {}, MemberType::of(BinaryType::String),
                                          {text, Null{}, Null{}}});
-  Ref intArray = g.add(9, ArrayObject{ArrayShape::Single, {2}, {}, MemberType::ofPrimitive(PrimitiveType::Int32),
+  ObjectIndex intArray = g.add(9, ArrayObject{ArrayShape::Single, {2}, {}, MemberType::ofPrimitive(PrimitiveType::Int32),
                                       {std::int32_t{1}, std::int32_t{2}}});
-  Ref grid = g.add(10, ArrayObject{ArrayShape::RectangularOffset, {2, 3}, {1, -1},
+  ObjectIndex grid = g.add(10, ArrayObject{ArrayShape::RectangularOffset, {2, 3}, {1, -1},
                                    MemberType::ofPrimitive(PrimitiveType::Double),
                                    {0.0, 1.0, 2.0, 3.0, 4.0, 5.0}});
-  Ref jagged = g.add(11, ArrayObject{ArrayShape::Jagged, {2}, {}, MemberType::ofPrimitiveArray(PrimitiveType::Int32),
+  ObjectIndex jagged = g.add(11, ArrayObject{ArrayShape::Jagged, {2}, {}, MemberType::ofPrimitiveArray(PrimitiveType::Int32),
                                      {intArray, Null{}}});
   auto& members = g.objects[root.index].as<ClassObject>()->members;
   for (Value v : std::initializer_list<Value>{text, 2.5f, guid, child, inlineChild, objectArray, stringArray,

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game/register_types.h"
+#include "app/ashgrove/register.h"
 #include "engine/app/application.h"
 #include "engine/app/preferences.h"
 #include "engine/input/input.h"
@@ -14,8 +14,8 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/persistence/serialization_manager.h"
-#include "game/persistence/world/enter_world.h"
-#include "game/persistence/world/save_load_manager.h"
+#include "game/persistence/scene/enter_world.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/spawn_handler.h"
 #include "support/runtime_fixture.h"

@@ -6,7 +6,7 @@
 #include "game/inventory/clothing_manager.h"
 #include "game/items/clothing_item.h"
 #include "game/integration/game_scene_fixture.h"
-#include "game/items/item_script.h"
+#include "game/items/pickups/item_script.h"
 
 namespace {
 

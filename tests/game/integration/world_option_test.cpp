@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/game/game_loop.h"
-#include "app/game/options.h"
+#include "app/ashgrove/game_loop.h"
+#include "app/ashgrove/options.h"
 #include "engine/app/application.h"
 #include "game/persistence/serialization_manager.h"
 #include "support/runtime_fixture.h"

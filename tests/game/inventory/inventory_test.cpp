@@ -7,7 +7,7 @@
 #include "game/inventory/inventory_ui.h"
 #include "game/items/clothing_item.h"
 #include "game/items/firearm_item.h"
-#include "game/items/item_script.h"
+#include "game/items/pickups/item_script.h"
 #include "game/items/magazine_item.h"
 #include "game/items/item_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "game/items/build_item.h"
 #include "game/items/consumable_item.h"
 #include "game/items/firearm_item.h"
-#include "game/items/item_script.h"
+#include "game/items/pickups/item_script.h"
 #include "game/items/magazine_item.h"
 #include "game/items/weapon_item.h"
 #include "game/items/item_fixture.h"

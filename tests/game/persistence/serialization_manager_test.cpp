@@ -251,7 +251,7 @@ ClassObject& classNamed(Graph& g, std::string_view name) {
 }
 Value& memberOf(Graph& g, ClassObject& c, std::string_view name) { return c.members[g.layoutOf(c).find(name)]; }
 template <class Body>
-Body& target(Graph& g, const Value& v) { return *g.objects[std::get<Ref>(v).index].as<Body>(); }
+Body& target(Graph& g, const Value& v) { return *g.objects[std::get<ObjectIndex>(v).index].as<Body>(); }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "game/items/clothing_item.h"
-#include "game/items/drop_loot.h"
-#include "game/items/item_script.h"
+#include "game/items/pickups/drop_loot.h"
+#include "game/items/pickups/item_script.h"
 #include "game/items/item_fixture.h"
 #include "game/player/spawn_handler.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/layers.h"
 #include "engine/physics/shapes.h"
-#include "game/items/drop_loot.h"
-#include "game/items/item_script.h"
-#include "game/items/iteract_generator.h"
-#include "game/items/optimized.h"
+#include "game/items/pickups/drop_loot.h"
+#include "game/items/pickups/item_script.h"
+#include "game/items/pickups/iteract_generator.h"
+#include "game/items/pickups/optimized.h"
 #include "game/items/item_fixture.h"
 
 namespace {

@@ -1,0 +1,65 @@
+#include "app/ashgrove/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+std::string_view valueOf(int& i, int argc, char** argv, std::string_view flag) {
+  if (i + 1 >= argc) throw std::invalid_argument(std::string(flag) + " needs a value");
+  return argv[++i];
+}
+
+template <class T>
+T number(std::string_view text, std::string_view flag) {
+  T v{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw std::invalid_argument(std::string(flag) + " expects a number, not \"" + std::string(text) + "\"");
+  return v;
+}
+
+}  // namespace
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--frames") {
+      o.frames = number<int>(valueOf(i, argc, argv, a), a);
+      if (o.frames < 0) throw std::invalid_argument("--frames expects a count of 0 or more");
+    } else if (a == "--data-dir") o.dataDir = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--seed") o.seed = number<std::uint32_t>(valueOf(i, argc, argv, a), a);
+    else if (a == "--frame-time") {
+      float s = number<float>(valueOf(i, argc, argv, a), a);
+      if (!(s > 0 && s <= 1 && std::isfinite(s))) throw std::invalid_argument("--frame-time expects seconds between 0 and 1");
+      o.frameTime = s;
+    } else if (a == "--scene") o.scene = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--world") o.world = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--screenshot") o.screenshot = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--input-script") o.inputScript = std::string(valueOf(i, argc, argv, a));
+    else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
+  }
+  return o;
+}
+
+const char* usageText() {
+  return "Usage: ashgrove [options]\n"
+         "\n"
+         "  --help             show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "  --headless         run without a window, GPU or sound device\n"
+         "  --frames N         run N frames, then quit as if the player closed the game\n"
+         "  --frame-time S     advance every frame by S seconds (headless default 1/60)\n"
+         "  --seed N           seed all randomness with N\n"
+         "  --data-dir DIR     keep saves, preferences and logs in DIR\n"
+         "  --scene NAME       start in the scene NAME instead of the main menu\n"
+         "  --world NAME       enter the world NAME (created when it has no save yet)\n"
+         "  --screenshot FILE  after the last frame, save the picture as PNG\n"
+         "  --input-script F   play the keys, mouse moves and touches written in F, frame by frame\n";
+}

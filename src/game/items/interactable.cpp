@@ -1,5 +1,0 @@
-#include "game/items/interactable.h"
-
-void Interactable::start() { object().setTag("Interactable"); }
-
-void Interactable::Interact(engine::Object&) {}
