@@ -1,4 +1,5 @@
 #include "game/building/build_control_script.h"
+#include "game/common/scene_instance.h"
 
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
@@ -9,7 +10,7 @@
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;
 
-void BuildControlScript::awake() { instance = this; }
+void BuildControlScript::awake() { claimInstance(instance, this); }
 
 void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem) {
   currentItem = std::move(buildItem);

@@ -1,4 +1,5 @@
 #include "game/inventory/clothing_manager.h"
+#include "game/common/scene_instance.h"
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -15,7 +16,7 @@ using Slot = ClothingItem::clothingType;
 
 engine::Ref<clothingManager> clothingManager::instance;
 
-void clothingManager::awake() { instance = this; }
+void clothingManager::awake() { claimInstance(instance, this); }
 
 void clothingManager::equip(std::shared_ptr<ClothingItem> clothing) {
   try {

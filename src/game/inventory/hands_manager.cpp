@@ -3,7 +3,7 @@
 #include "game/building/build_control_script.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
-#include "game/inventory/scene_instance.h"
+#include "game/common/scene_instance.h"
 #include "game/items/firearm_item.h"
 #include "game/items/weapon_item.h"
 #include "game/persistence/scene/save_load_manager.h"
@@ -15,7 +15,7 @@ bool isHotbarItem(const Item& item) {
   return dynamic_cast<const WeaponItem*>(&item) || dynamic_cast<const FirearmItem*>(&item);
 }
 
-void HandsManager::awake() { registerInstance(instance, this, "HandsManager"); }
+void HandsManager::awake() { claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of HandsManager found!"); }
 
 void HandsManager::UpdateUI() {
   for (inventorySlot* slot : {Slot1.get(), Slot2.get()}) {

@@ -4,14 +4,14 @@
 #include <iterator>
 
 #include "engine/core/log.h"
-#include "game/inventory/scene_instance.h"
+#include "game/common/scene_instance.h"
 #include "game/items/item.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
 engine::Ref<Inventory> Inventory::instance;
 
-void Inventory::awake() { registerInstance(instance, this, "Inventory"); }
+void Inventory::awake() { claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of Inventory found!"); }
 
 void Inventory::start() { space = defaultSpace; }
 

@@ -1,4 +1,5 @@
 #include "game/inventory/inventory_ui.h"
+#include "game/common/scene_instance.h"
 
 #include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
@@ -9,7 +10,7 @@
 
 engine::Ref<InventoryUI> InventoryUI::instance;
 
-void InventoryUI::awake() { instance = this; }
+void InventoryUI::awake() { claimInstance(instance, this); }
 
 void InventoryUI::start() {
   AdditionalSpaceParents.assign(ClothingItem::slotCount, nullptr);

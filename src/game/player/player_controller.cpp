@@ -1,4 +1,5 @@
 #include "game/player/player_controller.h"
+#include "game/common/scene_instance.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,7 +28,7 @@ engine::Ref<playerController> playerController::instance;
 
 void playerController::awake() {
   attacking = false;
-  instance = this;
+  claimInstance(instance, this);
   const SaveData& record = *SaveData::current();
   health = record.health;
   hunger = record.hunger;

@@ -1,4 +1,5 @@
 #include "game/player/spawn_handler.h"
+#include "game/common/scene_instance.h"
 
 #include <cmath>
 
@@ -33,8 +34,7 @@ void show(const engine::Ref<engine::ui::Canvas>& canvas, bool visible) {
 
 void SpawnHandler::awake() {
   show(loadingScreen, true);
-  if (instance && instance.get() != this) engine::Log::error("2 instances of spawnHandler");
-  instance = this;
+  claimInstance(instance, this, SecondInstance::TakesOver, "2 instances of spawnHandler");
 }
 
 void SpawnHandler::start() {

@@ -1,4 +1,5 @@
 #include "game/world/envoirnment_controller.h"
+#include "game/common/scene_instance.h"
 
 #include <sstream>
 
@@ -9,7 +10,7 @@
 engine::Ref<EnvoirnmentController> EnvoirnmentController::instance;
 
 void EnvoirnmentController::awake() {
-  instance = this;
+  claimInstance(instance, this);
   skyboxMat = runtime().service<engine::RenderSystem>().settings.skybox;
 }
 

@@ -1,4 +1,5 @@
 #include "game/persistence/scene/save_load_manager.h"
+#include "game/common/scene_instance.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +56,7 @@ void requireItem(const std::shared_ptr<Item>& item) {
 }  // namespace
 
 void SaveLoadManager::awake() {
-  instance = this;
+  claimInstance(instance, this);
   AllItems = engine::AssetCatalogue::get().all<Item>(itemsFolder);
   completeRecord(*SaveData::current());
   hourSeen = SaveData::current()->timeOfDay;
