@@ -102,7 +102,8 @@ struct JointEntry {
 };
 
 // Owns the Bullet world of one runtime: bodies, shapes, wheels, the fixed step and the
-// contacts it delivers.
+// contacts it delivers. The step is in physics_world.cpp; bodies, joints and contacts each in
+// their own world_*.cpp.
 class PhysicsWorld : public System {
  public:
   PhysicsWorld();
