@@ -11,7 +11,6 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/character_joint.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -26,6 +25,8 @@ bool isDynamic(const Proxy& p) { return p.kind == Proxy::Kind::Body && !p.body->
 // Which pairs Bullet considers at all: a pair needs a body or character on one side,
 // layers that collide, and two different owners.
 struct PairFilter : btOverlapFilterCallback {
+  explicit PairFilter(const ProjectSettings& s) : settings(s) {}
+  const ProjectSettings& settings;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const Proxy* a = proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Proxy* b = proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
@@ -38,7 +39,7 @@ struct PairFilter : btOverlapFilterCallback {
     // a character meets solid static shapes by its own sweeps
     bool aCharacter = a->kind == Proxy::Kind::Character, bCharacter = b->kind == Proxy::Kind::Character;
     if ((aCharacter && !isMover(*b) && !b->trigger) || (bCharacter && !isMover(*a) && !a->trigger)) return false;
-    return PhysicsSettings::collides(a->layer, b->layer);
+    return settings.collides(a->layer, b->layer);
   }
 };
 
@@ -51,14 +52,15 @@ int depthOf(const Object& o) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : settings_(ProjectSettings::current()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<Broadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      filter_(std::make_unique<PairFilter>()),
+      filter_(std::make_unique<PairFilter>(settings_)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
-  world_->setGravity(toBt(PhysicsSettings::gravity()));  // also applies the layer names
+  world_->setGravity(toBt(settings_.gravity));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setForceUpdateAllAabbs(false);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/quat.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/runtime.h"
 #include "engine/core/system.h"
 #include "engine/physics/broadphase.h"
@@ -137,6 +138,8 @@ class PhysicsWorld : public System {
   }
 
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
+  // The project settings the world was made with: its layers collide by them until it ends.
+  const ProjectSettings& settings() const { return settings_; }
   btRigidBody& bodyOf(Rigidbody& rb);
   btRaycastVehicle* vehicleOf(const WheelCollider& w, int& index);
   const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
@@ -201,6 +204,7 @@ class PhysicsWorld : public System {
   void endContacts(const Collider& c);
   void deliver(const Contact& contact, Phase phase);
 
+  const ProjectSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<Broadphase> broadphase_;

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/catalogue.h"
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 #include "engine/assets/object_loader.h"
 #include "engine/scene/scene_manager.h"
 #include "support/runtime_fixture.h"
