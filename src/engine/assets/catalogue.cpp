@@ -65,6 +65,7 @@ std::shared_ptr<Asset> AssetCatalogue::assetFrom(const std::string& path, const 
     AssetContext ctx(*this);
     ctx.file = file;
     loadFields(info->fields, a.get(), j, ctx, {"type"});
+    if (info->validate) info->validate(*a, j, ctx);
   } catch (...) {
     assets_.erase(path);
     throw;

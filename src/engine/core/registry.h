@@ -68,6 +68,10 @@ class LoadContext {
   [[noreturn]] void fail(const std::string& what) const {
     throw DataError(file + ": field '" + field + "': " + what);
   }
+  [[noreturn]] void fail(const std::string& fieldName, const std::string& what) {
+    field = fieldName;
+    fail(what);
+  }
 };
 
 template <class T>
@@ -75,6 +79,11 @@ class Reflect;
 
 template <class T>
 concept Reflected = requires(Reflect<T>& r) { T::reflect(r); };
+
+// A data asset class may check its loaded fields together, with the file's text at hand:
+//   void validate(const Json& source, LoadContext& c) const;   (c.fail(field, what) refuses it)
+template <class T>
+concept Validated = requires(const T& t, const Json& j, LoadContext& c) { t.validate(j, c); };
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -368,6 +377,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::function<std::unique_ptr<Behaviour>()> makeBehaviour;  // behaviour types
   std::function<std::shared_ptr<Asset>()> makeAsset;          // data asset classes
+  std::function<void(const Asset&, const Json&, LoadContext&)> validate;  // after a load from data, if any
 
   const FieldInfo* field(std::string_view fieldName) const;
   void copyFields(void* destination, const void* source, const CopyContext& c) const;
@@ -393,6 +403,8 @@ class Registry {
       if constexpr (std::is_base_of_v<Behaviour, T>) info.makeBehaviour = [] { return std::make_unique<T>(); };
       else info.makeAsset = [] { return std::make_shared<T>(); };
     }
+    if constexpr (std::is_base_of_v<Asset, T> && Validated<T>)
+      info.validate = [](const Asset& a, const Json& j, LoadContext& c) { static_cast<const T&>(a).validate(j, c); };
     return insert(std::move(info));
   }
 
