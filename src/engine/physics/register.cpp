@@ -12,7 +12,7 @@
 namespace engine {
 
 void registerPhysicsTypes() {
-  ProjectSettings::current();  // a bad settings file is a content error now, not in the first query
+  ProjectSettings::current();  // so a bad settings file is reported at start-up, not at the first query
   Registry& r = Registry::global();
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
