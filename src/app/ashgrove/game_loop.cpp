@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
-#include "app/ashgrove/message_screen.h"
+#include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/register.h"
+#include "app/ashgrove/scene_failures.h"
+#include "app/ashgrove/unsaved_world_prompt.h"
 #include "common/random.h"
 #include "engine/app/application.h"
 #include "engine/app/files.h"
@@ -15,7 +16,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
-#include "engine/core/time.h"
 #include "engine/input/input_script.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
@@ -23,14 +23,12 @@
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
 #include "game/persistence/scene/enter_world.h"
-#include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
 
 // Set to 1 to lift the frame-rate cap and vsync, as --uncapped does.
 constexpr const char* uncappedPrefName = "uncappedFrameRate";
-constexpr int menuSceneIndex = 0;
 
 bool displayAvailable() {
   auto set = [](const char* v) { return std::getenv(v) && *std::getenv(v); };
@@ -83,94 +81,9 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
     }
     scenes.loadScene(*options.scene);
   } else {
-    scenes.loadScene(menuSceneIndex);
+    scenes.loadScene(SceneFailures::menuSceneIndex);
   }
   return true;
-}
-
-// A scene whose content is broken cannot be played. Headless, the run ends with the reason; in a window
-// the player reads it and goes back to the menu (or quits, when the menu itself is what broke).
-class SceneFailures {
- public:
-  SceneFailures(engine::SceneManager& scenes, bool headless) : scenes_(scenes), headless_(headless) {
-    scenes.sceneFailed.add(
-        [this](int index, const std::string& scene, const std::string& reason) { failed(index, scene, reason); });
-  }
-  const std::optional<std::string>& failure() const { return failure_; }
-  bool endsTheRun() const { return failure_ && headless_; }
-
- private:
-  void failed(int index, const std::string& scene, const std::string& reason) {
-    failure_ = "the scene \"" + scene + "\" could not be loaded: " + reason;
-    if (headless_) return;
-    if (screen_) engine::destroy(&screen_->object());
-    bool menuWorks = index != menuSceneIndex && scenes_.hasScene(menuSceneIndex);
-    std::string message = reason + "\n\nThis part of the game cannot be played until the file is mended.";
-    MessageChoice leave = menuWorks ? MessageChoice{"Back to the menu", [this] { scenes_.loadScene(menuSceneIndex); }}
-                                    : MessageChoice{"Quit", [] { engine::Application::quit(); }};
-    screen_ = MessageScreen::show("A game file is broken", message, {leave});
-  }
-
-  engine::SceneManager& scenes_;
-  bool headless_;
-  std::optional<std::string> failure_;
-  engine::Ref<MessageScreen> screen_;
-};
-
-// Frames as the loop runs them: events, the frame, the picture.
-class FrameDriver {
- public:
-  FrameDriver(engine::Runtime& runtime, engine::Platform& platform, const Options& options)
-      : runtime_(runtime), platform_(platform), fixed_(options.frameTime), last_(platform.now()) {}
-
-  // False once the window was closed.
-  bool step() {
-    if (!platform_.pumpEvents(runtime_)) return false;
-    float dt = fixed_.value_or(1.0f / 60.0f);
-    if (!platform_.headless() && !fixed_) {
-      double now = platform_.now();
-      dt = static_cast<float>(now - last_);
-      last_ = now;
-    }
-    runtime_.frame(dt);
-    platform_.present();
-    return true;
-  }
-
- private:
-  engine::Runtime& runtime_;
-  engine::Platform& platform_;
-  std::optional<float> fixed_;
-  double last_;
-};
-
-// Why the world could not be saved when the game quit; empty when it was saved or there is no world.
-std::string unsavedWorld() {
-  const auto& manager = SaveLoadManager::instance;
-  return manager ? manager->saveError() : std::string();
-}
-
-// A world that could not be saved at quit: the player is told why and may try again (after freeing
-// space, say) or quit without it. True once it was saved.
-bool askToSaveAgain(FrameDriver& frames) {
-  enum class Choice { None, TryAgain, QuitAnyway } choice = Choice::None;
-  auto message = [] {
-    return "The world " + SerializationManager::printableName(SaveData::current()->saveName) +
-           " could not be saved:\n" + unsavedWorld() + "\n\nWhat was played since the last save is lost if you quit now.";
-  };
-  engine::Time::setTimeScale(0);  // the world holds still while the player decides
-  engine::Application::cancelQuit();
-  engine::Ref<MessageScreen> screen = MessageScreen::show(
-      "The world could not be saved", message(),
-      {{"Try again", [&] { choice = Choice::TryAgain; }}, {"Quit anyway", [&] { choice = Choice::QuitAnyway; }}});
-  // Closing the window or another quit request while the question stands is quitting anyway.
-  while (frames.step() && !engine::Application::quitRequested() && choice != Choice::QuitAnyway) {
-    if (choice != Choice::TryAgain) continue;
-    choice = Choice::None;
-    if (SaveLoadManager::instance->updateSave()) return true;
-    screen->setMessage(message());
-  }
-  return false;
 }
 
 }  // namespace
@@ -229,11 +142,9 @@ int runGame(const Options& options) {
   // A terminal closed or a session ending quits as the player would, saving the world.
   engine::Application::quitOnSignals();
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
-  FrameDriver frames(runtime, *platform, options);
+  FrameDriver frames(runtime, *platform, options.frameTime);
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame)
     if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
-  if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
-    engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
 
   runtime.notifyQuit();
   int status = 0;
@@ -248,5 +159,7 @@ int runGame(const Options& options) {
       status = 1;
     }
   }
+  if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
+    engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
   return status;
 }
