@@ -25,9 +25,9 @@ std::string SerializationManager::nameProblem(const std::string& name) {
 
 bool SerializationManager::isValidName(const std::string& name) { return nameProblem(name).empty(); }
 
-std::string SerializationManager::printableName(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
+std::string SerializationManager::printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -44,8 +44,10 @@ std::string SerializationManager::printableName(const std::string& name) {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
 }
+
+std::string SerializationManager::printableName(const std::string& name) { return "\"" + printable(name) + "\""; }
 
 std::string SerializationManager::saveFolder() { return engine::Application::persistentDataPath() + "/savegame/"; }
 
@@ -87,7 +89,7 @@ std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {
     return loadFile(savePath(name));
   } catch (const std::exception& e) {
     engine::Log::error("Failed to load file");
-    engine::Log::error(e.what());
+    engine::Log::error(printable(e.what()));
     return nullptr;
   }
 }

@@ -38,7 +38,10 @@ class SerializationManager {
   static bool isValidName(const std::string& name);
   // Why a world may not have this name, or empty when it may.
   static std::string nameProblem(const std::string& name);
-  // The name in quotes for the terminal and the log, control characters escaped.
+  // Text that may carry a world name (a name, a path, a reason naming a path) as the terminal and the
+  // log may show it: control characters, quotes and backslashes escaped.
+  static std::string printable(const std::string& text);
+  // The name in quotes, escaped as printable does.
   static std::string printableName(const std::string& name);
   static std::string saveFolder();
   static std::string savePath(const std::string& name);

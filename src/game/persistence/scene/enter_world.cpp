@@ -25,7 +25,7 @@ EnterWorldResult enterWorld(const std::string& name) {
   try {
     SerializationManager::save(name, *world);
   } catch (const std::exception& e) {
-    return {"the new world " + shown + " cannot be saved: " + e.what()};
+    return {"the new world " + shown + " cannot be saved: " + SerializationManager::printable(e.what())};
   }
   SaveData::setCurrent(world);
   return {{}, true};

@@ -199,7 +199,7 @@ bool SaveLoadManager::updateSave() {
   try {
     saveError_ = SerializationManager::save(record.saveName, record) ? "" : "its name cannot be a file name";
   } catch (const std::exception& e) {
-    saveError_ = e.what();
+    saveError_ = SerializationManager::printable(e.what());
   }
   if (!saveError_.empty())
     engine::Log::error("The world " + SerializationManager::printableName(record.saveName) + " cannot be saved: " + saveError_);
