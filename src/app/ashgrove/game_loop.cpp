@@ -99,13 +99,14 @@ int runGame(const Options& options) {
   openLogFile();
   removeStaleTemporaryFiles();
   if (options.seed) Random::seed(*options.seed);
+  const bool uncapped = options.uncapped || engine::Preferences::getInt(uncappedPrefName) != 0;
   std::unique_ptr<engine::Platform> platform;
   if (options.headless) {
     platform = engine::makeHeadlessPlatform();
   } else {
     std::string why;
     engine::WindowSettings window;
-    window.uncapped = options.uncapped || engine::Preferences::getInt(uncappedPrefName) != 0;
+    window.uncapped = uncapped;
     platform = engine::makeSdlPlatform(window, why);
     if (!platform) {
       std::cerr << "ashgrove: the game window cannot open: " << why << "\n"
@@ -143,8 +144,15 @@ int runGame(const Options& options) {
   engine::Application::quitOnSignals();
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
   FrameDriver frames(runtime, *platform, options.frameTime);
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame)
+  const double began = platform->now();
+  int played = 0;
+  for (; options.frames < 0 || played < options.frames; ++played)
     if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
+  if (uncapped && played > 0) {
+    double seconds = platform->now() - began;
+    engine::Log::info(std::to_string(played) + " frames in " + std::to_string(seconds) + " s: " +
+                      std::to_string(static_cast<int>(played / seconds)) + " frames a second");
+  }
 
   runtime.notifyQuit();
   int status = 0;

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -48,7 +47,7 @@ std::string kindOf(mode_t mode) {
   if (S_ISFIFO(mode)) return "a fifo";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+  return "something other than a file";
 }
 
 std::string folderOf(const std::string& path) {
