@@ -4,10 +4,13 @@
 #include "engine/app/application.h"
 #include "engine/core/runtime.h"
 
-SceneFailures::SceneFailures(engine::SceneManager& scenes, bool headless) : scenes_(scenes), headless_(headless) {
-  scenes.sceneFailed.add(
-      [this](int index, const std::string& scene, const std::string& reason) { failed(index, scene, reason); });
-}
+SceneFailures::SceneFailures(engine::SceneManager& scenes, bool headless)
+    : scenes_(scenes),
+      headless_(headless),
+      subscription_(scenes.sceneFailed.add(
+          [this](int index, const std::string& scene, const std::string& reason) { failed(index, scene, reason); })) {}
+
+SceneFailures::~SceneFailures() { scenes_.sceneFailed.remove(subscription_); }
 
 void SceneFailures::failed(int index, const std::string& scene, const std::string& reason) {
   failure_ = "the scene \"" + scene + "\" could not be loaded: " + reason;

@@ -14,6 +14,9 @@ class SceneFailures {
   static constexpr int menuSceneIndex = 0;
 
   SceneFailures(engine::SceneManager& scenes, bool headless);
+  ~SceneFailures();
+  SceneFailures(const SceneFailures&) = delete;
+  SceneFailures& operator=(const SceneFailures&) = delete;
   // What went wrong last, for the terminal; none while every scene loaded.
   const std::optional<std::string>& failure() const { return failure_; }
   bool endsTheRun() const { return failure_ && headless_; }
@@ -23,6 +26,7 @@ class SceneFailures {
 
   engine::SceneManager& scenes_;
   bool headless_;
+  decltype(engine::SceneManager::sceneFailed)::Id subscription_;
   std::optional<std::string> failure_;
   engine::Ref<MessageScreen> screen_;
 };
