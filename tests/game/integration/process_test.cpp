@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,34 +65,56 @@ TEST_F(GameProcess, FlagsThatWouldMisplaceFilesOrAWorldAreRefusedWithWhatToDo) {
   }
 }
 
+// Starts the game with `flags` (through `wrap`, which may put it on a virtual display), lets it play for
+// `seconds` once it has started, sends it `signal` and returns its exit status (-1: ended by the signal).
+int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int signal, double seconds,
+                       const std::function<std::string(const std::string&)>& wrap) {
+  const fs::path log = fs::path(dataDir) / "logs" / "ashgrove.log", pidFile = fs::path(dataDir) / "pid";
+  std::string command = "sh -c 'echo $$ > " + pidFile.string() + "; exec " + game + " " + flags + " --data-dir " + dataDir +
+                        "' > /dev/null 2>&1";
+  pid_t child = fork();
+  if (child < 0) return -2;
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", wrap(command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (textOf(log).find("started") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  std::string pid = textOf(pidFile);
+  if (pid.empty()) {
+    ::kill(child, SIGKILL);  // never started: leave nothing running
+    waitpid(child, nullptr, 0);
+    return -2;
+  }
+  ::kill(std::stoi(pid), signal);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(GameProcess, TermAndHangUpSaveTheWorldAndQuitAsAPlayerWould) {
+  auto asIs = [](const std::string& command) { return command; };
   for (int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     fs::remove_all(data.path);
     fs::create_directories(data.path);
-    const fs::path log = fs::path(data.path) / "logs" / "ashgrove.log";
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::freopen("/dev/null", "w", stderr);
-      execl(game.c_str(), game.c_str(), "--headless", "--world", "Signalled", "--data-dir", data.path.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Until the player stands in the world: a spawned player is what a save made in play carries.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (textOf(log).find("started") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ::kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Headless frames run faster than real time: half a second is well past the player's spawn.
+    EXPECT_EQ(signalWhilePlaying(data.path, "--headless --world Signalled", signal, 0.5, asIs), 0);
     auto world = saved("Signalled");
     ASSERT_TRUE(world);
     EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
   }
+}
+
+TEST_F(GameProcess, TermSavesTheWorldOfAWindowToo) {
+  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  // A window plays in real time: the player stands in the world after the 2-second warm-up.
+  EXPECT_EQ(signalWhilePlaying(data.path, "--world Windowed", SIGTERM, 3.5, underXvfb), 0);
+  auto world = saved("Windowed");
+  ASSERT_TRUE(world);
+  EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
 }
 
 TEST_F(GameProcess, AWorldThatCannotBeSavedAtQuitEndsAHeadlessRunWithTheReason) {
