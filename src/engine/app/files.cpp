@@ -140,7 +140,9 @@ FileDescriptor createTemporary(int folder, const std::string& folderPath, std::s
       if (errno == EEXIST && attempt < 100) continue;
       throw failure("cannot create", folderPath + "/" + name);
     }
-    if (::flock(fd.get(), LOCK_EX) != 0) throw failure("cannot lock", folderPath + "/" + name);
+    // A filesystem without locks still takes the write; its sweeps cannot lock a file, so they leave it.
+    if (::flock(fd.get(), LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
+      throw failure("cannot lock", folderPath + "/" + name);
     if (stillNamed(folder, name, fd.get())) return fd;
   }
 }
