@@ -133,11 +133,12 @@ FileDescriptor openTemporaryFolder(const std::string& folder) {
 
 // A new temporary file in `folder`, created and locked; its name goes to `name`.
 FileDescriptor createTemporary(int folder, const std::string& folderPath, std::string& name) {
-  for (int attempt = 0;; ++attempt) {
+  constexpr int attempts = 100;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     name = temporaryName();
     FileDescriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.valid()) {
-      if (errno == EEXIST && attempt < 100) continue;
+      if (errno == EEXIST) continue;
       throw failure("cannot create", folderPath + "/" + name);
     }
     // A filesystem without locks still takes the write; its sweeps cannot lock a file, so they leave it.
@@ -145,6 +146,7 @@ FileDescriptor createTemporary(int folder, const std::string& folderPath, std::s
       throw failure("cannot lock", folderPath + "/" + name);
     if (stillNamed(folder, name, fd.get())) return fd;
   }
+  throw std::runtime_error("cannot create a temporary file in " + folderPath + ": every name tried was taken");
 }
 
 void writeAll(int fd, std::string_view contents, const std::string& path) {
