@@ -25,9 +25,9 @@ void ZombieBrain::start() {
   target = nullptr;
   setRagdoll(false);
   if (!agent || !agent->isOnNavMesh()) {
-    confirmSuccessfullSpawn();
+    // Listeners hear of a failed placement once, whichever step found it.
+    if (confirmSuccessfullSpawn() && (!agent || !agent->isOnNavMesh())) deleteZombie();
     if (!agent || !agent->isOnNavMesh()) {
-      deleteZombie();
       // Nothing would ever move it; it goes rather than stand frozen off the mesh.
       engine::destroy(&object());
       return;
@@ -42,16 +42,17 @@ void ZombieBrain::update() {
   if (state) state->OnUpdate();
 }
 
-void ZombieBrain::confirmSuccessfullSpawn() {
+bool ZombieBrain::confirmSuccessfullSpawn() {
   engine::NavMeshHit hit;
   if (!engine::NavMesh::samplePosition(object().position() + Vec3::up(), hit, spawnSearchRadius, walkableMask()) ||
       !agent) {
     deleteZombie();
-    return;
+    return false;
   }
   object().setPosition(hit.position);
   agent->setEnabled(false);
   agent->setEnabled(true);
+  return true;
 }
 
 void ZombieBrain::deleteZombie() {

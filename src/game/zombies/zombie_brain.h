@@ -101,7 +101,8 @@ class ZombieBrain : public engine::Behaviour, public IDamageable {
   void playAttackSound();
 
  private:
-  void confirmSuccessfullSpawn();
+  // False when no walkable point was found (the zombie has been reported gone).
+  bool confirmSuccessfullSpawn();
   void deleteZombie();
   void initializeStates();
   void setRagdoll(bool enabled);

@@ -55,9 +55,20 @@ void ZombieSpawnZoneScritp::eachCandidate(const std::function<bool(float x, floa
       if (!visit(corner1.x + static_cast<float>(i) * step, corner1.z + static_cast<float>(k) * step)) return;
 }
 
+namespace {
+
+// Trigger volumes are no obstacle: the notice volumes of the zone's own zombies would otherwise
+// mark most of its grid as taken.
+bool solidAlong(Vec3 from, Vec3 direction) {
+  for (const engine::RaycastHit& hit : engine::Physics::raycastAll(from, direction, 2, -1))
+    if (!hit.collider->isTrigger) return true;
+  return false;
+}
+
+}  // namespace
+
 bool ZombieSpawnZoneScritp::checkPosition(Vec3 p) {
-  return !engine::Physics::raycast({p.x - 1, p.y, p.z}, Vec3::right(), 2, -1) &&
-         !engine::Physics::raycast({p.x, p.y, p.z - 1}, Vec3::forward(), 2, -1);
+  return !solidAlong({p.x - 1, p.y, p.z}, Vec3::right()) && !solidAlong({p.x, p.y, p.z - 1}, Vec3::forward());
 }
 
 void ZombieSpawnZoneScritp::spawnZombies() {

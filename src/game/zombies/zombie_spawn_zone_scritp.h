@@ -56,7 +56,7 @@ class ZombieSpawnZoneScritp : public engine::Behaviour {
   void spawnZombies();
   void respawnZombies();
   void deleteZombie(engine::Object& zombie);
-  // No shape within a metre either way along x and z at the point.
+  // No solid shape within a metre either way along x and z at the point.
   static bool checkPosition(Vec3 p);
 
  private:
