@@ -9,6 +9,12 @@ class zombieSensorScript : public engine::Behaviour {
  public:
   engine::Ref<ZombieBrain> brain;
 
-  void start() override;
-  void onTriggerEnter(engine::Collider& other) override;
+  // Found as the zombie is made: the player may stand inside the volume from its first physics step.
+  void awake() override;
+  void onTriggerEnter(engine::Collider& other) override { notice(other); }
+  // A player already inside when the zombie woke up is noticed as soon as the brain runs.
+  void onTriggerStay(engine::Collider& other) override { notice(other); }
+
+ private:
+  void notice(engine::Collider& other);
 };
