@@ -5,10 +5,9 @@
 #include "engine/physics/physics.h"
 #include "game/items/pickups/drop_loot.h"
 #include "game/player/player_controller.h"
+#include "game/zombies/walkable.h"
 
 namespace {
-
-int walkableMask() { return 1 << engine::NavMesh::getAreaFromName("Walkable"); }
 
 template <class T>
 const T* pickRandom(const std::vector<T>& list) {
@@ -44,8 +43,7 @@ void ZombieBrain::update() {
 
 bool ZombieBrain::confirmSuccessfullSpawn() {
   engine::NavMeshHit hit;
-  if (!engine::NavMesh::samplePosition(object().position() + Vec3::up(), hit, spawnSearchRadius, walkableMask()) ||
-      !agent) {
+  if (!walkable::nearestPoint(object().position() + Vec3::up(), hit) || !agent) {
     deleteZombie();
     return false;
   }
@@ -154,15 +152,22 @@ void ZombieBrain::paintBlood(Vec3 origin) {
   }
 }
 
+// A living zombie is hit through the one shape on its root; its bones join the physics world only
+// as it falls, which keeps a standing horde to one body a zombie.
 void ZombieBrain::setRagdoll(bool enabled) {
   for (const auto& part : bodyParts) {
     if (!part) continue;
     if (auto* body = part->get<engine::Rigidbody>()) {
       body->isKinematic = !enabled;
       body->useGravity = enabled;
+      body->setEnabled(enabled);
     }
-    if (auto* shape = part->get<engine::Collider>()) shape->isTrigger = !enabled;
+    if (auto* shape = part->get<engine::Collider>()) {
+      shape->isTrigger = !enabled;
+      shape->setEnabled(enabled);
+    }
   }
+  if (auto* hitShape = get<engine::Collider>()) hitShape->setEnabled(!enabled);
 }
 
 void ZombieBrain::die(Vec3 damagePos, float damageForceMultiplier, bool fullBody) {

@@ -24,7 +24,6 @@ class ZombieBrain : public engine::Behaviour, public IDamageable {
  public:
   static constexpr int headIndex = 6;
   static constexpr float removalDelay = 20;
-  static constexpr float spawnSearchRadius = 500;
   static constexpr float bloodLifetime = 5;
 
   using deathDelegate = Event<engine::Object&>;

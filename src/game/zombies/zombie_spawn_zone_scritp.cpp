@@ -5,11 +5,11 @@
 #include "common/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/items/pickups/drop_loot.h"
 #include "game/world/regions/region_manager.h"
+#include "game/zombies/walkable.h"
 #include "game/zombies/zombie_brain.h"
 
 namespace {
@@ -137,9 +137,7 @@ bool ZombieSpawnZoneScritp::spawnZombie(Vec3 p, int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= spawnedZombiesSlots.size()) return true;
   if (!zombieTemplate) return false;
   engine::NavMeshHit hit;
-  if (!engine::NavMesh::samplePosition(p, hit, ZombieBrain::spawnSearchRadius,
-                                       1 << engine::NavMesh::getAreaFromName("Walkable")) ||
-      hit.position.y >= p.y)
+  if (!walkable::nearestPoint(p, hit) || hit.position.y >= p.y)
     return false;
   // Made where it stands, so its agent joins the mesh as it wakes.
   engine::Object* zombie =

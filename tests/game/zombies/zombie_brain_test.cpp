@@ -32,16 +32,18 @@ TEST_F(Zombie, StartsIdleOnTheMeshWithItsStatesAndItsRagdollAtRest) {
   for (const auto& part : z.bodyParts) {
     EXPECT_TRUE(part->get<engine::Rigidbody>()->isKinematic) << part->name();
     EXPECT_TRUE(part->get<engine::Collider>()->isTrigger) << part->name();
+    EXPECT_FALSE(part->get<engine::Rigidbody>()->enabled()) << "bones join the physics world as it falls";
   }
+  EXPECT_TRUE(z.get<engine::Collider>()->enabled()) << "hit through its root's shape";
   EXPECT_TRUE(z.animator->getBool("Idle"));
 }
 
 TEST_F(Zombie, NoticesThePlayerWalkingIntoItsSensorButNotOneOutside) {
   ZombieBrain& z = spawn({0, 0, 0});
-  playerController& p = makePlayer({16, 0, 0});
+  playerController& p = makePlayer({12, 0, 0});
   seconds(0.5f);
   EXPECT_FALSE(z.hasTarget) << "the player is out of the sensor's reach";
-  p.object().setPosition({8, 0, 0});
+  p.object().setPosition({6, 0, 0});
   seconds(0.2f);
   ASSERT_TRUE(z.hasTarget);
   EXPECT_EQ(z.target->root(), &p.object());
@@ -53,7 +55,7 @@ TEST_F(Zombie, NoticesThePlayerWalkingIntoItsSensorButNotOneOutside) {
 // What the player's detection sphere does: every zombie sensor inside it takes the player, if free.
 TEST_F(Zombie, TheDetectionSphereFindsItsSensorAndSetTargetWakesIt) {
   ZombieBrain& z = spawn({0, 0, 0});
-  playerController& p = makePlayer({20, 0, 0});
+  playerController& p = makePlayer({14, 0, 0});
   frames(2);
   auto sensorsWithin = [&](float radius) {
     std::vector<ZombieBrain*> found;
