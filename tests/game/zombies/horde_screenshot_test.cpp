@@ -109,4 +109,12 @@ TEST_F(HordePicture, StruckDownTheyLieAsRagdollsBesideTheirLoot) {
   EXPECT_GT(solidShare(pic, 150, 200, 490, 280), 8) << "bodies lie on the grass";
 }
 
+TEST(HordeHeadless, TheGamePlaysTheHordeSceneWithoutAnError) {
+  TempDir data;
+  Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --scene horde --frames 1200 --frame-time 0.0166667 --data-dir " + data.path);
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_EQ(o.output.find("[error]"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("[exception]"), std::string::npos) << o.output;
+}
+
 }  // namespace
