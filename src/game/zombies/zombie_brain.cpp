@@ -41,6 +41,14 @@ void ZombieBrain::update() {
   if (state) state->OnUpdate();
 }
 
+void ZombieBrain::onDisable() {
+  if (isDead || !state) return;
+  // A swing may run on past the attack state, so both are stopped whatever the current state.
+  if (attackState) attackState->Exit();
+  if (takeDamageState) takeDamageState->Exit();
+  if (state != idleState.get()) setState(anyState.get());
+}
+
 bool ZombieBrain::confirmSuccessfullSpawn() {
   engine::NavMeshHit hit;
   if (!walkable::nearestPoint(object().position() + Vec3::up(), hit) || !agent) {

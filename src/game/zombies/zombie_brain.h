@@ -83,6 +83,8 @@ class ZombieBrain : public engine::Behaviour, public IDamageable {
 
   void start() override;
   void update() override;
+  // A sleeping region stops the swing and the hurt reaction mid-way; the zombie wakes deciding afresh.
+  void onDisable() override;
 
   void setState(ZombieState* _state);
   void setTarget(engine::Object* targ);

@@ -123,6 +123,20 @@ TEST_F(Zombie, SwingsCostThePlayerAttackPowerEveryOneAndAHalfSecondsWithinReach)
   EXPECT_EQ(p.health, 100 - 2 * z.attackPower);
 }
 
+TEST_F(Zombie, PutToSleepMidSwingItWakesAndSwingsAgain) {
+  ZombieBrain& z = spawn({0, 0, 0});
+  playerController& p = makePlayer({0, 0, 1.2f});
+  z.setTarget(&p.object());
+  frames(2);
+  ASSERT_TRUE(z.attackState->isAttacking);
+  z.object().setActive(false);
+  seconds(2);
+  z.object().setActive(true);
+  EXPECT_FALSE(z.attackState->isAttacking);
+  seconds(1);
+  EXPECT_EQ(p.health, 100 - z.attackPower) << "a fresh swing after waking, not one stuck half way";
+}
+
 TEST_F(Zombie, ASwingMissesAPlayerWhoSteppedOutOfReach) {
   ZombieBrain& z = spawn({0, 0, 0});
   playerController& p = makePlayer({0, 0, 1.2f});
