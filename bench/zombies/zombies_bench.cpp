@@ -77,12 +77,13 @@ void BM_AwakeBesideSleepingZombies(benchmark::State& state) {
   Yard yard;
   auto asleep = static_cast<int>(state.range(0));
   if (asleep > 0) {
-    engine::Object* far = yard.runtime->create("FarAway");
-    for (int i = 0; i < asleep; ++i) {
-      engine::Object* z = engine::instantiate(Yard::zombie(), {-110.0f + static_cast<float>(i % 100) * 2.2f, 0, -110.0f + static_cast<float>(i / 100) * 0.9f},
-                                              Quat::identity(), far);
-      z->setActive(false);
-    }
+    std::vector<engine::Object*> far;
+    for (int i = 0; i < asleep; ++i)
+      far.push_back(engine::instantiate(Yard::zombie(),
+                                        {-110.0f + static_cast<float>(i % 100) * 2.2f, 0, -110.0f + static_cast<float>(i / 100) * 0.9f},
+                                        Quat::identity()));
+    yard.frames(1);  // they woke once, as a region's zombies do before it first sleeps
+    for (engine::Object* z : far) z->setActive(false);
   }
   yard.horde(1000);
   yard.frames(30);
