@@ -44,10 +44,8 @@ void playerMovementHandler::update() {
   bool wasGrounded = IsGrounded;
   bool driving = player && player->isDriving;
   if (!driving) GroundCheck();
-  if (!wasGrounded && !driving && IsGrounded && feetAudio) {
-    feetAudio->clip = landSound;
-    feetAudio->play();
-  }
+  // Layered over the footstep loop, so the next idle frame's stop of the loop does not cut it off.
+  if (!wasGrounded && !driving && IsGrounded && feetAudio) feetAudio->playOneShot(landSound);
   staminaTimer += engine::Time::deltaTime();
 }
 
@@ -173,6 +171,7 @@ void playerMovementHandler::processMovement() {
 void playerMovementHandler::playFootsteps(const std::shared_ptr<engine::AudioClip>& clip) {
   if (!feetAudio) return;
   if (!clip) {
+    if (!feetAudio->clip) return;
     feetAudio->stop();
     feetAudio->clip = nullptr;
   } else if (feetAudio->clip != clip) {

@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "game/player/camera_follow_script.h"
 #include "game/player/camera_motion.h"
+#include "game/player/death_screen.h"
 #include "game/player/desktop_controls.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
@@ -24,6 +25,7 @@ void registerPlayerTypes() {
   registry.add<FPSControl>("FPSControl");
   registry.add<CameraFollowScript>("CameraFollowScript");
   registry.add<DesktopControls>("DesktopControls");
+  registry.add<DeathScreen>("DeathScreen");
   registry.add<PauseMenu>("PauseMenu");
   registry.add<StateFade>("StateFade");
   registry.add<CameraMotion>("CameraMotion");

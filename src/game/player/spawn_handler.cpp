@@ -133,6 +133,10 @@ void SpawnHandler::KillPlayer() {
   }
   show(deathScreen, true);
   show(deathCam, true);
+  // The death screen's buttons need the pointer.
+  auto& input = engine::Input::current();
+  input.cursorLock = engine::CursorLockMode::None;
+  input.cursorVisible = true;
 }
 
 void SpawnHandler::chooseResetPlayer() {
@@ -206,6 +210,9 @@ void SpawnHandler::revive() {
   player.heal(0);
   body.setActive(true);
   playerIsSpawned = true;
+  auto& input = engine::Input::current();
+  input.cursorLock = engine::CursorLockMode::Locked;
+  input.cursorVisible = false;
   if (SaveLoadManager::instance) SaveLoadManager::instance->updateSave();
 }
 
