@@ -25,6 +25,10 @@ void CameraMotion::lateUpdate() {
   } else {
     bobTime_ = 0;
   }
-  object().setLocalPosition(rest_ + bob + shake_.step(dt));
-  object().setLocalEulerAngles({-recoil_.step(dt), 0, 0});
+  // Left alone at rest, so whatever else aims the camera keeps its say.
+  Vec3 offset = bob + shake_.step(dt);
+  float kick = recoil_.step(dt);
+  if (offset != Vec3{} || moved_) object().setLocalPosition(rest_ + offset);
+  if (kick != 0 || moved_) object().setLocalEulerAngles({-kick, 0, 0});
+  moved_ = offset != Vec3{} || kick != 0;
 }

@@ -36,6 +36,7 @@ class CameraMotion : public engine::Behaviour {
   float bobTime_ = 0;
   std::string lastState_;
   float lastTime_ = 0;
+  bool moved_ = false;
   engine::Shake shake_;
   engine::Recoil recoil_;
 };
