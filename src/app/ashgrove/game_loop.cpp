@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/ashgrove/register.h"
+#include "app/ashgrove/state_report.h"
 #include "common/random.h"
 #include "engine/app/application.h"
 #include "engine/platform/platform.h"
@@ -15,6 +16,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/sdl_platform.h"
@@ -78,12 +81,13 @@ int runGame(const Options& options) {
   float fixedFrame = options.frameTime.value_or(1.0f / 60.0f);
 
   engine::Runtime runtime;
+  runtime.service<engine::Input>().touchScreen = options.touch;
   if (options.inputScript) {
     try {
       runtime.service<engine::ScriptedInputSource>().setScript(
           engine::InputScript::parse(engine::readFile(*options.inputScript)));
     } catch (const std::exception& e) {
-      std::cerr << "ashgrove: the input script cannot be used: " << e.what() << "\n";
+      std::cerr << "ashgrove: the input script " << *options.inputScript << " cannot be used: " << e.what() << "\n";
       return 2;
     }
   }
@@ -119,7 +123,8 @@ int runGame(const Options& options) {
 
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
   double last = platform->now();
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+  int frame = 0;
+  for (; options.frames < 0 || frame < options.frames; ++frame) {
     if (!platform->pumpEvents(runtime) || engine::Application::quitRequested()) break;
     float dt = fixedFrame;
     if (!platform->headless() && !options.frameTime) {
@@ -132,6 +137,7 @@ int runGame(const Options& options) {
   }
   if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
     engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
+  if (options.report) writeStateReport(*options.report, frame, engine::Time::preciseTime());
   runtime.notifyQuit();
   return 0;
 }

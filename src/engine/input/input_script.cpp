@@ -95,6 +95,7 @@ InputScript InputScript::parse(std::string_view text) {
     } else {
       fail(number, "unknown step \"" + verb + "\"");
     }
+    if (std::string extra; s.kind != Kind::Type && in >> extra) fail(number, "unexpected \"" + extra + "\" at the end");
     script.steps_.push_back(std::move(s));
   }
   std::stable_sort(script.steps_.begin(), script.steps_.end(),
