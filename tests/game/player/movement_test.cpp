@@ -126,6 +126,13 @@ TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
   EXPECT_EQ(movement().speed, movement().crouchSpeed);
   EXPECT_LT(player().firstPersonCamera->position().y, eye - 0.2f);
 
+  Vec3 before = body().position();
+  hold(Key::W);
+  frames(60);
+  release(Key::W);
+  EXPECT_NEAR(body().position().z - before.z, static_cast<float>(movement().crouchSpeed), 0.5f);
+  EXPECT_NEAR(body().position().y, platform.y, 0.2f);  // still on the platform, not through it
+
   frames(20);  // a jump from a crouch stands up first
   hold(Key::Space);
   frame();
@@ -179,6 +186,19 @@ TEST_F(Movement, GamepadStickWalksAndSprintsWhenPushedFully) {
   input.gamepadButtonChanged(engine::GamepadButton::East, true);
   frames(2);
   EXPECT_EQ(movement().pose, playerMovementHandler::poseMode::crouch);
+}
+
+TEST_F(Movement, TheTouchSchemeWalksByTheJoystickAxesAndLooksByTheLookZone) {
+  movement().androidControls = true;
+  Vec3 start = body().position();
+  InputManager::set_axis_vertical(1);
+  frames(60);
+  InputManager::set_axis_vertical(0);
+  EXPECT_NEAR(Vec3::distance(flat(body().position()), flat(start)), static_cast<float>(movement().defaultSpeed), 0.2f);
+  InputManager::set_axis_cameraHorizontal(2);
+  frames(10);
+  InputManager::set_axis_cameraHorizontal(0);
+  EXPECT_GT(movement().currentMouseLook.x, 40);
 }
 
 TEST_F(Movement, UnderWaterGravityAndJumpWeakenAndTheTintShows) {

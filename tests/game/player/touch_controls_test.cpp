@@ -4,7 +4,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/register.h"
 #include "game/player/camera_follow_script.h"
+#include "engine/ui/button.h"
 #include "game/player/fps_control.h"
+#include "game/player/hit_button.h"
 #include "game/player/input_manager.h"
 #include "game/player/joystick_script.h"
 #include "support/runtime_fixture.h"
@@ -93,6 +95,30 @@ TEST_F(TouchControls, ALookFingerThatRestsStopsTheTurn) {
   input().touchBegan(6, {100, 300});  // the joystick's side: not a look finger
   frames(1);
   EXPECT_EQ(look->rightFingerId, 0);
+}
+
+TEST_F(TouchControls, FireFollowsItsButtonWhileAimAndTheOthersAreOneShotRequests) {
+  auto button = [&](HitButton::Action action) {
+    engine::Object* o = runtime->create("Button");
+    auto* b = o->add<engine::ui::Button>();
+    o->add<HitButton>()->action = action;
+    return b;
+  };
+  auto* fire = button(HitButton::Action::Fire);
+  auto* aim = button(HitButton::Action::Secondary);
+  auto* reload = button(HitButton::Action::Reload);
+  frames(1);
+  fire->onPress.raise();
+  EXPECT_TRUE(InputManager::firing1 && InputManager::justFired1);
+  fire->onRelease.raise();
+  EXPECT_FALSE(InputManager::firing1 || InputManager::justFired1);
+  aim->onPress.raise();
+  EXPECT_TRUE(InputManager::justFired2);
+  aim->onRelease.raise();
+  EXPECT_FALSE(InputManager::justFired2);
+  reload->onPress.raise();
+  reload->onRelease.raise();
+  EXPECT_TRUE(InputManager::justReloaded);  // waits for the firearm to take it
 }
 
 TEST(InputManagerAxes, MoveAxesClampAndLookAxesDoNot) {
