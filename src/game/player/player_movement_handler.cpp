@@ -23,7 +23,10 @@ void playerMovementHandler::start() {
   if (player) {
     cameraAnim = player->cameraAnim;
     legsAnim = player->legsAnim;
-    upperTorso = player->upperTorso;
+    // The player names its pitch node on its own first frame, which may come after this one.
+    upperTorso = player->upperTorso ? player->upperTorso
+                 : player->firstPersonCamera ? engine::Ref<engine::Object>(player->firstPersonCamera->parent())
+                                             : nullptr;
     gfx = player->gfx;
   }
   rb = m_Controller = get<engine::CharacterController>();

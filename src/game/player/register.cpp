@@ -7,6 +7,7 @@
 #include "game/player/desktop_controls.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
+#include "game/player/interact_prompt.h"
 #include "game/player/joystick_script.h"
 #include "game/player/pause_menu.h"
 #include "game/player/player_controller.h"
@@ -28,5 +29,6 @@ void registerPlayerTypes() {
   registry.add<DeathScreen>("DeathScreen");
   registry.add<PauseMenu>("PauseMenu");
   registry.add<StateFade>("StateFade");
+  registry.add<InteractPrompt>("InteractPrompt");
   registry.add<CameraMotion>("CameraMotion");
 }

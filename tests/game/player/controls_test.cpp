@@ -42,6 +42,23 @@ TEST_F(Controls, TheLeftMouseButtonFiresAsTheFireButtonDoesAndTheRightOneAims) {
   EXPECT_TRUE(InputManager::justFired2);
 }
 
+TEST_F(Controls, ThePromptNamesWhatIsUnderTheCrosshairWithTheKeyToPress) {
+  play();
+  engine::Object& body = player().object();
+  engine::Object* pickup = catalogueItem("Soda")->copyItem()->generateInteract(body.position() + body.forward() * 2);
+  engine::Object* badge = player().object().find("HUD/InteractKey/Badge");
+  frame();
+  EXPECT_FALSE(badge->activeSelf());
+  player().firstPersonCamera->lookAt(pickup->position() + Vec3{0, 0.02f, 0});
+  frames(2);
+  EXPECT_EQ(player().interactText->text, "Soda");
+  EXPECT_TRUE(badge->activeSelf());
+  pressKey(engine::Key::F);
+  frame();
+  EXPECT_FALSE(badge->activeSelf());
+  EXPECT_EQ(Inventory::instance->items.size(), 1u);
+}
+
 TEST_F(Controls, EscapeFreesThePointerAndStopsTimeUntilResumed) {
   play();
   ASSERT_EQ(input().cursorLock, engine::CursorLockMode::Locked);

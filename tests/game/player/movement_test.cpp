@@ -155,6 +155,7 @@ TEST_F(Movement, MouseAndGamepadTurnThePlayerAndThePitchStopsAt90) {
     frame();
   }
   EXPECT_FLOAT_EQ(movement().currentMouseLook.y, 90);
+  EXPECT_NEAR(player().firstPersonCamera->forward().y, 1, 1e-3f);  // straight up
   for (int i = 0; i < 60; ++i) {
     input.mouseMovedBy({0, -400});
     frame();
