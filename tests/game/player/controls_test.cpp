@@ -2,6 +2,7 @@
 
 #include "engine/app/preferences.h"
 #include "engine/core/time.h"
+#include "game/building/build_control_script.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/player/control_scheme.h"
 #include "game/player/input_manager.h"
@@ -57,6 +58,30 @@ TEST_F(Controls, ThePromptNamesWhatIsUnderTheCrosshairWithTheKeyToPress) {
   frame();
   EXPECT_FALSE(badge->activeSelf());
   EXPECT_EQ(Inventory::instance->items.size(), 1u);
+}
+
+TEST_F(Controls, TheSecondaryActionCancelsBuildingSoInteractionWorksAgain) {
+  play();
+  auto foundation = catalogueItem("Foundation")->copyItem();
+  Inventory::instance->addItem(foundation);
+  foundation->equip();
+  frame();
+  auto& builder = *BuildControlScript::instance;
+  ASSERT_TRUE(builder.isBuilding);
+  engine::Ref<engine::Object> projection = builder.currentStructure;
+  ASSERT_TRUE(projection);
+  input().mouseButtonChanged(1, true);
+  frames(2);
+  input().mouseButtonChanged(1, false);
+  frame();
+  EXPECT_FALSE(builder.isBuilding);
+  EXPECT_FALSE(projection);
+  EXPECT_FALSE(player().wasBuilding);
+  EXPECT_EQ(Inventory::instance->items.size(), 1u);  // the foundation is still carried
+
+  player().justInteracted = true;  // the dispatch runs again and takes the request
+  frame();
+  EXPECT_FALSE(player().justInteracted);
 }
 
 TEST_F(Controls, EscapeFreesThePointerAndStopsTimeUntilResumed) {
