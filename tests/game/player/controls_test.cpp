@@ -84,6 +84,20 @@ TEST_F(Controls, TheSecondaryActionCancelsBuildingSoInteractionWorksAgain) {
   EXPECT_FALSE(player().justInteracted);
 }
 
+TEST_F(Controls, TheSavedYawFacesTheReturningPlayerAndSurvivesTheNextSave) {
+  ASSERT_TRUE(enterWorld("Facing"));
+  record().playerPosition = {5, 0, 7};
+  record().playerRotation = {0, 45, 0};
+  ASSERT_TRUE(SerializationManager::save("Facing", record()));
+  enter("Facing");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_NEAR(player().object().eulerAngles().y, 45, 1e-3f);
+  runtime->setPaused(true);
+  auto saved = SerializationManager::Load("Facing");
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(saved->playerRotation.y, 45, 1e-3f);
+}
+
 TEST_F(Controls, EscapeFreesThePointerAndStopsTimeUntilResumed) {
   play();
   ASSERT_EQ(input().cursorLock, engine::CursorLockMode::Locked);
