@@ -1,5 +1,6 @@
 #include "game/player/desktop_controls.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/hit_button.h"
@@ -8,8 +9,10 @@
 
 void DesktopControls::update() {
   auto& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::Escape) || input.getGamepadButtonDown(engine::GamepadButton::Start))
-    if (PauseMenu::instance) PauseMenu::instance->toggle();
+  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
+  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !typing) ||
+                    input.getGamepadButtonDown(engine::GamepadButton::Start);
+  if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
