@@ -61,6 +61,11 @@ void SpawnHandler::start() {
 engine::Routine SpawnHandler::spawnRoutine(Vec3 position, Vec3 rotation) {
   isSpawningPlayer = true;
   co_await engine::endOfFrame();
+  if (!playerTemplate) {
+    engine::Log::error("SpawnHandler has no player template: no player can be spawned");
+    isSpawningPlayer = false;
+    co_return;
+  }
   if (playerController::instance) engine::destroy(&playerController::instance->object());
   co_await engine::endOfFrame();
   engine::Ref<engine::Object> player = engine::instantiate(*playerTemplate);
