@@ -116,7 +116,7 @@ void playerMovementHandler::processMovement() {
   float dt = engine::Time::deltaTime();
   const auto& input = engine::Input::current();
   auto s = static_cast<float>(speed);
-  if (touchScheme()) {
+  if (androidControls) {
     velocity = {InputManager::axis_horizontal() * s * dt, 0, InputManager::axis_vertical() * s * dt};
   } else {
     velocity = {deltaMultiplier * dt * (input.getAxis("Horizontal") * s * 0.02f), 0,
@@ -213,7 +213,7 @@ void playerMovementHandler::switchPoseMode(poseMode _pose) {
 
 void playerMovementHandler::processLooking() {
   Vec2 look;
-  if (touchScheme()) {
+  if (androidControls) {
     look = {InputManager::axis_cameraHorizontal(), InputManager::axis_cameraVertical()};
   } else {
     const auto& input = engine::Input::current();

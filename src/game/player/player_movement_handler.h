@@ -124,7 +124,6 @@ class playerMovementHandler : public engine::Behaviour {
   void restoreStamina();
   void playFootsteps(const std::shared_ptr<engine::AudioClip>& clip);
   void setWalkAnimation(bool walking, bool runningNow);
-  bool touchScheme() const { return androidControls; }
 
   Vec3 horizontalVelocity_;
   bool hasJumpedThisFrame_ = false;
