@@ -12,7 +12,7 @@
 #include "support/temp_dir.h"
 
 // The player's screens as a player meets them, in a 1280x720 window on a virtual display: the HUD on
-// foot in the desktop and the touch scheme, the pause panel, and the death screen after starving.
+// foot in the desktop and the touch scheme, a punch, the pause panel, and the death screen after starving.
 // The pictures stay in the build folder (screenshots/player/) for a person to look at.
 
 namespace {
@@ -40,6 +40,7 @@ class PlayerScreens : public ::testing::Test {
   }
   static bool grassy(Pixel p) { return p.g > p.r + 10 && p.g > p.b; }
   static int brightness(Pixel p) { return p.r + p.g + p.b; }
+  static bool skin(Pixel p) { return p.r > p.g + 10 && p.g > p.b && p.r > p.b + 20; }
 
   TempDir dir;
   fs::path shots = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "player";
@@ -60,6 +61,15 @@ TEST_F(PlayerScreens, DesktopHudShowsFiveBarsReticleAndHotbarWithoutTouchButtons
   Pixel reticle = pic.at(632, 360), beside = pic.at(660, 345);
   EXPECT_GT(reticle.r + reticle.g + reticle.b, beside.r + beside.g + beside.b + 60) << "reticle " << reticle;
   EXPECT_TRUE(grassy(pic.at(1170, 570))) << "no fire button in the desktop scheme " << pic.at(1170, 570);
+  Pixel fist = pic.at(940, 630);
+  EXPECT_TRUE(skin(fist)) << "the right fist at rest, lower right " << fist;
+}
+
+TEST_F(PlayerScreens, AClickPunchesAndTheFistComesForward) {
+  Picture pic(shoot("punch", 63, "60 button 0 down\n61 button 0 up\n"));
+  ASSERT_TRUE(pic.loaded());
+  Pixel fist = pic.at(475, 555);
+  EXPECT_TRUE(skin(fist)) << "a fist thrown towards the crosshair " << fist;
 }
 
 TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
