@@ -55,6 +55,8 @@ TEST_F(Movement, WalkingThreeSecondsCoversTheAuthoredSpeed) {
   Vec3 start = body().position();
   hold(Key::W);
   frames(180);
+  EXPECT_EQ(player().legsAnim->currentState(), "Walk");
+  EXPECT_TRUE(player().cameraAnim->getBool("isWalking"));
   release(Key::W);
   float walked = Vec3::distance(flat(body().position()), flat(start));
   float expected = static_cast<float>(movement().defaultSpeed) * 3;
@@ -125,6 +127,7 @@ TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
   EXPECT_FLOAT_EQ(player().detectableDist, movement().crouchDetectableDist);
   EXPECT_EQ(movement().speed, movement().crouchSpeed);
   EXPECT_LT(player().firstPersonCamera->position().y, eye - 0.2f);
+  EXPECT_EQ(player().legsAnim->currentState(), "CrouchIdle");
 
   Vec3 before = body().position();
   hold(Key::W);
