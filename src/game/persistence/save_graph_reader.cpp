@@ -235,13 +235,11 @@ class RecordReader {
       record->position = vec3(c, "position");
       record->rotation = vec3(c, "rotation");
       record->health = primitive<std::int32_t>(c, "health");
-      auto points = list(member(c, "occupiedConnectionPoints"), [](const Value& p) {
+      record->occupiedConnectionPoints = list(member(c, "occupiedConnectionPoints"), [](const Value& p) {
         const auto* i = std::get_if<std::int32_t>(&p);
         if (!i) fail("a connection point is not an Int32");
         return *i;
       });
-      // The constructor's empty list stands in for a null one.
-      if (points) record->occupiedConnectionPoints = std::move(*points);
       return record;
     });
   }

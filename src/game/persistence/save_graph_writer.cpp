@@ -253,8 +253,8 @@ class GraphBuilder {
     return array(*items, itemArray_, [this](const auto& i) { return item(i); });
   }
 
-  Value intList(const std::vector<int>& values) {
-    return list(&values, intList_, MemberType::ofPrimitive(PrimitiveType::Int32),
+  Value intList(const std::optional<std::vector<int>>& values) {
+    return list(values, intList_, MemberType::ofPrimitive(PrimitiveType::Int32),
                 [](int v) { return Value{std::int32_t{v}}; });
   }
 

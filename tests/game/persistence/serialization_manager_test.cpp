@@ -151,7 +151,7 @@ TEST_F(PersistenceTest, RichWorldKeepsEveryValueNullAndSharedRecord) {
   EXPECT_TRUE(lBed->takenByPlayer);
   auto lWall = (*l->builtStructures)[3];
   EXPECT_FALSE(std::dynamic_pointer_cast<StorageStructureData>(lWall) || std::dynamic_pointer_cast<SpawnerStructureData>(lWall));
-  EXPECT_TRUE(lWall->occupiedConnectionPoints.empty());
+  EXPECT_EQ(lWall->occupiedConnectionPoints, std::vector<int>{});
 
   ASSERT_EQ(l->allVehicles->size(), 1u);
   EXPECT_EQ((*l->allVehicles)[0]->title, "Sedan");
