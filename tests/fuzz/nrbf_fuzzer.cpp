@@ -1,12 +1,41 @@
 // libFuzzer target: any bytes through the stream reader and the world-record mapping. Malformed input
-// must end in FormatError, never a crash, a hang or an outsized allocation.
+// must end in FormatError, never a crash, a hang or an outsized allocation: all that one input allocates
+// together may not pass a bound proportional to its size, so that no file can cost much more memory
+// than its length justifies.
+#include <sanitizer/allocator_interface.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/nrbf/binary_formatter.h"
 #include "game/persistence/save_graph.h"
 #include "game/persistence/surrogates.h"
+
+namespace {
+
+// Bytes allocated while an input is decoded, re-encoded and mapped; counted by the allocator's hook.
+std::size_t allocated = 0;
+bool counting = false;
+
+void countAllocation(const volatile void*, std::size_t size) {
+  if (counting) allocated += size;
+}
+void ignoreFree(const volatile void*) {}
+
+// Every byte of input may cost this many bytes of allocation, beyond a fixed allowance for the
+// formatter's tables and the null runs that a few bytes may declare.
+constexpr std::size_t allocationPerByte = 96;
+constexpr std::size_t fixedAllowance = 3 << 20;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const engine::nrbf::BinaryFormatter formatter = [] {
@@ -15,11 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.surrogateSelector.addSurrogate<Quat>(std::make_shared<Quat_SS>());
     return f;
   }();
+  allocated = 0;
+  counting = true;
   try {
     engine::nrbf::Graph graph = formatter.deserialize(std::string_view(reinterpret_cast<const char*>(data), size));
     formatter.serialize(graph);
     saveDataFromGraph(graph, formatter.surrogateSelector);
   } catch (const engine::nrbf::FormatError&) {
+  }
+  counting = false;
+  if (allocated > allocationPerByte * size + fixedAllowance) {
+    std::fprintf(stderr, "nrbf fuzzer: %zu bytes of input allocated %zu bytes in all\n", size, allocated);
+    std::abort();
   }
   return 0;
 }

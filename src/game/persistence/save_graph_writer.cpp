@@ -1,16 +1,28 @@
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "game/persistence/save_graph.h"
+#include "game/persistence/save_graph_schema.h"
 
 using namespace engine::nrbf;
+using namespace save_schema;
 
 namespace {
 
-std::string listName(std::string_view element, std::string_view library) {
-  return "System.Collections.Generic.List`1[[" + std::string(element) + ", " + std::string(library) + "]]";
+constexpr std::string_view int32ClassName =
+    "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+template <class Element>
+std::string listName() {
+  std::string element;
+  if constexpr (std::is_same_v<Element, int>) element = int32ClassName;
+  else element = std::string(Schema<Element>::name) + ", " + std::string(saveLibraryName);
+  return "System.Collections.Generic.List`1[[" + element + "]]";
 }
 
+// Walks the schema of each record, adding its objects to a graph in the order BinaryFormatter numbers
+// them: a record first, then its members' objects in member order, depth first.
 class GraphBuilder {
  public:
   // The graph's arena is sized for the objects expected, with two or three values each and some arrays.
@@ -24,29 +36,32 @@ class GraphBuilder {
     library_ = graph_.addLibrary(0, std::string(saveLibraryName));
     defineLayouts();
     // Numbered as BinaryFormatter numbers them: the root first, then its library.
-    ObjectIndex root = newClass(saveData_);
+    ObjectIndex root = newClass(recordLayouts_[indexIn<SaveData, RecordClasses>]);
     graph_.libraries[library_].id = nextId_++;
-    Values m = graph_.values();
-    m.reserve(16);
-    m.push_back(string(save.saveName));
-    m.push_back(vec3(save.playerPosition));
-    m.push_back(vec3(save.playerRotation));
-    m.push_back(save.health);
-    m.push_back(save.hunger);
-    m.push_back(save.thirst);
-    m.push_back(save.infection);
-    m.push_back(itemList(save.inventoryItems));
-    m.push_back(itemArray(save.hotbarItems));
-    m.push_back(item(save.equippedItem));
-    m.push_back(itemArray(save.equipment));
-    m.push_back(save.creativeMode);
-    m.push_back(save.timeOfDay);
-    m.push_back(list(save.builtStructures, structureList_, structureArray_, [this](const auto& s) { return structure(s); }));
-    m.push_back(list(save.allVehicles, vehicleList_, vehicleArray_, [this](const auto& v) { return vehicle(v); }));
-    m.push_back(list(save.allVehicleSpawns, spawnList_, spawnArray_, [this](const auto& s) { return spawn(s); }));
-    members(root) = std::move(m);
+    fill(root, save);
     graph_.root = root.index;
     return std::move(graph_);
+  }
+
+  // One member of the record being filled: its objects are added and numbered now.
+  void operator()(const std::string& s, std::string_view, wire::Text) { members_->push_back(string(s)); }
+  void operator()(int v, std::string_view, wire::Int32) { members_->push_back(std::int32_t{v}); }
+  void operator()(bool v, std::string_view, wire::Boolean) { members_->push_back(v); }
+  void operator()(float v, std::string_view, wire::Single) { members_->push_back(v); }
+  void operator()(float v, std::string_view, wire::Hour) { members_->push_back(v); }
+  void operator()(const Vec3& v, std::string_view, wire::Place) { members_->push_back(vec3(v)); }
+  void operator()(const Vec3& v, std::string_view, wire::Angles) { members_->push_back(vec3(v)); }
+  template <class Record, class Held>
+  void operator()(const std::shared_ptr<Held>& record, std::string_view, wire::Reference<Record>) {
+    members_->push_back(reference(record));
+  }
+  template <class Element, class Held>
+  void operator()(const std::optional<std::vector<Held>>& values, std::string_view, wire::List<Element>) {
+    members_->push_back(list<Element>(values));
+  }
+  template <class Record>
+  void operator()(const std::optional<ItemList>& items, std::string_view, wire::Array<Record>) {
+    members_->push_back(items ? array<Record>(*items) : Value{Null{}});
   }
 
  private:
@@ -57,86 +72,92 @@ class GraphBuilder {
            6 * (n(save.inventoryItems) + n(save.hotbarItems) + n(save.equipment));
   }
 
-  void defineLayouts() {
-    MemberType str = MemberType::of(BinaryType::String);
-    MemberType i32 = MemberType::ofPrimitive(PrimitiveType::Int32);
-    MemberType boolean = MemberType::ofPrimitive(PrimitiveType::Boolean);
-    MemberType vec = cls("Vec3");
-    MemberType itemArrayType = cls("itemData[]");
-    MemberType itemList = MemberType::ofSystemClass(listName("itemData", saveLibraryName));
-    MemberType intList = MemberType::ofSystemClass(
-        "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
-        "PublicKeyToken=b77a5c561934e089]]");
-    auto layout = [this](std::string name, std::int32_t library, std::vector<std::string> names,
-                         std::vector<MemberType> types) {
-      return graph_.addLayout({std::move(name), library, std::move(names), std::move(types), true});
-    };
-    auto record = [&](std::string name, std::vector<std::string> names, std::vector<MemberType> types) {
-      return layout(std::move(name), library_, std::move(names), std::move(types));
-    };
-    auto genericList = [&](std::string element, MemberType items) {
-      return layout(element == "System.Int32" ? intList.className : listName(element, saveLibraryName), noLibrary,
-                    {"_items", "_size", "_version"}, {std::move(items), i32, i32});
-    };
-    // Fields of a derived class come before those of its base, as BinaryFormatter orders them.
-    saveData_ = record("SaveData",
-        {"saveName", "playerPosition", "playerRotation", "health", "hunger", "thirst", "infection", "inventoryItems",
-         "hotbarItems", "equippedItem", "equipment", "creativeMode", "timeOfDay", "builtStructures", "allVehicles",
-         "allVehicleSpawns"},
-        {str, vec, vec, i32, i32, i32, i32, itemList, itemArrayType, cls("itemData"), itemArrayType,
-         boolean, MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofSystemClass(listName("StructureData", saveLibraryName)),
-         MemberType::ofSystemClass(listName("VehicleData", saveLibraryName)),
-         MemberType::ofSystemClass(listName("VehicleSpawnData", saveLibraryName))});
-    itemData_ = record("itemData", {"id", "title", "type"}, {str, str, str});
-    magItemData_ = record("MagItemData", {"currentAmmo", "id", "title", "type"}, {i32, str, str, str});
-    firearmItemData_ = record("FirearmItemData", {"magItem", "attachedAttachments", "id", "title", "type"},
-                              {cls("MagItemData"), itemArrayType, str, str, str});
-    std::vector<std::string> structureNames{"buildItem", "position", "rotation", "health", "occupiedConnectionPoints"};
-    std::vector<MemberType> structureTypes{cls("itemData"), vec, vec, i32, intList};
-    structureData_ = record("StructureData", structureNames, structureTypes);
-    auto derivedStructure = [&](std::string name, std::string member, MemberType type) {
-      std::vector<std::string> names{std::move(member)};
-      names.insert(names.end(), structureNames.begin(), structureNames.end());
-      std::vector<MemberType> types{std::move(type)};
-      types.insert(types.end(), structureTypes.begin(), structureTypes.end());
-      return record(std::move(name), std::move(names), std::move(types));
-    };
-    storageStructureData_ = derivedStructure("StorageStructureData", "storedItems", itemList);
-    spawnerStructureData_ = derivedStructure("SpawnerStructureData", "takenByPlayer", boolean);
-    vehicleData_ = record("VehicleData", {"title", "position", "rotation", "health"}, {str, vec, vec, i32});
-    vehicleSpawnData_ = record("VehicleSpawnData", {"canSpawn", "position"}, {boolean, vec});
-    itemList_ = genericList("itemData", itemArrayType);
-    structureList_ = genericList("StructureData", cls("StructureData[]"));
-    vehicleList_ = genericList("VehicleData", cls("VehicleData[]"));
-    spawnList_ = genericList("VehicleSpawnData", cls("VehicleSpawnData[]"));
-    intList_ = genericList("System.Int32", MemberType::ofPrimitiveArray(PrimitiveType::Int32));
-    itemArray_ = cls("itemData");
-    structureArray_ = cls("StructureData");
-    vehicleArray_ = cls("VehicleData");
-    spawnArray_ = cls("VehicleSpawnData");
+  // Member types as the schema's wire types declare them.
+  MemberType cls(std::string_view name) const { return MemberType::ofClass(std::string(name), library_); }
+  MemberType typeOf(wire::Text) const { return MemberType::of(BinaryType::String); }
+  MemberType typeOf(wire::Int32) const { return MemberType::ofPrimitive(PrimitiveType::Int32); }
+  MemberType typeOf(wire::Boolean) const { return MemberType::ofPrimitive(PrimitiveType::Boolean); }
+  MemberType typeOf(wire::Single) const { return MemberType::ofPrimitive(PrimitiveType::Single); }
+  MemberType typeOf(wire::Hour) const { return MemberType::ofPrimitive(PrimitiveType::Single); }
+  MemberType typeOf(wire::Place) const { return cls("Vec3"); }
+  MemberType typeOf(wire::Angles) const { return cls("Vec3"); }
+  template <class Record>
+  MemberType typeOf(wire::Reference<Record>) const { return cls(Schema<Record>::name); }
+  template <class Element>
+  MemberType typeOf(wire::List<Element>) const { return MemberType::ofSystemClass(listName<Element>()); }
+  template <class Record>
+  MemberType typeOf(wire::Array<Record>) const { return arrayType<Record>(); }
+  template <class Element>
+  MemberType arrayType() const {
+    if constexpr (std::is_same_v<Element, int>) return MemberType::ofPrimitiveArray(PrimitiveType::Int32);
+    else return cls(std::string(Schema<Element>::name) + "[]");
+  }
+  template <class Element>
+  MemberType elementType() const {
+    if constexpr (std::is_same_v<Element, int>) return MemberType::ofPrimitive(PrimitiveType::Int32);
+    else return cls(Schema<Element>::name);
   }
 
-  MemberType cls(std::string name) const { return MemberType::ofClass(std::move(name), library_); }
+  // Walks a schema for the names and types of its members.
+  struct LayoutCollector {
+    const GraphBuilder& builder;
+    ClassLayout layout;
+    void operator()(const auto&, std::string_view name, auto type) {
+      layout.memberNames.emplace_back(name);
+      layout.memberTypes.push_back(builder.typeOf(type));
+    }
+  };
+
+  void defineLayouts() {
+    forEachType<RecordClasses>([this]<class Record>(std::type_identity<Record>) {
+      LayoutCollector collect{*this, {std::string(Schema<Record>::name), library_, {}, {}, true}};
+      static const Record sample;
+      Schema<Record>::members(collect, sample);
+      recordLayouts_[indexIn<Record, RecordClasses>] = graph_.addLayout(std::move(collect.layout));
+    });
+    MemberType i32 = MemberType::ofPrimitive(PrimitiveType::Int32);
+    forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
+      listLayouts_[indexIn<Element, ListElements>] = graph_.addLayout(
+          {listName<Element>(), noLibrary, {"_items", "_size", "_version"}, {arrayType<Element>(), i32, i32}, true});
+    });
+  }
 
   // Adds an empty class object first, so that a record reached again while its members are built is
   // referenced instead of walked again.
   ObjectIndex newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, false, graph_.values()}); }
-  Values& members(ObjectIndex ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
+
+  // Fills the class object with the record's members, walking its schema.
+  template <class Record>
+  void fill(ObjectIndex ref, const Record& record) {
+    Values m = graph_.values();
+    m.reserve(graph_.layouts[graph_.objects[ref.index].as<ClassObject>()->layout].memberNames.size());
+    Values* outer = std::exchange(members_, &m);
+    Schema<Record>::members(*this, record);
+    members_ = outer;
+    graph_.objects[ref.index].as<ClassObject>()->members = std::move(m);
+  }
 
   // A record reached from several places becomes one object. One held by a single pointer can be
   // reached only once, so it stays out of the table.
-  template <class Record>
-  std::optional<ObjectIndex> known(const std::shared_ptr<Record>& record) const {
-    if (record.use_count() == 1) return std::nullopt;
-    auto it = shared_.find(record.get());
-    if (it == shared_.end()) return std::nullopt;
-    return it->second;
-  }
-  template <class Record>
-  ObjectIndex remember(const std::shared_ptr<Record>& record, std::uint32_t layout) {
-    ObjectIndex ref = newClass(layout);
-    if (record.use_count() > 1) shared_.emplace(record.get(), ref);
-    return ref;
+  template <class Held>
+  Value reference(const std::shared_ptr<Held>& record) {
+    if (!record) return Null{};
+    if (record.use_count() > 1) {
+      auto it = shared_.find(record.get());
+      if (it != shared_.end()) return it->second;
+    }
+    std::optional<ObjectIndex> made;
+    forEachType<typename Family<FamilyBase<Held>>::classes>([&]<class Record>(std::type_identity<Record>) {
+      if (made) return;
+      if constexpr (std::is_base_of_v<Held, Record> || std::is_base_of_v<Record, Held>) {
+        const auto* exact = dynamic_cast<const Record*>(record.get());
+        if (!exact) return;
+        made = newClass(recordLayouts_[indexIn<Record, RecordClasses>]);
+        if (record.use_count() > 1) shared_.emplace(record.get(), *made);
+        fill(*made, *exact);
+      }
+    });
+    return *made;
   }
 
   Value string(const std::string& s) {
@@ -162,100 +183,29 @@ class GraphBuilder {
     return graph_.add(-nextId_++, std::move(object));
   }
 
-  // Members are listed in braces: their objects are numbered in the order the list is evaluated.
-  Value item(const std::shared_ptr<itemData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    if (auto* firearm = dynamic_cast<const FirearmItemData*>(record.get())) {
-      ObjectIndex ref = remember(record, firearmItemData_);
-      members(ref) = graph_.values({item(firearm->magItem), itemArray(firearm->attachedAttachments),
-                                    string(record->id), string(record->title), string(record->type)});
-      return ref;
-    }
-    if (auto* magazine = dynamic_cast<const MagItemData*>(record.get())) {
-      ObjectIndex ref = remember(record, magItemData_);
-      members(ref) = graph_.values(
-          {magazine->currentAmmo, string(record->id), string(record->title), string(record->type)});
-      return ref;
-    }
-    ObjectIndex ref = remember(record, itemData_);
-    members(ref) = graph_.values({string(record->id), string(record->title), string(record->type)});
-    return ref;
-  }
-
-  Value structure(const std::shared_ptr<StructureData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    auto* storage = dynamic_cast<const StorageStructureData*>(record.get());
-    auto* spawner = dynamic_cast<const SpawnerStructureData*>(record.get());
-    ObjectIndex ref = remember(record, storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
-    Values m = graph_.values();
-    m.reserve(storage || spawner ? 6 : 5);
-    if (storage) m.push_back(itemList(storage->storedItems));
-    if (spawner) m.push_back(spawner->takenByPlayer);
-    m.push_back(item(record->buildItem));
-    m.push_back(vec3(record->position));
-    m.push_back(vec3(record->rotation));
-    m.push_back(record->health);
-    m.push_back(intList(record->occupiedConnectionPoints));
-    members(ref) = std::move(m);
-    return ref;
-  }
-
-  Value vehicle(const std::shared_ptr<VehicleData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    ObjectIndex ref = remember(record, vehicleData_);
-    members(ref) = graph_.values({string(record->title), vec3(record->position), vec3(record->rotation), record->health});
-    return ref;
-  }
-
-  Value spawn(const std::shared_ptr<VehicleSpawnData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    ObjectIndex ref = remember(record, vehicleSpawnData_);
-    members(ref) = graph_.values({record->canSpawn, vec3(record->position)});
-    return ref;
-  }
-
   // A .NET List<T>: its items array (exactly as long as the list) with size and version.
-  template <class T, class Element>
-  Value list(const std::vector<T>* values, std::uint32_t listLayout, const MemberType& elementType, Element element) {
+  template <class Element, class Held>
+  Value list(const std::optional<std::vector<Held>>& values) {
     if (!values) return Null{};
-    ObjectIndex ref = newClass(listLayout);
-    Value items = array(*values, elementType, element);
-    members(ref) = graph_.values({items, static_cast<std::int32_t>(values->size()), std::int32_t{0}});
+    ObjectIndex ref = newClass(listLayouts_[indexIn<Element, ListElements>]);
+    Value items = array<Element>(*values);
+    graph_.objects[ref.index].as<ClassObject>()->members =
+        graph_.values({items, static_cast<std::int32_t>(values->size()), std::int32_t{0}});
     return ref;
   }
-  template <class T, class Element>
-  Value list(const std::optional<std::vector<T>>& values, std::uint32_t listLayout, const MemberType& elementType,
-             Element element) {
-    return list(values ? &*values : nullptr, listLayout, elementType, element);
-  }
 
-  template <class T, class Element>
-  Value array(const std::vector<T>& values, const MemberType& elementType, Element element) {
+  template <class Element, class Held>
+  Value array(const std::vector<Held>& values) {
     ObjectIndex ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, graph_.bounds({static_cast<std::int32_t>(values.size())}),
-                                                graph_.bounds(), elementType, graph_.values()});
+                                                graph_.bounds(), elementType<Element>(), graph_.values()});
     Values elements = graph_.values();
     elements.reserve(values.size());
-    for (const T& v : values) elements.push_back(element(v));
+    for (const Held& v : values) {
+      if constexpr (std::is_same_v<Element, int>) elements.push_back(std::int32_t{v});
+      else elements.push_back(reference(v));
+    }
     graph_.objects[ref.index].as<ArrayObject>()->elements = std::move(elements);
     return ref;
-  }
-
-  Value itemList(const std::optional<ItemList>& items) {
-    return list(items, itemList_, itemArray_, [this](const auto& i) { return item(i); });
-  }
-
-  Value itemArray(const std::optional<ItemList>& items) {
-    if (!items) return Null{};
-    return array(*items, itemArray_, [this](const auto& i) { return item(i); });
-  }
-
-  Value intList(const std::optional<std::vector<int>>& values) {
-    return list(values, intList_, MemberType::ofPrimitive(PrimitiveType::Int32),
-                [](int v) { return Value{std::int32_t{v}}; });
   }
 
   static constexpr std::uint32_t noLayout = UINT32_MAX;
@@ -266,11 +216,10 @@ class GraphBuilder {
   std::int32_t nextId_ = 1;
   std::int32_t library_ = noLibrary;
   std::unordered_map<const void*, ObjectIndex> shared_;
-  std::uint32_t saveData_ = 0, itemData_ = 0, magItemData_ = 0, firearmItemData_ = 0,
-                structureData_ = 0, storageStructureData_ = 0, spawnerStructureData_ = 0, vehicleData_ = 0,
-                vehicleSpawnData_ = 0, itemList_ = 0, structureList_ = 0, vehicleList_ = 0, spawnList_ = 0,
-                intList_ = 0, vec3Layout_ = noLayout;
-  MemberType itemArray_, structureArray_, vehicleArray_, spawnArray_;
+  std::array<std::uint32_t, std::tuple_size_v<RecordClasses>> recordLayouts_{};
+  std::array<std::uint32_t, std::tuple_size_v<ListElements>> listLayouts_{};
+  std::uint32_t vec3Layout_ = noLayout;
+  Values* members_ = nullptr;  // the members of the record being filled
 };
 
 }  // namespace
