@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/nrbf/graph.h"
 #include "engine/nrbf/surrogate.h"
@@ -15,6 +17,10 @@ inline constexpr std::string_view saveLibraryName = "Ashgrove, Version=1.0.0.0, 
 engine::nrbf::Graph saveDataToGraph(const SaveData& saveData, const engine::nrbf::SurrogateSelector& surrogates);
 
 // Throws engine::nrbf::FormatError when the graph is not a world record: a wrong class or member kind,
-// a missing member, a cycle.
+// a missing member, a cycle. A value that no world can hold (a position that is not finite or lies
+// beyond save_schema::worldLimit, a rotation or an hour that is not finite) reads as the record's
+// default, the never-placed sentinel for the player's position; each such repair is added to `repairs`
+// when given, else logged as a warning.
 std::shared_ptr<SaveData> saveDataFromGraph(const engine::nrbf::Graph& graph,
-                                            const engine::nrbf::SurrogateSelector& surrogates);
+                                            const engine::nrbf::SurrogateSelector& surrogates,
+                                            std::vector<std::string>* repairs = nullptr);
