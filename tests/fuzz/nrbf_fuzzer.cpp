@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/nrbf/binary_formatter.h"
 #include "game/persistence/save_graph.h"
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     engine::nrbf::Graph graph = formatter.deserialize(std::string_view(reinterpret_cast<const char*>(data), size));
     formatter.serialize(graph);
-    saveDataFromGraph(graph, formatter.surrogateSelector);
+    std::vector<std::string> repairs;
+    saveDataFromGraph(graph, formatter.surrogateSelector, &repairs);
   } catch (const engine::nrbf::FormatError&) {
   }
   counting = false;

@@ -10,6 +10,7 @@ out="${ASHGROVE_FUZZ_DIR:-$root/build/fuzz}"
 mkdir -p "$out/found"
 
 sources=(
+  "$root"/src/engine/core/log.cpp
   "$root"/src/engine/nrbf/graph.cpp "$root"/src/engine/nrbf/reader.cpp "$root"/src/engine/nrbf/writer.cpp
   "$root"/src/game/persistence/save_data.cpp "$root"/src/game/persistence/save_graph_reader.cpp
   "$root"/src/game/persistence/save_graph_writer.cpp "$root"/src/game/persistence/surrogates.cpp
