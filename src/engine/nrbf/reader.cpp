@@ -24,15 +24,17 @@ class Reader {
  public:
   explicit Reader(std::shared_ptr<const std::string> source)
       : in_(*source),
-        // Room for the object table below and about two bytes of values and arrays per byte read.
-        graph_(in_.size() / 16 * sizeof(Object) + 2 * in_.size() + 4096),
-        // Object records average some twenty bytes.
-        objects_(in_.size() + 1, in_.size() / 16),
+        // Room for the object table below and some three bytes of values and arrays per byte read (a
+        // world record takes 2.4). Sized to hold a whole world: were it short, the arena's next block
+        // would be half as large again as this one, mostly unused.
+        graph_(in_.size() / 20 * sizeof(Object) + 3 * in_.size() + 4096),
+        // Object records average some twenty bytes (a world record's, 24).
+        objects_(in_.size() + 1, in_.size() / 20),
         metadata_(in_.size() + 1, 0),
         elementBudget_(2 * in_.size() + 65536) {
     graph_.source = std::move(source);
     // The table grows when a stream packs them tighter.
-    graph_.objects.reserve(in_.size() / 16);
+    graph_.objects.reserve(in_.size() / 20);
   }
 
   Graph run() {
