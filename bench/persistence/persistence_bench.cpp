@@ -28,7 +28,7 @@ const SaveData& world(int scale) {
 
 std::string encode(const SaveData& saveData) {
   auto formatter = SerializationManager::GetBinaryFormatter();
-  return formatter.serialize(saveDataToGraph(saveData, formatter.surrogateSelector));
+  return encodeSave(saveData, formatter.surrogateSelector);
 }
 
 std::shared_ptr<SaveData> decode(const std::string& bytes) {

@@ -20,7 +20,7 @@ std::string readBytes(const std::string& path) {
 
 TEST(SaveFileBytes, RichWorldIsWrittenExactlyAsTheCommittedFile) {
   auto formatter = SerializationManager::GetBinaryFormatter();
-  std::string written = formatter.serialize(saveDataToGraph(*richWorld(), formatter.surrogateSelector));
+  std::string written = encodeSave(*richWorld(), formatter.surrogateSelector);
   std::string golden = readBytes(std::string(INTEROP_DATA) + "/rich_world.save");
   ASSERT_FALSE(golden.empty());
   if (written == golden) return;

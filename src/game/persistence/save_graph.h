@@ -13,8 +13,8 @@
 
 inline constexpr std::string_view saveLibraryName = "Ashgrove, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// Vec3 (and Quat) go through the selector's surrogates.
-engine::nrbf::Graph saveDataToGraph(const SaveData& saveData, const engine::nrbf::SurrogateSelector& surrogates);
+// The bytes of the world's save file. Vec3 (and Quat) go through the selector's surrogates.
+std::string encodeSave(const SaveData& saveData, const engine::nrbf::SurrogateSelector& surrogates);
 
 // Throws engine::nrbf::FormatError when the graph is not a world record: a wrong class or member kind,
 // a missing member, a cycle. A value that no world can hold (a position that is not finite or lies

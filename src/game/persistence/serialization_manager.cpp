@@ -36,7 +36,7 @@ engine::nrbf::BinaryFormatter SerializationManager::GetBinaryFormatter() {
 bool SerializationManager::save(const std::string& saveName, const SaveData& saveData) {
   if (!isValidName(saveName)) return false;
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
-  std::string bytes = formatter.serialize(saveDataToGraph(saveData, formatter.surrogateSelector));
+  std::string bytes = encodeSave(saveData, formatter.surrogateSelector);
   fs::create_directories(saveFolder());
   engine::writeFileAtomically(savePath(saveName), bytes, tempFolder());
   return true;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/quat.h"
+#include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 #include "game/persistence/save_graph.h"
 #include "persistence_fixture.h"
@@ -300,7 +301,7 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
   };
   auto formatter = SerializationManager::GetBinaryFormatter();
   for (const BadGraph& c : cases) {
-    Graph g = saveDataToGraph(w, formatter.surrogateSelector);
+    Graph g = readGraph(encodeSave(w, formatter.surrogateSelector));
     c.damage(g);
     std::filesystem::create_directories(saveFolder());
     std::ofstream(SerializationManager::savePath("bad"), std::ios::binary) << writeGraph(g);
@@ -337,7 +338,7 @@ TEST_F(PersistenceTest, ArraysSharedByManyListsAreCopiedWithinALimit) {
   }
   auto formatter = SerializationManager::GetBinaryFormatter();
   for (std::int32_t size : {1, 500}) {
-    Graph g = saveDataToGraph(w, formatter.surrogateSelector);
+    Graph g = readGraph(encodeSave(w, formatter.surrogateSelector));
     std::optional<Value> shared;
     for (Object& o : g.objects) {
       auto* list = o.as<ClassObject>();
