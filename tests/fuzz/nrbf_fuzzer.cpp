@@ -1,4 +1,5 @@
-// libFuzzer target: any bytes through the stream reader and the world-record mapping. Malformed input
+// libFuzzer target: any bytes through the stream reader and the world-record mapping, and through the
+// reader that goes straight to the records. Malformed input
 // must end in FormatError, never a crash, a hang or an outsized allocation: all that one input allocates
 // together may not pass a bound proportional to its size, so that no file can cost much more memory
 // than its length justifies.
@@ -48,11 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   allocated = 0;
   counting = true;
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> repairs;
   try {
-    engine::nrbf::Graph graph = formatter.deserialize(std::string_view(reinterpret_cast<const char*>(data), size));
+    engine::nrbf::Graph graph = formatter.deserialize(bytes);
     formatter.serialize(graph);
-    std::vector<std::string> repairs;
     saveDataFromGraph(graph, formatter.surrogateSelector, &repairs);
+  } catch (const engine::nrbf::FormatError&) {
+  }
+  // Straight into the records, or through the graph when the file is unusual.
+  try {
+    decodeSave(bytes, formatter.surrogateSelector, &repairs);
   } catch (const engine::nrbf::FormatError&) {
   }
   counting = false;

@@ -22,8 +22,7 @@ constexpr const char* usage =
 int check(const std::string& path) {
   auto formatter = SerializationManager::GetBinaryFormatter();
   std::vector<std::string> repairs;
-  auto world =
-      saveDataFromGraph(formatter.deserialize(engine::readFile(path)), formatter.surrogateSelector, &repairs);
+  auto world = decodeSave(engine::readFile(path), formatter.surrogateSelector, &repairs);
   for (const std::string& repair : repairs) std::cout << path << ": warning: " << repair << '\n';
   std::cout << path << ": sound world record \"" << world->saveName << "\"\n";
   return 0;

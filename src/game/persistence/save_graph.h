@@ -24,3 +24,9 @@ std::string encodeSave(const SaveData& saveData, const engine::nrbf::SurrogateSe
 std::shared_ptr<SaveData> saveDataFromGraph(const engine::nrbf::Graph& graph,
                                             const engine::nrbf::SurrogateSelector& surrogates,
                                             std::vector<std::string>* repairs = nullptr);
+
+// The world in the bytes of its save file: read straight into the records when the file has the shape
+// BinaryFormatter gives them (as every file this game writes has), else through the graph above, with
+// the same result and the same errors.
+std::shared_ptr<SaveData> decodeSave(std::string_view bytes, const engine::nrbf::SurrogateSelector& surrogates,
+                                     std::vector<std::string>* repairs = nullptr);

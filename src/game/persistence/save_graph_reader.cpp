@@ -1,5 +1,3 @@
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
@@ -8,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/nrbf/format_error.h"
 #include "game/persistence/save_graph.h"
+#include "game/persistence/save_graph_repairs.h"
 #include "game/persistence/save_graph_schema.h"
 
 using namespace engine::nrbf;
@@ -19,19 +18,6 @@ namespace {
 constexpr int maxDepth = 64;
 
 [[noreturn]] void fail(const std::string& why) { throw FormatError("save: " + why); }
-
-std::string describe(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-  return text;
-}
-std::string describe(const Vec3& v) { return "(" + describe(v.x) + ", " + describe(v.y) + ", " + describe(v.z) + ")"; }
-
-bool isPlace(const Vec3& v) {
-  auto within = [](float c) { return std::isfinite(c) && std::fabs(c) <= worldLimit; };
-  return within(v.x) && within(v.y) && within(v.z);
-}
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 template <class Element>
 struct HeldAs {
@@ -66,7 +52,7 @@ class RecordReader {
   }
 
   // Values no world can hold, each replaced by its record's default.
-  std::vector<std::string> repairs;
+  SaveRepairs repairs;
 
   // One member of the record being filled, read from the class object that holds it.
   void operator()(std::string& s, std::string_view name, wire::Text) { s = string(*current_, name); }
@@ -74,19 +60,13 @@ class RecordReader {
   void operator()(bool& v, std::string_view name, wire::Boolean) { v = primitive<bool>(*current_, name); }
   void operator()(float& v, std::string_view name, wire::Single) { v = primitive<float>(*current_, name); }
   void operator()(float& v, std::string_view name, wire::Hour) {
-    float hour = primitive<float>(*current_, name);
-    if (std::isfinite(hour)) v = hour;
-    else repaired(name, describe(hour), "no hour of the day", describe(v));
+    repairs.hour(v, primitive<float>(*current_, name), className(*current_), name);
   }
   void operator()(Vec3& v, std::string_view name, wire::Place) {
-    Vec3 place = vec3(*current_, name);
-    if (isPlace(place)) v = place;
-    else repaired(name, describe(place), "no place in a world", describe(v));
+    repairs.place(v, vec3(*current_, name), className(*current_), name);
   }
   void operator()(Vec3& v, std::string_view name, wire::Angles) {
-    Vec3 angles = vec3(*current_, name);
-    if (isFinite(angles)) v = angles;
-    else repaired(name, describe(angles), "no rotation", describe(v));
+    repairs.angles(v, vec3(*current_, name), className(*current_), name);
   }
   template <class Record, class Held>
   void operator()(std::shared_ptr<Held>& record, std::string_view name, wire::Reference<Record>) {
@@ -228,11 +208,6 @@ class RecordReader {
     return record;
   }
 
-  void repaired(std::string_view name, const std::string& value, std::string_view what, const std::string& kept) {
-    repairs.push_back(std::string(className(*current_)) + "." + std::string(name) + " " + value + " is " +
-                      std::string(what) + "; read as " + kept);
-  }
-
   // Reads the members of the record from its class object, walking the record's schema.
   template <class Record>
   void fill(const ClassObject& c, Record& record) {
@@ -343,9 +318,13 @@ std::shared_ptr<SaveData> saveDataFromGraph(const Graph& graph, const SurrogateS
                                             std::vector<std::string>* repairs) {
   RecordReader reader(graph, surrogates);
   std::shared_ptr<SaveData> save = reader.read();
-  for (std::string& repair : reader.repairs) {
-    if (repairs) repairs->push_back(std::move(repair));
-    else engine::Log::warning("Save \"" + save->saveName + "\": " + repair);
-  }
+  reportRepairs(*save, reader.repairs.lines, repairs);
   return save;
+}
+
+void reportRepairs(const SaveData& save, std::vector<std::string>& lines, std::vector<std::string>* repairs) {
+  for (std::string& line : lines) {
+    if (repairs) repairs->push_back(std::move(line));
+    else engine::Log::warning("Save \"" + save.saveName + "\": " + line);
+  }
 }

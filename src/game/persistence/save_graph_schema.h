@@ -1,10 +1,14 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <vector>
 
+#include "engine/nrbf/graph.h"
 #include "game/persistence/save_data.h"
+#include "game/persistence/save_graph.h"
 
 // The wire layout of every world record, declared once: each member with its wire name and wire type, in
 // the order BinaryFormatter lists them (a derived class's own fields before its base's). The graph writer
@@ -212,6 +216,69 @@ template <class Tuple, class F>
 void forEachType(F&& f) {
   [&]<class... Ts>(std::type_identity<std::tuple<Ts...>>) { (f(std::type_identity<Ts>{}), ...); }(
       std::type_identity<Tuple>{});
+}
+
+// ---- Wire types as the class records declare them, for classes of the library at `library`.
+
+inline constexpr std::string_view int32ClassName =
+    "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+// The name of a list class, as .NET names List<T>.
+template <class Element>
+std::string listName() {
+  std::string element;
+  if constexpr (std::is_same_v<Element, int>) element = int32ClassName;
+  else element = std::string(Schema<Element>::name) + ", " + std::string(saveLibraryName);
+  return "System.Collections.Generic.List`1[[" + element + "]]";
+}
+
+using engine::nrbf::BinaryType;
+using engine::nrbf::MemberType;
+using engine::nrbf::PrimitiveType;
+
+template <class Element>
+MemberType arrayType(std::int32_t library) {
+  if constexpr (std::is_same_v<Element, int>) return MemberType::ofPrimitiveArray(PrimitiveType::Int32);
+  else return MemberType::ofClass(std::string(Schema<Element>::name) + "[]", library);
+}
+inline MemberType memberType(wire::Text, std::int32_t) { return MemberType::of(BinaryType::String); }
+inline MemberType memberType(wire::Int32, std::int32_t) { return MemberType::ofPrimitive(PrimitiveType::Int32); }
+inline MemberType memberType(wire::Boolean, std::int32_t) { return MemberType::ofPrimitive(PrimitiveType::Boolean); }
+inline MemberType memberType(wire::Single, std::int32_t) { return MemberType::ofPrimitive(PrimitiveType::Single); }
+inline MemberType memberType(wire::Hour, std::int32_t) { return MemberType::ofPrimitive(PrimitiveType::Single); }
+inline MemberType memberType(wire::Place, std::int32_t library) { return MemberType::ofClass("Vec3", library); }
+inline MemberType memberType(wire::Angles, std::int32_t library) { return MemberType::ofClass("Vec3", library); }
+template <class Record>
+MemberType memberType(wire::Reference<Record>, std::int32_t library) {
+  return MemberType::ofClass(std::string(Schema<Record>::name), library);
+}
+template <class Element>
+MemberType memberType(wire::List<Element>, std::int32_t) {
+  return MemberType::ofSystemClass(listName<Element>());
+}
+template <class Record>
+MemberType memberType(wire::Array<Record>, std::int32_t library) {
+  return arrayType<Record>(library);
+}
+
+// The member names and types of a record class.
+struct Layout {
+  std::vector<std::string> names;
+  std::vector<MemberType> types;
+
+  void operator()(const auto&, std::string_view name, auto type) {
+    names.emplace_back(name);
+    types.push_back(memberType(type, library));
+  }
+  std::int32_t library = 0;
+};
+template <class Record>
+Layout layoutOf(std::int32_t library) {
+  Layout layout;
+  layout.library = library;
+  static const Record sample;
+  Schema<Record>::members(layout, sample);
+  return layout;
 }
 
 }  // namespace save_schema

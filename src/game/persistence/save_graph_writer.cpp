@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/nrbf/record_type.h"
@@ -14,17 +15,6 @@ using namespace save_schema;
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
-
-constexpr std::string_view int32ClassName =
-    "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-
-template <class Element>
-std::string listName() {
-  std::string element;
-  if constexpr (std::is_same_v<Element, int>) element = int32ClassName;
-  else element = std::string(Schema<Element>::name) + ", " + std::string(saveLibraryName);
-  return "System.Collections.Generic.List`1[[" + element + "]]";
-}
 
 // The class record metadata of one layout, encoded once and copied for its first object.
 struct Metadata {
@@ -146,16 +136,16 @@ class SaveWriter {
       w.bytesEstimate_ += 5;
       if (!r || (r.use_count() > 1 && w.shared_.count(r.get()))) return;
       if (r.use_count() > 1) w.shared_.emplace(r.get(), static_cast<std::uint32_t>(w.plan_.size()));
+      const std::type_info& type = typeid(*r);
       bool made = false;
       forEachType<typename Family<FamilyBase<Held>>::classes>([&]<class Record>(std::type_identity<Record>) {
-        if constexpr (std::is_base_of_v<Held, Record> || std::is_base_of_v<Record, Held>) {
-          if (made) return;
-          if (const auto* exact = dynamic_cast<const Record*>(r.get())) {
-            made = true;
-            record(exact, slotOf<Record>);
-          }
+        if constexpr (std::is_base_of_v<Held, Record>) {
+          if (type != typeid(Record)) return;
+          made = true;
+          record(static_cast<const Record*>(r.get()), slotOf<Record>);
         }
       });
+      if (!made) throw std::logic_error("a record of a class the save file has no layout for");
     }
 
     template <class Element, class Held>
@@ -362,48 +352,15 @@ class SaveWriter {
 
   // ---- The metadata of every layout, from the schema.
 
-  MemberType cls(std::string_view name) const { return MemberType::ofClass(std::string(name), 0); }
-  MemberType typeOf(wire::Text) const { return MemberType::of(BinaryType::String); }
-  MemberType typeOf(wire::Int32) const { return MemberType::ofPrimitive(PrimitiveType::Int32); }
-  MemberType typeOf(wire::Boolean) const { return MemberType::ofPrimitive(PrimitiveType::Boolean); }
-  MemberType typeOf(wire::Single) const { return MemberType::ofPrimitive(PrimitiveType::Single); }
-  MemberType typeOf(wire::Hour) const { return MemberType::ofPrimitive(PrimitiveType::Single); }
-  MemberType typeOf(wire::Place) const { return cls("Vec3"); }
-  MemberType typeOf(wire::Angles) const { return cls("Vec3"); }
-  template <class Record>
-  MemberType typeOf(wire::Reference<Record>) const { return cls(Schema<Record>::name); }
-  template <class Element>
-  MemberType typeOf(wire::List<Element>) const { return MemberType::ofSystemClass(listName<Element>()); }
-  template <class Record>
-  MemberType typeOf(wire::Array<Record>) const { return arrayType<Record>(); }
-  template <class Element>
-  MemberType arrayType() const {
-    if constexpr (std::is_same_v<Element, int>) return MemberType::ofPrimitiveArray(PrimitiveType::Int32);
-    else return cls(std::string(Schema<Element>::name) + "[]");
-  }
-
-  // Walks a schema for the names and types of its members.
-  struct LayoutCollector {
-    const SaveWriter& writer;
-    std::vector<std::string> names;
-    std::vector<MemberType> types;
-    void operator()(const auto&, std::string_view name, auto type) {
-      names.emplace_back(name);
-      types.push_back(writer.typeOf(type));
-    }
-  };
-
   void defineMetadata() {
     forEachType<RecordClasses>([this]<class Record>(std::type_identity<Record>) {
-      LayoutCollector collect{*this, {}, {}};
-      static const Record sample;
-      Schema<Record>::members(collect, sample);
-      metadata_[slotOf<Record>].bytes = metadataBytes(Schema<Record>::name, collect.names, collect.types, false);
+      Layout layout = layoutOf<Record>(0);
+      metadata_[slotOf<Record>].bytes = metadataBytes(Schema<Record>::name, layout.names, layout.types, false);
     });
     MemberType i32 = MemberType::ofPrimitive(PrimitiveType::Int32);
     forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
       Metadata& m = metadata_[records + indexIn<Element, ListElements>];
-      m.bytes = metadataBytes(listName<Element>(), {"_items", "_size", "_version"}, {arrayType<Element>(), i32, i32}, true);
+      m.bytes = metadataBytes(listName<Element>(), {"_items", "_size", "_version"}, {arrayType<Element>(0), i32, i32}, true);
       m.system = true;
     });
   }

@@ -49,7 +49,7 @@ std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
   std::string bytes = engine::readFile(path);
   try {
-    return saveDataFromGraph(formatter.deserialize(std::move(bytes)), formatter.surrogateSelector);
+    return decodeSave(bytes, formatter.surrogateSelector);
   } catch (const std::exception&) {
     engine::Log::error("Failed to load file");
     return nullptr;
