@@ -38,7 +38,7 @@ using HeldAs = std::conditional_t<std::is_same_v<Element, int>, int, std::shared
 class StreamReader {
  public:
   StreamReader(std::string_view in, const SerializationSurrogate<Vec3>& vec3)
-      : in_(in), vec3Surrogate_(vec3), denseLimit_(in.size() + 1), repeatBudget_(in.size()) {
+      : in_(in), vec3Surrogate_(vec3), denseLimit_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {
     if (in.size() > UINT32_MAX) throw Unusual{};
     positive_.reserve(in.size() / 24);
     forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
@@ -51,7 +51,7 @@ class StreamReader {
     std::int32_t rootId = i32();
     i32();
     if (i32() != 1 || i32() != 0) throw Unusual{};
-    wait(rootId, {&root_, 0, slot<SaveData>});
+    refer(rootId, {&root_, slot<SaveData>});
     for (;;) {
       RecordType type = recordType();
       if (type == RecordType::MessageEnd) break;
@@ -73,15 +73,14 @@ class StreamReader {
       case RecordType::ObjectNull: return;
       case RecordType::BinaryObjectString: {
         Entry& e = fresh(i32());
-        e.state = State::String;
-        e.count = static_cast<std::uint32_t>(pos_);
+        e = Entry(State::String, 0, false, pos_);
         s = text();
         return;
       }
       case RecordType::MemberReference: {
         Entry* e = find(i32());
-        if (!e || e->state != State::String) throw Unusual{};
-        std::size_t at = std::exchange(pos_, e->count);
+        if (!e || e->state() != State::String) throw Unusual{};
+        std::size_t at = std::exchange(pos_, e->payload());
         s = text();
         pos_ = at;
         return;
@@ -104,7 +103,7 @@ class StreamReader {
     RecordType type = valueRecord();
     if (type == RecordType::ObjectNull) return;
     if (type != RecordType::MemberReference) throw Unusual{};
-    refer(i32(), {&record, 0, slot<Held>});
+    refer(i32(), {&record, slot<Held>});
   }
   // A null list stays null, even where the constructor makes an empty one.
   template <class Element, class Held>
@@ -131,16 +130,33 @@ class StreamReader {
 
   struct Waiter {
     void* slot;
-    std::uint32_t count;  // items waiters: the list's size
     std::uint8_t kind;
   };
   enum class State : std::uint8_t { Empty, Waiting, String, Record, Done };
-  struct Entry {
-    State state = State::Empty;
-    std::uint8_t kind = 0;       // Waiting: the first waiter's; Record: the class of the shared_ptr at slot
-    bool more = false;           // Waiting: more waiters in more_
-    std::uint32_t count = 0;     // Waiting: the first waiter's; String: where its text starts
-    void* slot = nullptr;        // Waiting: the first waiter's; Record: a shared_ptr holding it
+  // An id's entry in eight bytes (a file holds millions): the state, a kind and a flag in the top bits,
+  // and below them (user-space addresses fit in 48 bits) a place or an offset into the file.
+  //   Waiting: the first waiter's kind and slot; `more` when more_ holds further waiters
+  //   String:  where its text starts
+  //   Record:  the class of the shared_ptr at `slot` that holds it
+  class Entry {
+   public:
+    Entry() = default;
+    Entry(State state, std::uint8_t kind, bool more, std::uint64_t payload)
+        : bits_(static_cast<std::uint64_t>(state) << 61 | static_cast<std::uint64_t>(kind) << 54 |
+                static_cast<std::uint64_t>(more) << 53 | payload) {
+      if (payload > payloadMask) throw Unusual{};
+    }
+    Entry(State state, std::uint8_t kind, bool more, void* slot)
+        : Entry(state, kind, more, reinterpret_cast<std::uintptr_t>(slot)) {}
+    State state() const { return static_cast<State>(bits_ >> 61); }
+    std::uint8_t kind() const { return static_cast<std::uint8_t>(bits_ >> 54 & 0x7F); }
+    bool more() const { return bits_ >> 53 & 1; }
+    std::uint64_t payload() const { return bits_ & payloadMask; }
+    void* slot() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(payload())); }
+
+   private:
+    static constexpr std::uint64_t payloadMask = (std::uint64_t{1} << 48) - 1;
+    std::uint64_t bits_ = 0;
   };
 
   // ---- Ids.
@@ -167,7 +183,8 @@ class StreamReader {
   // The entry of a string no reference named before.
   Entry& fresh(std::int32_t id) {
     Entry& e = entry(id);
-    if (e.state != State::Empty) throw Unusual{};
+    if (e.state() != State::Empty) throw Unusual{};
+    ++objects_;
     return e;
   }
   // Structs are never referenced, so of theirs only the ids are kept, a bit each, to refuse a repeated one.
@@ -177,42 +194,43 @@ class StreamReader {
     if (key >= structIds_.size()) structIds_.resize(std::max<std::uint64_t>(key + 1, 2 * structIds_.size()));
     if (structIds_[key]) throw Unusual{};
     structIds_[key] = true;
+    ++objects_;
   }
 
   // A reference: the waiter waits for the object, or takes it when it is a record met before.
   void refer(std::int32_t id, Waiter w) {
     Entry& e = entry(id);
-    if (e.state == State::Empty) {
-      e = {State::Waiting, w.kind, false, w.count, w.slot};
+    if (e.state() == State::Empty) {
+      e = Entry(State::Waiting, w.kind, false, w.slot);
       ++waiting_;
-    } else if (e.state == State::Waiting) {
-      e.more = true;
+    } else if (e.state() == State::Waiting) {
+      e = Entry(State::Waiting, e.kind(), true, e.slot());
       more_.emplace(id, w);
-    } else if (e.state == State::Record && w.kind < records) {
+    } else if (e.state() == State::Record && w.kind < records) {
       giveAgain(e, w);
     } else {
       throw Unusual{};
     }
   }
-  void wait(std::int32_t id, Waiter w) { refer(id, w); }
 
   void referContainer(void* slot, std::uint8_t kind) {
     RecordType type = valueRecord();
     if (type == RecordType::ObjectNull) return;
     if (type != RecordType::MemberReference) throw Unusual{};
     std::int32_t id = i32();
-    Entry& e = entry(id);
-    if (e.state != State::Empty && e.state != State::Waiting) throw Unusual{};  // lists and arrays come once
-    refer(id, {slot, 0, kind});
+    State state = entry(id).state();
+    if (state != State::Empty && state != State::Waiting) throw Unusual{};  // lists and arrays come once
+    refer(id, {slot, kind});
   }
 
   // The waiters of an object that has come; its entry is left for the caller to set.
   std::vector<Waiter>& waitersOf(std::int32_t id, Entry& e) {
     waiters_.clear();
-    if (e.state != State::Waiting) throw Unusual{};  // an object before any reference, or a repeated id
+    if (e.state() != State::Waiting) throw Unusual{};  // an object before any reference, or a repeated id
     --waiting_;
-    waiters_.push_back({e.slot, e.count, e.kind});
-    if (e.more) {
+    ++objects_;
+    waiters_.push_back({e.slot(), e.kind()});
+    if (e.more()) {
       auto [begin, end] = more_.equal_range(id);
       for (auto it = begin; it != end; ++it) waiters_.push_back(it->second);
       more_.erase(begin, end);
@@ -223,8 +241,8 @@ class StreamReader {
   // A record met before, for one more waiter: one object of the file is one record.
   void giveAgain(const Entry& e, Waiter w) {
     forEachType<RecordClasses>([&]<class Had>(std::type_identity<Had>) {
-      if (e.kind != slot<Had>) return;
-      const auto& had = *static_cast<const std::shared_ptr<Had>*>(e.slot);
+      if (e.kind() != slot<Had>) return;
+      const auto& had = *static_cast<const std::shared_ptr<Had>*>(e.slot());
       forEachType<RecordClasses>([&]<class Held>(std::type_identity<Held>) {
         if (w.kind != slot<Held>) return;
         if constexpr (std::is_same_v<FamilyBase<Had>, FamilyBase<Held>>) {
@@ -348,7 +366,7 @@ class StreamReader {
       });
     }
     // Held by the first waiter from now on, where later references find it.
-    e = {State::Record, waiters.front().kind, false, 0, waiters.front().slot};
+    e = Entry(State::Record, waiters.front().kind, false, waiters.front().slot);
     std::string_view outer = std::exchange(owner_, Schema<Record>::name);
     Schema<Record>::members(*this, *made);
     owner_ = outer;
@@ -358,7 +376,7 @@ class StreamReader {
   void list(std::int32_t id) {
     Entry& e = entry(id);
     std::vector<Waiter>& waiters = waitersOf(id, e);
-    e.state = State::Done;
+    e = Entry(State::Done, 0, false, std::uint64_t{0});
     if (valueRecord() != RecordType::MemberReference) throw Unusual{};
     std::int32_t items = i32();
     std::int32_t size = i32();
@@ -367,9 +385,12 @@ class StreamReader {
     std::vector<Waiter> lists = std::move(waiters);
     for (const Waiter& w : lists) {
       if (w.kind != listWaiter + index<Element>) throw Unusual{};
+      // Sized now, so that its items array finds the size in it.
+      if (static_cast<std::uint64_t>(size) > elementBudget_) throw Unusual{};
+      elementBudget_ -= static_cast<std::uint64_t>(size);
       auto& values = *static_cast<std::optional<std::vector<HeldAs<Element>>>*>(w.slot);
-      values.emplace();
-      refer(items, {&*values, static_cast<std::uint32_t>(size), static_cast<std::uint8_t>(itemsWaiter + index<Element>)});
+      values.emplace(static_cast<std::size_t>(size));
+      refer(items, {&*values, static_cast<std::uint8_t>(itemsWaiter + index<Element>)});
     }
     waiters_ = std::move(lists);
   }
@@ -421,18 +442,24 @@ class StreamReader {
     }
     Entry& e = entry(id);
     std::vector<Waiter> waiters = std::move(waitersOf(id, e));
-    e.state = State::Done;
+    e = Entry(State::Done, 0, false, std::uint64_t{0});
     if (element == UINT8_MAX) element = waiters.front().kind % 16;
     forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
       if (element == index<Element>) elements<Element>(static_cast<std::uint32_t>(length), waiters);
     });
   }
 
-  // The vector each waiter fills: an array member's whole, a list's first `size` elements. A second
-  // waiter takes a copy, and copies may add up to no more values than the file has bytes, or a small
-  // file could cost quadratic time.
+  // The vector each waiter fills: an array member's whole, a list's first `size` elements. Arrays may
+  // not hold more elements in all than the graph reader allows; a second waiter takes a copy, and the
+  // copies may not add up to more values than there were objects before, or a small file could cost
+  // quadratic time. (The graph reader counts all objects: this reader is never the more lenient.)
   template <class Element>
   void elements(std::uint32_t length, const std::vector<Waiter>& waiters) {
+    if constexpr (std::is_same_v<Element, int>) {
+      if (length > remaining() / 4) throw Unusual{};
+    }
+    if (length > elementBudget_) throw Unusual{};
+    elementBudget_ -= length;
     std::vector<std::vector<HeldAs<Element>>*> fills;
     for (const Waiter& w : waiters) {
       std::vector<HeldAs<Element>>* values;
@@ -442,22 +469,23 @@ class StreamReader {
         n = length;
       } else if (w.kind == itemsWaiter + index<Element>) {
         values = static_cast<std::vector<HeldAs<Element>>*>(w.slot);
-        n = w.count;
+        n = static_cast<std::uint32_t>(values->size());
         if (n > length) throw Unusual{};
       } else {
         throw Unusual{};
       }
       if (!fills.empty()) {
-        if (n > repeatBudget_) throw Unusual{};
-        repeatBudget_ -= n;
+        if (copies_ + n > objects_) throw Unusual{};
+        copies_ += n;
       }
       values->resize(n);
       fills.push_back(values);
     }
     if constexpr (std::is_same_v<Element, int>) {
-      if (length > remaining() / 4) throw Unusual{};
       const char* at = in_.data() + pos_;
-      for (auto* values : fills) std::memcpy(values->data(), at, values->size() * sizeof(int));
+      for (auto* values : fills) {
+        if (!values->empty()) std::memcpy(values->data(), at, values->size() * sizeof(int));
+      }
       pos_ += std::size_t{length} * 4;
     } else {
       for (std::uint32_t i = 0; i < length;) {
@@ -468,7 +496,7 @@ class StreamReader {
           case RecordType::MemberReference: {
             std::int32_t id = i32();
             for (auto* values : fills) {
-              if (i < values->size()) refer(id, {&(*values)[i], 0, slot<Element>});
+              if (i < values->size()) refer(id, {&(*values)[i], slot<Element>});
             }
             ++i;
             break;
@@ -611,7 +639,9 @@ class StreamReader {
   std::unordered_multimap<std::int32_t, Waiter> more_;  // waiters beyond an entry's first
   std::vector<Waiter> waiters_;
   std::size_t waiting_ = 0;  // entries with waiters
-  std::size_t repeatBudget_;
+  std::uint64_t elementBudget_;  // as the graph reader's
+  std::size_t objects_ = 0;       // objects read so far
+  std::size_t copies_ = 0;        // values copied for waiters beyond an array's first
 };
 
 }  // namespace
