@@ -8,8 +8,9 @@
 #include "engine/nrbf/surrogate.h"
 #include "game/persistence/save_data.h"
 
-// Maps the world record to and from an NRBF graph with the class names a .NET BinaryFormatter uses for
-// the same classes in an assembly named Ashgrove (docs/save-format.md).
+// The world record to and from the bytes of its save file (MS-NRBF, with the class names a .NET
+// BinaryFormatter uses for the same classes in an assembly named Ashgrove), and from a generic NRBF graph
+// (docs/save-format.md).
 
 inline constexpr std::string_view saveLibraryName = "Ashgrove, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
