@@ -39,7 +39,6 @@ class StreamReader {
  public:
   StreamReader(std::string_view in, const SerializationSurrogate<Vec3>& vec3)
       : in_(in), vec3Surrogate_(vec3), denseLimit_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {
-    if (in.size() > UINT32_MAX) throw Unusual{};
     positive_.reserve(in.size() / 24);
     forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
       expected_[slot<Record>] = layoutOf<Record>(0);
