@@ -440,7 +440,7 @@ class StreamReader {
       }
     }
     Entry& e = entry(id);
-    std::vector<Waiter> waiters = std::move(waitersOf(id, e));
+    const std::vector<Waiter>& waiters = waitersOf(id, e);  // elements() takes no others meanwhile
     e = Entry(State::Done, 0, false, std::uint64_t{0});
     if (element == UINT8_MAX) element = waiters.front().kind % 16;
     forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
@@ -459,7 +459,8 @@ class StreamReader {
     }
     if (length > elementBudget_) throw Unusual{};
     elementBudget_ -= length;
-    std::vector<std::vector<HeldAs<Element>>*> fills;
+    using Values = std::vector<HeldAs<Element>>;
+    fills_.clear();
     for (const Waiter& w : waiters) {
       std::vector<HeldAs<Element>>* values;
       std::uint32_t n;
@@ -473,16 +474,17 @@ class StreamReader {
       } else {
         throw Unusual{};
       }
-      if (!fills.empty()) {
+      if (!fills_.empty()) {
         if (copies_ + n > objects_) throw Unusual{};
         copies_ += n;
       }
       values->resize(n);
-      fills.push_back(values);
+      fills_.push_back(values);
     }
     if constexpr (std::is_same_v<Element, int>) {
       const char* at = in_.data() + pos_;
-      for (auto* values : fills) {
+      for (void* fill : fills_) {
+        auto* values = static_cast<Values*>(fill);
         if (!values->empty()) std::memcpy(values->data(), at, values->size() * sizeof(int));
       }
       pos_ += std::size_t{length} * 4;
@@ -494,7 +496,8 @@ class StreamReader {
           case RecordType::ObjectNullMultiple: i += nullRun(count(), length - i); break;
           case RecordType::MemberReference: {
             std::int32_t id = i32();
-            for (auto* values : fills) {
+            for (void* fill : fills_) {
+              auto* values = static_cast<Values*>(fill);
               if (i < values->size()) refer(id, {&(*values)[i], slot<Element>});
             }
             ++i;
@@ -636,7 +639,8 @@ class StreamReader {
   std::vector<bool> structIds_;  // by minus the id
   std::unordered_map<std::int32_t, Entry> sparse_;
   std::unordered_multimap<std::int32_t, Waiter> more_;  // waiters beyond an entry's first
-  std::vector<Waiter> waiters_;
+  std::vector<Waiter> waiters_;  // of the object that came last
+  std::vector<void*> fills_;     // the vectors an array fills
   std::size_t waiting_ = 0;  // entries with waiters
   std::uint64_t elementBudget_;  // as the graph reader's
   std::size_t objects_ = 0;       // objects read so far
