@@ -28,10 +28,11 @@ void countAllocation(const volatile void*, std::size_t size) {
 }
 void ignoreFree(const volatile void*) {}
 
-// Every byte of input may cost this many bytes of allocation, beyond a fixed allowance for the
-// formatter's tables and the null runs that a few bytes may declare.
-constexpr std::size_t allocationPerByte = 96;
-constexpr std::size_t fixedAllowance = 3 << 20;
+// Every byte of input may cost this many bytes of allocation, beyond a fixed allowance: a few bytes may
+// declare a run of 65,536 nulls, which the graph, its records, and the records read straight (twice when
+// that reader hands the file to the graph) each hold at 16 bytes a value.
+constexpr std::size_t allocationPerByte = 256;
+constexpr std::size_t fixedAllowance = 8 << 20;
 
 }  // namespace
 
