@@ -4,9 +4,12 @@
 
 #include "common/damageable.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/image.h"
 #include "engine/ui/stat_bar.h"
 #include "engine/ui/text.h"
 #include "game/building/build_control_script.h"
@@ -64,6 +67,20 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<BuildControlScript> buildScript;
   bool wasBuilding = false;
   engine::Ref<engine::Object> headPos;
+  // Attacks and their feedback (player_attacks.cpp).
+  engine::Ref<engine::Animator> cameraAnim;
+  engine::Ref<engine::ui::Image> crosshair;
+  std::shared_ptr<engine::AudioClip> AttackSound;
+  std::shared_ptr<engine::AudioClip> PunchSound;
+  std::shared_ptr<engine::AudioClip> hitAirSound;
+  engine::Ref<engine::AudioSource> SoundPlayer;
+  engine::Ref<engine::Object> bloodParticles;
+  engine::Ref<engine::Object> debrisEffect;        // stone and anything without its own
+  engine::Ref<engine::Object> woodDebrisEffect;
+  engine::Ref<engine::Object> groundDebrisEffect;  // earth thrown up by shots into the ground
+  float utilitiesTimer = 0;
+  bool torchClicking = false;  // the fire button as the blowtorch last saw it
+  float detectableOffset = 0;  // extra notice radius for this frame only (gunshots)
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -87,7 +104,15 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("ignoreHitLayer", &playerController::ignoreHitLayer)
         .field("weaponManager", &playerController::weaponManager)
         .field("buildScript", &playerController::buildScript)
-        .field("headPos", &playerController::headPos);
+        .field("headPos", &playerController::headPos)
+        .field("cameraAnim", &playerController::cameraAnim)
+        .field("crosshair", &playerController::crosshair)
+        .field("PunchSound", &playerController::PunchSound)
+        .field("hitAirSound", &playerController::hitAirSound)
+        .field("bloodParticles", &playerController::bloodParticles)
+        .field("debrisEffect", &playerController::debrisEffect)
+        .field("woodDebrisEffect", &playerController::woodDebrisEffect)
+        .field("groundDebrisEffect", &playerController::groundDebrisEffect);
   }
 
   void awake() override;
@@ -108,6 +133,14 @@ class playerController : public engine::Behaviour, public IDamageable {
   void ConsumeItem();
   // A swing with the held weapon, else a punch.
   void attack();
+  // Blowtorch work while the fire button is held: repairs vehicles, otherwise a weak swing.
+  void useBlowtorch();
+  // Shows the hit marker for half a second.
+  void showCrosshair();
+  // A copy of the debris effect where the ray landed, facing out of the surface.
+  void spawnDebris(engine::Object& debrisObject, const engine::RaycastHit& hit);
+  // The debris that suits the surface a shot or swing landed on: wood, ground, or stone.
+  engine::Ref<engine::Object> debrisFor(const engine::RaycastHit& hit) const;
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
   void playHands(const std::string& state);
 
@@ -121,5 +154,6 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Routine die();
   engine::Routine handsAttack();
   engine::Routine meleeAttack();
+  engine::Routine crosshairFlash();
   void checkForEnemy(int _damage);
 };
