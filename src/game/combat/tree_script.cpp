@@ -23,7 +23,8 @@ void treeScript::cutTree() {
       fromPlayer.y = 0;
       if (fromPlayer.magnitude() > 1e-3f) away = fromPlayer.normalized();
     }
-    rb->addForceAtPosition(away * 1.5f, object().transformPoint({0, 4, 0}), engine::ForceMode::VelocityChange);
+    Vec3 aboveCentre = rb->worldCenterOfMass() + object().up() * 2;
+    rb->addForceAtPosition(away * 1.5f, aboveCentre, engine::ForceMode::VelocityChange);
   }
   if (lootScript) lootScript->drop();
   engine::destroy(&object(), fallenLifetime);

@@ -5,6 +5,7 @@
 
 #include "common/random.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -319,6 +320,10 @@ void weaponScript::Aim() {
     return;
   }
   if (!playerCam || !sightPoint) return;
+  if (sightPoint->isChildOf(playerCam.get())) {
+    engine::Log::warning("Cannot aim: the gun is held under the camera that would move onto its sight");
+    return;
+  }
   isAiming = true;
   playerController& hero = owner();
   if (hero.handsAnim) hero.handsAnim->setBool("isAiming", true);
