@@ -133,6 +133,8 @@ void weaponScript::spawnAttachments() {
 void weaponScript::mount(const AttachmentItem& attachment, engine::Object& point) {
   if (!attachment.go) return;
   engine::Object* spawned = engine::instantiate(*attachment.go, &point);
+  spawned->setLocalPosition({});
+  spawned->setLocalRotation(Quat::identity());
   attachmentGOs[static_cast<std::size_t>(attachment.type)] = spawned;
   owner().setChildrenLayer(*spawned, "PlayerEquipped");
   if (attachment.type != FirearmItem::attachmentTypes::sight) return;
@@ -333,6 +335,9 @@ void weaponScript::Aim() {
   playerCam->setParent(sightPoint.get(), false);
   playerCam->setLocalPosition({});
   playerCam->setLocalEulerAngles({});
+  // A sight marker inside a scaled model must not squash the view.
+  Vec3 scale = sightPoint->lossyScale();
+  playerCam->setLocalScale({1 / scale.x, 1 / scale.y, 1 / scale.z});
 }
 
 void weaponScript::unAim() {
@@ -346,6 +351,7 @@ void weaponScript::unAim() {
   if (playerCamParent) playerCam->setParent(playerCamParent.get(), false);
   playerCam->setLocalPosition(initialCamPos);
   playerCam->setLocalEulerAngles({});
+  playerCam->setLocalScale(Vec3::one());
 }
 
 void weaponScript::updateAmmoUI() {

@@ -214,6 +214,7 @@ TEST_F(Firearms, AimingNarrowsTheViewAndLooksThroughTheMountedSight) {
   engine::Object* ironSight = weapons->sightPoint.get();
   ASSERT_NE(ironSight, nullptr) << "iron sights when no sight is attached";
   EXPECT_TRUE(weapons->attachmentGOs[0]);
+  EXPECT_LT(Vec3::distance(ironSight->position(), controller->go->position()), 0.3f) << "mounted on the gun";
 
   InputManager::justFired2 = true;
   frames(1);

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ashgrove/register.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/scene/scene_manager.h"
+#include "game/combat/weapon_script.h"
+#include "game/items/firearm_item.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/scene/save_load_manager.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_controller.h"
+#include "game/player/spawn_handler.h"
+#include "support/picture.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+// The firing range in a window on a virtual display: the rifle aimed down its sight the moment it
+// fires, then the holes its rounds left in the wall. The drawing runs in a child process under Xvfb;
+// this process looks at the pictures.
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+constexpr const char* shotsVariable = "ASHGROVE_RANGE_SHOTS";
+
+// The brightest muzzle-flash colour in a region: strong red and green, little blue.
+bool hasFlash(const Picture& pic, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; y += 3)
+    for (int x = x0; x < x1; x += 3)
+      if (Pixel p = pic.at(x, y); p.r > 200 && p.g > 140 && p.b < 150) return true;
+  return false;
+}
+// Spots much darker than the wall around them.
+int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
+  int spots = 0;
+  for (int y = y0; y < y1; y += 4)
+    for (int x = x0; x < x1; x += 4)
+      if (Pixel p = pic.at(x, y); p.r + p.g + p.b < 120) ++spots;
+  return spots;
+}
+
+TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
+  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  TempDir dir;
+  Outcome drawn = run(underXvfb("env " + std::string(shotsVariable) + "=" + dir.path + " " +
+                                fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=RangeWindow.*"));
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+
+  Picture aim(fs::path(dir.path) / "aim.png");
+  ASSERT_TRUE(aim.loaded()) << drawn.output;
+  EXPECT_TRUE(hasFlash(aim, 480, 300, 800, 560)) << "a muzzle flash ahead of the sight";
+  Pixel wall = aim.at(640, 120), ground = aim.at(100, 700);
+  EXPECT_NEAR(wall.r, wall.b, 25) << "the grey wall fills the narrowed view " << wall;
+  EXPECT_GT(wall.r, 80) << wall;
+
+  Picture holes(fs::path(dir.path) / "holes.png");
+  ASSERT_TRUE(holes.loaded()) << drawn.output;
+  EXPECT_GE(darkSpots(holes, 400, 150, 880, 450), 3) << "bullet holes on the wall";
+  (void)ground;
+}
+
+// The drawing half, run by the test above; on its own it has nothing to do.
+TEST(RangeWindow, AimFireAndLookAtTheWall) {
+  const char* out = std::getenv(shotsVariable);
+  if (!out) GTEST_SKIP() << "draws only when started by RangeScreenshot";
+  engine::Log::setEchoToStderr(false);
+  std::string why;
+  auto platform = engine::makeSdlPlatform({1280, 720, false, "Range"}, why);
+  ASSERT_TRUE(platform) << why;
+  engine::Runtime runtime;
+  engine::Application::setPersistentDataPath(out);
+  auto world = std::make_shared<SaveData>();
+  world->saveName = "range";
+  SaveData::setCurrent(world);
+  registerTypes();
+  auto& scenes = engine::SceneManager::get();
+  scenes.registerSceneFile(13, "Range", "Scenes/Range");
+  scenes.loadScene("Range");
+  auto frame = [&] {
+    platform->pumpEvents(runtime);
+    runtime.frame(1.0f / 60.0f);
+    platform->present();
+  };
+  for (int i = 0; i < 600 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
+                               !SaveLoadManager::instance->loadingScreen->enabled());
+       ++i)
+    frame();
+  ASSERT_TRUE(playerController::instance) << "the player spawned";
+  playerController& player = *playerController::instance;
+
+  std::shared_ptr<Item> rifle;
+  for (const auto& item : SaveLoadManager::instance->AllItems)
+    if (item->title == "Rifle") rifle = item->copyItem();
+  ASSERT_TRUE(rifle);
+  rifle->generateData(*runtime.create("Scratch"));
+  rifle->equip();
+  auto& gun = *std::static_pointer_cast<FirearmItem>(rifle);
+  gun.currentMag->currentAmmo = 30;
+  weaponScript& weapons = *player.weaponManager;
+
+  // A few rounds from the hip into the wall, then down the sight.
+  for (int i = 0; i < 30; ++i) frame();
+  InputManager::firing1 = true;
+  for (int i = 0; i < 40; ++i) frame();
+  InputManager::firing1 = false;
+  for (int i = 0; i < 90; ++i) frame();  // the dust settles
+  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "holes.png").string()));
+
+  InputManager::justFired2 = true;
+  for (int i = 0; i < 60; ++i) frame();
+  ASSERT_TRUE(weapons.isAiming);
+  InputManager::firing1 = true;
+  for (int i = 0; i < 12 && !weapons.muzzle->activeSelf(); ++i) frame();
+  InputManager::firing1 = false;
+  ASSERT_TRUE(weapons.muzzle->activeSelf()) << "the flash shows in the frame of the shot";
+  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "aim.png").string()));
+}
+
+}  // namespace
