@@ -50,6 +50,15 @@ void weaponScript::start() {
   if (playerCam_Component) defaultFov = playerCam_Component->fieldOfView;
 }
 
+void weaponScript::onDisable() {
+  if (object().activeInHierarchy()) return;  // only this behaviour was switched off: its routines go on
+  setObject(muzzle, false);
+  if (isReloading) {
+    isReloading = false;
+    canShoot = true;
+  }
+}
+
 void weaponScript::equipItem(std::shared_ptr<FirearmItem> item) {
   if (!item) return;
   playerController& hero = owner();

@@ -100,6 +100,8 @@ class weaponScript : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  // The player's object going inactive (death) ends the timed routines mid-way: nothing stays half done.
+  void onDisable() override;
 
   void equipItem(std::shared_ptr<FirearmItem> item);
   void dequipItem();

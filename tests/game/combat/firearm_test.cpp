@@ -310,6 +310,20 @@ TEST_F(Reloading, AGunPutAwayDuringTheSwapIsLeftAloneAndTheHandlerRecovers) {
   EXPECT_EQ(std::dynamic_pointer_cast<FirearmItemData>(rifle->data)->magItem, full->data) << "its record followed the swap";
 }
 
+TEST_F(Reloading, DyingDuringTheSwapLeavesTheGunReadyForTheRevive) {
+  auto rifle = holdGun("Rifle", 3);
+  auto full = stash(30);
+  weapons->Reload();
+  player->setActive(false);
+  seconds(2.1f);
+  player->setActive(true);
+  EXPECT_FALSE(weapons->isReloading);
+  EXPECT_EQ(rifle->currentMag, full);
+  InputManager::firing1 = true;
+  seconds(0.15f);
+  EXPECT_LT(rounds(rifle), 30);
+}
+
 TEST_F(Reloading, TheGunsRecordHoldsItsAmmunitionThroughASaveAndALoad) {
   auto rifle = holdGun("Rifle", 30);
   stash(17);

@@ -67,6 +67,14 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   (void)ground;
 }
 
+TEST(RangeHeadless, TheFiringRangeRunsWithoutAComplaint) {
+  TempDir dir;
+  Outcome ran = run(std::string(ASHGROVE_EXE) + " --headless --scene Range --frames 300 --data-dir " + dir.path);
+  ASSERT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(ran.output.find("[error]"), std::string::npos) << ran.output;
+  EXPECT_EQ(ran.output.find("[warning]"), std::string::npos) << ran.output;
+}
+
 // The drawing half, run by the test above; on its own it has nothing to do.
 TEST(RangeWindow, AimFireAndLookAtTheWall) {
   const char* out = std::getenv(shotsVariable);
