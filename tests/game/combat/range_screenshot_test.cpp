@@ -6,10 +6,13 @@
 
 #include "app/ashgrove/register.h"
 #include "engine/app/application.h"
+#include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/scene/scene_manager.h"
+#include "game/combat/explosion_script.h"
+#include "game/combat/tree_script.h"
 #include "game/combat/weapon_script.h"
 #include "game/items/firearm_item.h"
 #include "game/persistence/save_data.h"
@@ -64,6 +67,10 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   Picture holes(fs::path(dir.path) / "holes.png");
   ASSERT_TRUE(holes.loaded()) << drawn.output;
   EXPECT_GE(darkSpots(holes, 400, 150, 880, 450), 3) << "bullet holes on the wall";
+
+  Picture blast(fs::path(dir.path) / "blast.png");
+  ASSERT_TRUE(blast.loaded()) << drawn.output;
+  EXPECT_TRUE(hasFlash(blast, 700, 100, 1100, 500)) << "fire before the wall";
   (void)ground;
 }
 
@@ -130,6 +137,16 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   InputManager::firing1 = false;
   ASSERT_TRUE(weapons.muzzle->activeSelf()) << "the flash shows in the frame of the shot";
   ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "aim.png").string()));
+
+  // A blast before the wall, made harmless so the player lives to see it, and the pine on the right cut down.
+  weapons.unAim();
+  engine::Object* blast = engine::instantiate(engine::AssetCatalogue::get().templateAt("Templates/Effects/Explosion"),
+                                              {2, 0, 3.5f}, Quat::identity());
+  blast->get<ExplosionScript>()->radius = 0;
+  for (treeScript* tree : runtime.findAll<treeScript>())
+    if (tree->object().position().x > 0) tree->takeDamage(1000);
+  for (int i = 0; i < 25; ++i) frame();
+  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "blast.png").string()));
 }
 
 }  // namespace
