@@ -197,7 +197,6 @@ void weaponScript::processInput() {
     InputManager::justReloaded = false;
     Reload();
   }
-  if (!currentWeapon) return;
   if (!pointerOverUi()) {
     if (InputManager::justFired2) {
       if (isAiming) unAim();
