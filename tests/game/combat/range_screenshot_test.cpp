@@ -71,6 +71,12 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   Picture blast(fs::path(dir.path) / "blast.png");
   ASSERT_TRUE(blast.loaded()) << drawn.output;
   EXPECT_TRUE(hasFlash(blast, 700, 100, 1100, 500)) << "fire before the wall";
+
+  Picture axe(fs::path(dir.path) / "Fire Axe.png"), torch(fs::path(dir.path) / "Blowtorch.png");
+  ASSERT_TRUE(axe.loaded() && torch.loaded()) << drawn.output;
+  Pixel head = axe.at(880, 265), flame = torch.at(828, 442);
+  EXPECT_GT(head.r, head.g + 40) << "the axe's red head in the hand " << head;
+  EXPECT_GT(flame.b, flame.r + 60) << "the blowtorch's blue flame at work " << flame;
   (void)ground;
 }
 
@@ -99,15 +105,16 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   auto& scenes = engine::SceneManager::get();
   scenes.registerSceneFile(13, "Range", "Scenes/Range");
   scenes.loadScene("Range");
-  auto frame = [&] {
+  // Long steps where only time has to pass: every frame drawn costs the software renderer dearly.
+  auto frame = [&](float seconds = 1.0f / 60.0f) {
     platform->pumpEvents(runtime);
-    runtime.frame(1.0f / 60.0f);
+    runtime.frame(seconds);
     platform->present();
   };
-  for (int i = 0; i < 600 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
+  for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
                                !SaveLoadManager::instance->loadingScreen->enabled());
        ++i)
-    frame();
+    frame(0.1f);
   ASSERT_TRUE(playerController::instance) << "the player spawned";
   playerController& player = *playerController::instance;
 
@@ -122,30 +129,45 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   weaponScript& weapons = *player.weaponManager;
 
   // A few rounds from the hip into the wall, then down the sight.
-  for (int i = 0; i < 30; ++i) frame();
+  frame(0.5f);
   InputManager::firing1 = true;
-  for (int i = 0; i < 40; ++i) frame();
+  for (int i = 0; i < 14; ++i) frame(0.05f);
   InputManager::firing1 = false;
-  for (int i = 0; i < 90; ++i) frame();  // the dust settles
+  for (int i = 0; i < 8; ++i) frame(0.15f);  // the dust settles
   ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "holes.png").string()));
 
   InputManager::justFired2 = true;
-  for (int i = 0; i < 60; ++i) frame();
+  for (int i = 0; i < 20; ++i) frame();
   ASSERT_TRUE(weapons.isAiming);
   InputManager::firing1 = true;
   for (int i = 0; i < 12 && !weapons.muzzle->activeSelf(); ++i) frame();
   InputManager::firing1 = false;
   ASSERT_TRUE(weapons.muzzle->activeSelf()) << "the flash shows in the frame of the shot";
   ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "aim.png").string()));
+  weapons.unAim();
+  for (int i = 0; i < 20; ++i) frame();  // the view widens again while the gun is still in hand
+
+  // Tools in the hand; the blowtorch at work.
+  for (const char* title : {"Fire Axe", "Blowtorch"}) {
+    for (const auto& item : SaveLoadManager::instance->AllItems)
+      if (item->title == title) {
+        auto held = item->copyItem();
+        held->generateData(*runtime.create("Scratch"));
+        held->equip();
+      }
+    InputManager::firing1 = std::string(title) == "Blowtorch";
+    for (int i = 0; i < 3; ++i) frame();
+    InputManager::firing1 = false;
+    ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / (std::string(title) + ".png")).string()));
+  }
 
   // A blast before the wall, made harmless so the player lives to see it, and the pine on the right cut down.
-  weapons.unAim();
   engine::Object* blast = engine::instantiate(engine::AssetCatalogue::get().templateAt("Templates/Effects/Explosion"),
                                               {2, 0, 3.5f}, Quat::identity());
   blast->get<ExplosionScript>()->radius = 0;
   for (treeScript* tree : runtime.findAll<treeScript>())
     if (tree->object().position().x > 0) tree->takeDamage(1000);
-  for (int i = 0; i < 25; ++i) frame();
+  for (int i = 0; i < 8; ++i) frame(0.05f);
   ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "blast.png").string()));
 }
 
