@@ -5,6 +5,7 @@
 
 #include "common/damageable.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shapes.h"
@@ -143,6 +144,12 @@ class CombatWorld : public ItemWorld {
     mag->currentAmmo = rounds;
     std::dynamic_pointer_cast<MagItemData>(mag->data)->currentAmmo = rounds;
     return mag;
+  }
+  // The clip is being heard (a one-shot still playing counts).
+  bool sounding(const std::shared_ptr<engine::AudioClip>& clip) {
+    for (const auto& voice : runtime->service<engine::AudioSystem>().voices())
+      if (voice.clip == clip) return true;
+    return false;
   }
   void seconds(float s, float dt = 1.0f / 60.0f) { frames(static_cast<int>(s / dt + 0.5f), dt); }
 

@@ -270,6 +270,7 @@ TEST_F(Reloading, WalksThroughTheFittingMagazinesInBackpackOrder) {
   InputManager::justReloaded = true;
   frames(1);
   EXPECT_TRUE(weapons->isReloading);
+  EXPECT_TRUE(sounding(weapons->reloadSfx));
   EXPECT_EQ(rifle->currentMag, a);
   EXPECT_EQ(backpack(), (std::vector<std::shared_ptr<Item>>{empty, b, c, pistolMag, m}));
   InputManager::firing1 = true;

@@ -35,6 +35,7 @@ TEST_F(Melee, APunchLandsWithinReachAndNotBeyond) {
   EXPECT_TRUE(near->hits.empty()) << "the fist lands 0.15 s in";
   seconds(0.1f);
   EXPECT_EQ(near->hits, std::vector<int>{20});
+  EXPECT_TRUE(sounding(controller->PunchSound));
   EXPECT_TRUE(controller->crosshair->enabled());
   EXPECT_EQ(copies(controller->bloodParticles), 1u);
   EXPECT_EQ(copies(controller->debrisEffect), 0u) << "zombies bleed, no debris";
@@ -44,9 +45,21 @@ TEST_F(Melee, APunchLandsWithinReachAndNotBeyond) {
   near->object().setActive(false);
   HitCounter* far = target(2.5f, 100);
   frames(1);
-  swing();
+  controller->attack();
+  seconds(0.2f);
   EXPECT_TRUE(far->hits.empty());
+  EXPECT_TRUE(sounding(controller->hitAirSound));
   EXPECT_EQ(copies(controller->debrisEffect), 0u) << "a punch into the air leaves nothing";
+  seconds(1);
+
+  hold("Baseball Bat");
+  swing();
+  EXPECT_TRUE(far->hits.empty()) << "a bat reaches no further than a fist";
+  far->object().setActive(false);
+  HitCounter* inReach = target(1.9f, 100);
+  frames(1);
+  swing();
+  EXPECT_EQ(inReach->hits, std::vector<int>{25});
 }
 
 TEST_F(Melee, HoldingTheFireButtonRepeatsTheSwing) {
