@@ -30,10 +30,10 @@ void setImage(const engine::Ref<engine::ui::Image>& image, bool shown) {
 void setObject(const engine::Ref<engine::Object>& object, bool shown) {
   if (object) object->setActive(shown);
 }
-bool pointerOverUi() {
-  auto* ui = engine::Runtime::current().findService<engine::ui::UiSystem>();
-  return ui && ui->isPointerOverUi();
-}
+engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
+bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
+// R typed into a text field is a letter, not a reload.
+bool reloadKey() { return !(ui() && ui()->focus()) && engine::Input::current().getKeyDown(engine::Key::R); }
 }  // namespace
 
 playerController& weaponScript::owner() {
@@ -193,7 +193,7 @@ void weaponScript::update() {
 }
 
 void weaponScript::processInput() {
-  if (engine::Input::current().getKeyDown(engine::Key::R) || InputManager::justReloaded) {
+  if (reloadKey() || InputManager::justReloaded) {
     InputManager::justReloaded = false;
     Reload();
   }
