@@ -43,7 +43,7 @@ playerController& weaponScript::owner() {
 }
 
 void weaponScript::start() {
-  owner();
+  player = get<playerController>();
   movementHandler = get<playerMovementHandler>();
   setObject(reloadButton, false);
   if (movementHandler) sensitivity = movementHandler->sensitivity;
