@@ -104,8 +104,10 @@ void playerController::useBlowtorch() {
   }
   utilitiesTimer = 0;
   const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
-  if (!engine::Physics::raycast(eye.position(), eye.forward(), range, ignoreHitLayer)) return;
-  // Vehicles are mended by the player's `damage` here once they exist; every other hit is a weak swing.
+  engine::RaycastHit hit;
+  if (!engine::Physics::raycast(eye.position(), eye.forward(), hit, range, ignoreHitLayer)) return;
+  // A vehicle on hit.root() is mended here by the player's `damage` once vehicles exist; anything else
+  // takes a weak swing.
   checkForEnemy(std::static_pointer_cast<WeaponItem>(equippedItem)->damage);
 }
 
