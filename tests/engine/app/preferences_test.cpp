@@ -5,6 +5,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/clock.h"
+#include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "support/runtime_fixture.h"
 
@@ -40,7 +41,9 @@ TEST_F(PreferencesTest, RoundTripThroughTheFile) {
   EXPECT_FALSE(Preferences::hasKey("quality"));
   // No temporary file is left beside the store.
   for (auto& e : std::filesystem::directory_iterator(dir.path))
-    EXPECT_TRUE(e.path().filename() == "preferences.json" || e.path().filename() == "tmp") << e.path();
+    EXPECT_TRUE(e.path().filename() == "preferences.json" || e.path().filename() == engine::temporaryFolderName)
+        << e.path();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/" + engine::temporaryFolderName));
 }
 
 TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndReadsAsEmpty) {
@@ -56,6 +59,27 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndReadsAsEmpty) {
     EXPECT_EQ(Preferences::getInt("after"), 1);
     std::filesystem::remove(Preferences::filePath() + ".bad");
   }
+}
+
+TEST_F(PreferencesTest, ANumberOutOfRangeIsAnErrorNamingFileKeyAndValueAndReadsAsTheDefault) {
+  std::ofstream(Preferences::filePath()) << R"({"quality": 3e9, "volume": 1e39, "count": -3000000000, "fine": 3e9})";
+  Preferences::reload();
+  testing_support::LogCapture capture;
+  EXPECT_EQ(Preferences::getInt("quality", 2), 2);
+  EXPECT_EQ(Preferences::getFloat("volume", -1), -1);
+  EXPECT_EQ(Preferences::getInt("count", 5), 5);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("fine"), 3e9f);
+  ASSERT_EQ(capture.lines.size(), 3u);
+  EXPECT_EQ(capture.lines[0].first, LogKind::Error);
+  for (const char* text : {"preference 'quality': 3000000000.0 is out of range", "preference 'volume': 1e+39",
+                           "preference 'count': -3000000000 is out of range"})
+    EXPECT_TRUE(capture.contains(Preferences::filePath() + ": " + text)) << text;
+
+  std::ofstream(Preferences::filePath()) << R"({"quality": 1e999})";
+  Preferences::reload();
+  EXPECT_EQ(Preferences::getInt("quality", 2), 2);
+  EXPECT_TRUE(capture.contains("field 'quality': number overflow parsing '1e999'"));
+  EXPECT_TRUE(std::filesystem::exists(Preferences::filePath() + ".bad"));
 }
 
 TEST(ClockTest, FixedFormats) {
