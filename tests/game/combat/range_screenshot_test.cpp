@@ -103,7 +103,7 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   SaveData::setCurrent(world);
   registerTypes();
   auto& scenes = engine::SceneManager::get();
-  scenes.registerSceneFile(13, "Range", "Scenes/Range");
+  scenes.registerSceneFile(102, "Range", "Scenes/Range");
   scenes.loadScene("Range");
   // Long steps where only time has to pass: every frame drawn costs the software renderer dearly.
   auto frame = [&](float seconds = 1.0f / 60.0f) {
