@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/ashgrove/register.h"
-#include "common/damageable.h"
 #include "engine/assets/catalogue.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/shapes.h"
@@ -16,17 +16,12 @@
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
+#include "game/zombies/zombie_brain.h"
 
 // The cost of one gunshot (ray, damage or hole, effects, record) and of one punch, in a small
 // range: the player, a wall 10 m ahead and a target that takes hits.
 
 namespace {
-
-class Target : public engine::Behaviour, public IDamageable {
- public:
-  int hits = 0;
-  void takeDamage(int, Vec3) override { ++hits; }
-};
 
 struct Range {
   Range() {
@@ -53,20 +48,25 @@ struct Range {
     controller->bloodParticles = &catalogue.templateAt("ParticleEffects/Blood");
     weapons->bulletholeTemplate = &catalogue.templateAt("Templates/Effects/BulletHole");
     weapons->weaponParent = runtime.create("WeaponHolder", torso);
+    engine::Object* floor = runtime.create("Floor");
+    floor->setPosition({0, -0.5f, 0});
+    floor->setLayer(engine::Layers::nameToLayer("Ground"));
+    floor->add<engine::BoxCollider>()->size = {60, 1, 60};
     engine::Object* wall = runtime.create("Wall");
     wall->setPosition({0, 1.6f, 10.5f});
     wall->setLocalScale({20, 20, 1});
     wall->add<engine::BoxCollider>();
     runtime.frame(1.0f / 60);
   }
-  // Something that takes hits straight ahead, tagged as a zombie.
-  Target* zombieAt(float distance) {
-    engine::Object* root = runtime.create("Zombie");
-    root->setTag("Zombie");
-    root->setPosition({0, 1.6f, distance});
-    root->add<engine::SphereCollider>()->radius = 0.4f;
+  // A zombie of the game straight ahead that outlasts any number of hits, as the player outlasts its.
+  ZombieBrain* zombieAt(float distance) {
+    engine::Object* z = engine::instantiate(engine::AssetCatalogue::get().templateAt("Templates/Zombies/Zombie"),
+                                            {0, 0, distance}, Quat::euler(0, 180, 0));
     runtime.frame(1.0f / 60);
-    return root->add<Target>();
+    auto* brain = z->get<ZombieBrain>();
+    brain->health = 1 << 30;
+    controller->health = 1 << 30;
+    return brain;
   }
   void holdRifle() {
     for (const auto& item : SaveLoadManager::instance->AllItems)
@@ -113,26 +113,29 @@ BENCHMARK(BM_ShotAtAWall)->Unit(benchmark::kMicrosecond);
 // A round into a zombie: its damage and a pooled blood burst.
 void BM_ShotAtAZombie(benchmark::State& state) {
   Range range;
-  Target* zombie = range.zombieAt(8);
+  ZombieBrain* zombie = range.zombieAt(8);
   range.holdRifle();
   range.fireEachFrame(state);
-  benchmark::DoNotOptimize(zombie->hits);
+  benchmark::DoNotOptimize(zombie->health);
 }
 BENCHMARK(BM_ShotAtAZombie)->Unit(benchmark::kMicrosecond);
 
-// A punch from the press to the blow landing on a zombie in reach: the swing routine, its ray,
-// the damage and the blood. The frame that carries it runs the small range around it.
+// A punch on a zombie in reach: the swing's start, then the one frame in which the blow lands (its ray,
+// the damage, the blood), which also runs that frame of the small range around it.
 void BM_PunchThatLands(benchmark::State& state) {
   Range range;
-  Target* zombie = range.zombieAt(1.5f);
+  ZombieBrain* zombie = range.zombieAt(1.8f);
   for (auto _ : state) {
     range.controller->attack();
-    range.runtime.frame(0.16f);  // the blow lands 0.15 s in
+    state.PauseTiming();
+    range.runtime.frame(0.14f);
+    state.ResumeTiming();
+    range.runtime.frame(0.02f);  // the blow lands 0.15 s in
     state.PauseTiming();
     range.runtime.frame(0.4f);  // the rest of the swing
     state.ResumeTiming();
   }
-  benchmark::DoNotOptimize(zombie->hits);
+  benchmark::DoNotOptimize(zombie->health);
 }
 BENCHMARK(BM_PunchThatLands)->Unit(benchmark::kMicrosecond);
 

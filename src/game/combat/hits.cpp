@@ -1,6 +1,7 @@
 #include "game/combat/hits.h"
 
 #include "engine/core/behaviour.h"
+#include "game/zombies/zombie_brain.h"
 
 IDamageable* damageableOn(const engine::Object& object) {
   for (const auto& behaviour : object.behaviours())
@@ -9,9 +10,9 @@ IDamageable* damageableOn(const engine::Object& object) {
   return nullptr;
 }
 
-IDamageable* zombieHitBy(const engine::RaycastHit& hit) {
+ZombieBrain* zombieHitBy(const engine::RaycastHit& hit) {
   engine::Object* root = hit.root();
-  return root && root->compareTag("Zombie") ? damageableOn(*root) : nullptr;
+  return root ? root->get<ZombieBrain>() : nullptr;
 }
 
 int scaledDamage(int damage, double factor) { return static_cast<int>(damage * factor); }

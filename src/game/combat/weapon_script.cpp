@@ -19,6 +19,7 @@
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
+#include "game/zombies/zombie_brain.h"
 
 namespace {
 void setCanvas(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
@@ -266,7 +267,7 @@ void weaponScript::shoot() {
 
 void weaponScript::hit(const engine::RaycastHit& landed) {
   playerController& hero = owner();
-  if (IDamageable* zombie = zombieHitBy(landed)) {
+  if (ZombieBrain* zombie = zombieHitBy(landed)) {
     zombie->takeDamage(currentWeapon->damage, hero.object().position());
     if (hero.bloodParticles) effectPool::spawn(*hero.bloodParticles, landed.point, Quat::lookRotation(landed.normal), bloodSeconds);
     hero.showCrosshair();

@@ -14,6 +14,7 @@
 #include "game/items/weapon_item.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/zombies/zombie_brain.h"
 
 namespace {
 constexpr float punchHitDelay = 0.15f;
@@ -66,9 +67,10 @@ void playerController::checkForEnemy(int _damage) {
   playOnce(SoundPlayer, AttackSound);
   auto weapon = std::dynamic_pointer_cast<WeaponItem>(equippedItem);
   bool chops = weapon && weapon->canChop;
-  if (IDamageable* zombie = zombieHitBy(hit)) {
+  if (ZombieBrain* zombie = zombieHitBy(hit)) {
     showCrosshair();
     zombie->takeDamage(_damage, object().position());
+    zombie->setTarget(&object());
     if (bloodParticles) {
       Vec3 at = hit.gameObject()->position() + Vec3{0, bloodLift, 0};
       effectPool::spawn(*bloodParticles, at, Quat::lookRotation(eye.position() - at), bloodSeconds);

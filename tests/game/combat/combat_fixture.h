@@ -8,6 +8,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/layers.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/animation/register.h"
+#include "engine/assets/catalogue.h"
+#include "engine/audio/register.h"
+#include "engine/navigation/register.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -17,10 +21,12 @@
 #include "game/items/item_fixture.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_movement_handler.h"
+#include "game/zombies/register.h"
+#include "game/zombies/zombie_brain.h"
 
 namespace testing_support {
 
-// Takes hits and counts them, as zombies, structures and vehicles do.
+// Takes hits and counts them, as structures and vehicles do.
 class HitCounter : public engine::Behaviour, public IDamageable {
  public:
   int health = 100;
@@ -31,14 +37,28 @@ class HitCounter : public engine::Behaviour, public IDamageable {
   }
 };
 
-// The player standing at the origin looking along +z, with eyes, hands, HUD, sounds and hit effects, in
-// a world of real physics shapes. The world's record manager stays off: it would spawn another player.
+// The player standing at the origin looking along +z, with eyes, hands, HUD, sounds and hit effects, on
+// a floor of real physics shapes where the game's zombies walk. The world's record manager stays off: it
+// would spawn another player.
 class CombatWorld : public ItemWorld {
  protected:
   static constexpr int shotMask = -790469;  // everything but the player's own layers, sensors and effects
 
   CombatWorld() {
+    static bool registered = [] {
+      engine::registerAnimationTypes();
+      engine::registerAudioTypes();
+      engine::registerNavigationTypes();
+      registerZombieTypes();
+      return true;
+    }();
+    (void)registered;
     manager->setEnabled(false);
+    player->setTag("Player");
+    player->setLayer(engine::Layers::nameToLayer("Player"));
+    floor = wall(0, "Ground");
+    floor->setPosition({0, -0.5f, 0});
+    floor->setLocalScale({60, 1, 60});
     InputManager::firing1 = InputManager::justFired1 = InputManager::justFired2 = InputManager::justReloaded = false;
     inventory->defaultSpace = inventory->space = 12;
     movement = player->add<playerMovementHandler>();
@@ -101,11 +121,17 @@ class CombatWorld : public ItemWorld {
     box->add<engine::BoxCollider>();
     return box;
   }
-  // Something that takes hits: a root with a body shape `distance` ahead, tagged "Zombie" when it is one.
-  HitCounter* target(float distance, int health, bool zombie = true) {
-    engine::Object* root = runtime->create(zombie ? "Zombie" : "Crate");
-    if (zombie) root->setTag("Zombie");
-    root->setPosition({0, 0, distance + 0.3f});
+  // A zombie of the game's template facing the player, its body `distance` ahead.
+  ZombieBrain& zombie(float distance) {
+    engine::Object* z = engine::instantiate(engine::AssetCatalogue::get().templateAt("Templates/Zombies/Zombie"),
+                                            {0, 0, distance + 0.32f}, Quat::euler(0, 180, 0));
+    frames(1);
+    return *z->get<ZombieBrain>();
+  }
+  // Something else that takes hits (a crate, a wall of a house): a body shape `distance` ahead.
+  HitCounter* target(float distance, int health) {
+    engine::Object* root = runtime->create("Crate");
+    root->setPosition({0, 0, distance + 0.4f});
     auto* counter = root->add<HitCounter>();
     counter->health = health;
     engine::Object* body = runtime->create("Body", root);
@@ -153,6 +179,7 @@ class CombatWorld : public ItemWorld {
   }
   void seconds(float s, float dt = 1.0f / 60.0f) { frames(static_cast<int>(s / dt + 0.5f), dt); }
 
+  engine::Object* floor = nullptr;
   playerMovementHandler* movement = nullptr;
   engine::Object* eye = nullptr;
   engine::Camera* view = nullptr;

@@ -140,6 +140,7 @@ TEST_F(Firearms, ShotsIntoTheGroundThrowUpEarth) {
 TEST_F(Firearms, AMinuteOfAutomaticFireReusesItsEffects) {
   wall(10);
   holdGun("Rifle", 30);
+  weapons->Aim();  // every round into the wall
   InputManager::firing1 = true;
   auto rifle = std::static_pointer_cast<FirearmItem>(controller->equippedItem);
   auto refill = [&] { rifle->currentMag->currentAmmo = 30; };
@@ -159,23 +160,26 @@ TEST_F(Firearms, AMinuteOfAutomaticFireReusesItsEffects) {
 }
 
 TEST_F(Firearms, ShotsKillAZombieInTheHitsItsHealthTakesAndMarkTheHits) {
-  HitCounter* zombie = target(15, 100);
-  holdGun("Pistol", 10);  // 30 a hit: 4 hits for 100
-  for (int shot = 0; shot < 4; ++shot) {
+  engine::Ref<ZombieBrain> walker = &zombie(15);
+  engine::Ref<engine::Object> body = &walker->object();
+  int hitsToKill = (walker->health + 29) / 30;  // the pistol takes 30 a hit
+  holdGun("Pistol", 10);
+  for (int shot = 1; shot <= hitsToKill; ++shot) {
+    ASSERT_TRUE(walker && !walker->isDead) << "still up before hit " << shot;
     InputManager::justFired1 = true;
     frames(1);
     EXPECT_TRUE(controller->crosshair->enabled()) << "the hit marker shows";
     seconds(0.25f);
   }
-  EXPECT_EQ(zombie->hits, (std::vector<int>{30, 30, 30, 30}));
-  EXPECT_LE(zombie->health, 0);
-  EXPECT_EQ(effectPool::instance->copiesOf(*controller->bloodParticles), 4u);
+  EXPECT_FALSE(walker) << "dead: its brain is gone, its body a ragdoll";
+  EXPECT_TRUE(body);
+  EXPECT_EQ(effectPool::instance->copiesOf(*controller->bloodParticles), static_cast<std::size_t>(hitsToKill));
+  EXPECT_FALSE(weapons->bulletHole) << "zombies bleed, they do not get holes";
   seconds(0.6f);
   EXPECT_FALSE(controller->crosshair->enabled());
-  EXPECT_FALSE(weapons->bulletHole) << "zombies bleed, they do not get holes";
 
-  HitCounter* crate = target(15, 100, false);
-  zombie->object().setActive(false);
+  runtime->destroy(body.get());
+  HitCounter* crate = target(15, 100);
   frames(1);
   InputManager::justFired1 = true;
   frames(1);

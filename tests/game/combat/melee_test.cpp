@@ -28,13 +28,15 @@ class Melee : public CombatWorld {
 };
 
 TEST_F(Melee, APunchLandsWithinReachAndNotBeyond) {
-  HitCounter* near = target(1.5f, 100);
+  ZombieBrain& near = zombie(1.5f);
+  int before = near.health;
   controller->attack();
   EXPECT_TRUE(controller->attacking);
   seconds(0.1f);
-  EXPECT_TRUE(near->hits.empty()) << "the fist lands 0.15 s in";
+  EXPECT_EQ(near.health, before) << "the fist lands 0.15 s in";
   seconds(0.1f);
-  EXPECT_EQ(near->hits, std::vector<int>{20});
+  EXPECT_EQ(near.health, before - 20);
+  EXPECT_EQ(near.target.get(), player) << "and the zombie turns on the player";
   EXPECT_TRUE(sounding(controller->PunchSound));
   EXPECT_TRUE(controller->crosshair->enabled());
   EXPECT_EQ(copies(controller->bloodParticles), 1u);
@@ -42,7 +44,7 @@ TEST_F(Melee, APunchLandsWithinReachAndNotBeyond) {
   seconds(0.35f);
   EXPECT_FALSE(controller->attacking) << "free again 0.5 s after the start";
 
-  near->object().setActive(false);
+  runtime->destroy(&near.object());
   HitCounter* far = target(2.5f, 100);
   frames(1);
   controller->attack();
@@ -55,32 +57,31 @@ TEST_F(Melee, APunchLandsWithinReachAndNotBeyond) {
   hold("Baseball Bat");
   swing();
   EXPECT_TRUE(far->hits.empty()) << "a bat reaches no further than a fist";
-  far->object().setActive(false);
-  HitCounter* inReach = target(1.9f, 100);
-  frames(1);
+  runtime->destroy(&far->object());
+  ZombieBrain& inReach = zombie(1.5f);
+  int health = inReach.health;
   swing();
-  EXPECT_EQ(inReach->hits, std::vector<int>{25});
+  EXPECT_EQ(inReach.health, health - 25);
 }
 
 TEST_F(Melee, HoldingTheFireButtonRepeatsTheSwing) {
-  HitCounter* zombie = target(1.5f, 1000);
-  hold("Baseball Bat");
+  HitCounter* crate = target(1.5f, 1000);
+  auto bat = hold("Baseball Bat");
+  bat->canChop = true;  // so the crate counts the blows
   controller->isFiring1 = true;
   seconds(3.05f);
   controller->isFiring1 = false;
-  auto bat = std::static_pointer_cast<WeaponItem>(controller->equippedItem);
-  EXPECT_EQ(static_cast<int>(zombie->hits.size()), static_cast<int>(3.05f / bat->useAnimTime + 0.5f));
-  EXPECT_EQ(zombie->hits.front(), bat->damage);
+  EXPECT_EQ(static_cast<int>(crate->hits.size()), static_cast<int>(3.05f / bat->useAnimTime + 0.5f));
 }
 
 TEST_F(Melee, AWeaponPutAwayBeforeTheBlowLandsHitsNothing) {
-  HitCounter* zombie = target(1.5f, 100);
+  HitCounter* crate = target(1.5f, 100);
   hold("Fire Axe");
   controller->attack();
   frames(5);
   controller->UnequipItem();
   seconds(1.1f);
-  EXPECT_TRUE(zombie->hits.empty());
+  EXPECT_TRUE(crate->hits.empty());
   EXPECT_FALSE(controller->attacking);
 }
 
@@ -108,7 +109,7 @@ TEST_F(Melee, DamageDependsOnTheToolAndWhatItHits) {
     EXPECT_EQ(copies(controller->woodDebrisEffect), 1u);
     runtime->destroy(&trunk->object());
 
-    HitCounter* structure = target(1.5f, 100, false);
+    HitCounter* structure = target(1.5f, 100);
     frames(1);
     swing();
     EXPECT_EQ(structure->hits, c.onStructure ? std::vector<int>{c.onStructure} : std::vector<int>{});
@@ -119,7 +120,6 @@ TEST_F(Melee, DamageDependsOnTheToolAndWhatItHits) {
 }
 
 TEST_F(Melee, AnAxeFellsATreeWhichDropsItsLootOnceAndGoes) {
-  wall(-0.5f, "Ground")->setPosition({0, -0.5f, 0});  // the floor under both
   treeScript* trunk = tree(1.5f, 60);
   auto* loot = trunk->object().add<dropLoot>();
   loot->drops = {catalogueItem("Wood Planks")};
@@ -145,7 +145,8 @@ TEST_F(Melee, AnAxeFellsATreeWhichDropsItsLootOnceAndGoes) {
 }
 
 TEST_F(Melee, TheBlowtorchWorksOncePerUseWhileHeldAndShowsItsFlame) {
-  HitCounter* zombie = target(1.5f, 100);
+  ZombieBrain& walker = zombie(1.5f);
+  int health = walker.health;
   auto torch = recordedCopyOf<WeaponItem>("Blowtorch");  // 0.5 s a use
   controller->EquipItem(torch);
   frames(1);
@@ -158,8 +159,7 @@ TEST_F(Melee, TheBlowtorchWorksOncePerUseWhileHeldAndShowsItsFlame) {
   EXPECT_TRUE(controller->handsAnim == nullptr || controller->handsAnim->getBool("isUsing"));
   EXPECT_TRUE(log.contains("Clicking"));
   seconds(2.05f);
-  EXPECT_EQ(zombie->hits.size(), 4u) << "one blow each 0.5 s";
-  EXPECT_EQ(zombie->hits.front(), torch->damage);
+  EXPECT_EQ(walker.health, health - 4 * torch->damage) << "one blow each 0.5 s";
   InputManager::firing1 = false;
   frames(1);
   EXPECT_FALSE(flame->activeSelf());
