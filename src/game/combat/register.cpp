@@ -2,7 +2,9 @@
 
 #include "engine/core/registry.h"
 #include "game/combat/attachment_point_script.h"
+#include "game/combat/explosion_script.h"
 #include "game/combat/sight.h"
+#include "game/combat/tree_script.h"
 #include "game/combat/weapon_script.h"
 
 void registerCombatTypes() {
@@ -10,4 +12,6 @@ void registerCombatTypes() {
   registry.add<weaponScript>("weaponScript");
   registry.add<attachmentPointScript>("attachmentPointScript");
   registry.add<sight>("sight");
+  registry.add<treeScript>("treeScript");
+  registry.add<ExplosionScript>("ExplosionScript");
 }

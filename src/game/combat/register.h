@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the firearm handler and the gun model markers known to data files.
+// Makes the firearm handler, the gun model markers, trees and explosions known to data files.
 void registerCombatTypes();

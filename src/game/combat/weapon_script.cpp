@@ -1,31 +1,122 @@
 #include "game/combat/weapon_script.h"
 
+#include <algorithm>
+#include <string>
+
+#include "common/random.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 #include "game/combat/attachment_point_script.h"
+#include "game/combat/effect_pool.h"
+#include "game/combat/hits.h"
+#include "game/combat/sight.h"
+#include "game/combat/sounds.h"
+#include "game/inventory/inventory.h"
+#include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_movement_handler.h"
+#include "game/zombies/zombie_brain.h"
+
+namespace {
+void setCanvas(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
+  if (canvas) canvas->setEnabled(shown);
+}
+void setImage(const engine::Ref<engine::ui::Image>& image, bool shown) {
+  if (image) image->setEnabled(shown);
+}
+void setObject(const engine::Ref<engine::Object>& object, bool shown) {
+  if (object) object->setActive(shown);
+}
+engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
+bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
+// R typed into a text field is a letter, not a reload.
+bool reloadKey() { return !(ui() && ui()->focus()) && engine::Input::current().getKeyDown(engine::Key::R); }
+}  // namespace
+
+playerController& weaponScript::owner() {
+  if (!player) player = get<playerController>();
+  if (!player) throw std::logic_error("the firearm handler sits on an object without a player");
+  return *player;
+}
+
+void weaponScript::start() {
+  player = get<playerController>();
+  movementHandler = get<playerMovementHandler>();
+  setObject(reloadButton, false);
+  if (movementHandler) sensitivity = movementHandler->sensitivity;
+  if (playerCam_Component) defaultFov = playerCam_Component->fieldOfView;
+}
+
+void weaponScript::onDisable() {
+  if (object().activeInHierarchy()) return;  // only this behaviour was switched off: its routines go on
+  setObject(muzzle, false);
+  if (isReloading) {
+    isReloading = false;
+    canShoot = true;
+  }
+}
 
 void weaponScript::equipItem(std::shared_ptr<FirearmItem> item) {
+  if (!item) return;
+  playerController& hero = owner();
+  playerCam = hero.firstPersonCamera;
+  if (playerCam) {
+    playerCamParent = playerCam->parent();
+    initialCamPos = playerCam->localPosition();
+  }
+  setImage(crossHair, false);
+  setCanvas(dinamycCrosshair, true);
+  if (hero.go && weaponParent) {
+    hero.go->setParent(weaponParent.get(), false);
+    hero.go->setLocalPosition({});
+    hero.go->setLocalRotation(Quat::identity());
+  }
   isSilenced = false;
   recoilModifier = 1;
   attachmentGOs = {};
+  sightPoint = nullptr;
+  muzzle = hero.go ? hero.go->find("Gun/Muzzle") : nullptr;
+  setObject(muzzle, false);
+  setObject(reloadButton, true);
   currentWeapon = std::move(item);
-  if (currentWeapon && !currentWeapon->availableAttachments.empty()) spawnAttachments();
+  setCanvas(ammoDisplay, true);
+  updateAmmoUI();
+  if (!currentWeapon->availableAttachments.empty()) spawnAttachments();
+  // A gun without attachment slots aims through the sight marker of its own model.
+  if (!sightPoint && hero.go)
+    if (auto* marker = hero.go->getInChildren<sight>(true)) sightPoint = &marker->object();
+  lastMag = 0;
+  syncSave();
+  currentRecoil = currentWeapon->bulletSpread;
 }
 
-void weaponScript::dequipItem() { currentWeapon = nullptr; }
+void weaponScript::dequipItem() {
+  if (currentWeapon) unAim();
+  setObject(reloadButton, false);
+  setImage(crossHair, true);
+  setCanvas(dinamycCrosshair, false);
+  currentWeapon = nullptr;
+  setCanvas(ammoDisplay, false);
+}
 
 engine::Object* weaponScript::attachmentPoints() const {
-  const auto& player = playerController::instance;
-  if (!player || !player->go) return nullptr;
-  return player->go->find("Gun/Attachments");
+  return player && player->go ? player->go->find("Gun/Attachments") : nullptr;
 }
 
 void weaponScript::spawnAttachments() {
   if (!currentWeapon) return;
-  recoilModifier = 1;
-  for (auto slot : currentWeapon->availableAttachments) clearAttachment(slot);
+  // The camera rides on the sight while aiming: take it off before the sight is replaced.
+  bool wasAiming = isAiming;
+  if (wasAiming) unAim();
   engine::Object* points = attachmentPoints();
+  recoilModifier = 1;
+  // Counted afresh from what is mounted, so taking the silencer off quiets the gun no more.
+  isSilenced = false;
+  for (auto slot : currentWeapon->availableAttachments) destroySpawned(slot);
   bool sightMounted = false;
   for (const auto& attachment : currentWeapon->attachedAttachments) {
     if (!attachment) continue;
@@ -38,23 +129,251 @@ void weaponScript::spawnAttachments() {
         if (attachment->type == FirearmItem::attachmentTypes::sight) sightMounted = true;
       }
   }
-  if (sightMounted || !points || !currentWeapon->defaultSights) return;
-  for (engine::Object* point : points->children())
-    if (auto* marker = point->get<attachmentPointScript>();
-        marker && marker->type == FirearmItem::attachmentTypes::sight)
-      mount(*currentWeapon->defaultSights, *point);
+  if (!sightMounted && points && currentWeapon->defaultSights)
+    for (engine::Object* point : points->children())
+      if (auto* marker = point->get<attachmentPointScript>();
+          marker && marker->type == FirearmItem::attachmentTypes::sight)
+        mount(*currentWeapon->defaultSights, *point);
+  if (!sightPoint && player->go)
+    if (auto* marker = player->go->getInChildren<sight>(true)) sightPoint = &marker->object();
+  if (sightPoint) sightPoint->setLocalPosition(sightPoint->localPosition() + sightOffset);
+  if (wasAiming) Aim();
 }
 
 void weaponScript::mount(const AttachmentItem& attachment, engine::Object& point) {
   if (!attachment.go) return;
   engine::Object* spawned = engine::instantiate(*attachment.go, &point);
-  spawned->setLayerRecursively(engine::Layers::nameToLayer("PlayerEquipped"));
+  spawned->setLocalPosition({});
+  spawned->setLocalRotation(Quat::identity());
   attachmentGOs[static_cast<std::size_t>(attachment.type)] = spawned;
+  owner().setChildrenLayer(*spawned, "PlayerEquipped");
+  if (attachment.type != FirearmItem::attachmentTypes::sight) return;
+  if (auto* marker = spawned->getInChildren<sight>(true)) {
+    sightPoint = &marker->object();
+    sightPoint->setLocalPosition(sightPoint->localPosition() + sightOffset);
+  }
 }
 
-void weaponScript::clearAttachment(FirearmItem::attachmentTypes slot) {
+void weaponScript::destroySpawned(FirearmItem::attachmentTypes slot) {
   auto index = static_cast<std::size_t>(slot);
   if (index >= attachmentGOs.size()) return;
   if (attachmentGOs[index]) engine::destroy(attachmentGOs[index].get());
   attachmentGOs[index] = nullptr;
+}
+
+void weaponScript::clearAttachment(FirearmItem::attachmentTypes slot) {
+  destroySpawned(slot);
+  // What is left mounted decides the sound, the spread and the sight (the default one when the sight came off).
+  spawnAttachments();
+}
+
+float weaponScript::getTargetRecoil() const {
+  float pace = movementHandler ? movementHandler->recoilMultiplier : 1;
+  return (currentWeapon->bulletSpread + shootingOffset) * recoilModifier * pace;
+}
+
+void weaponScript::goTowardsTargetRecoil() { currentRecoil = targetRecoil; }
+
+void weaponScript::update() {
+  if (currentWeapon) {
+    float dt = engine::Time::deltaTime();
+    targetRecoil = getTargetRecoil();
+    goTowardsTargetRecoil();
+    size = std::clamp(currentRecoil * 2, minCrosshair, maxCrosshair);
+    if (crosshairSize) crosshairSize->sizeDelta = {size, size};
+    lastShot += dt;
+    if (lastShot >= 1.0f / static_cast<float>(std::max(currentWeapon->rateOfFire, 1)) && !isReloading) {
+      canShoot = true;
+      if (shootingOffset > 0) shootingOffset -= kickRecovery * dt;
+      else if (shootingOffset < 0) shootingOffset = 0;
+    }
+    processInput();
+  }
+  setCanvas(ammoDisplay, currentWeapon != nullptr);
+  if (isAiming && playerCam) playerCam->setLocalPosition({});
+}
+
+void weaponScript::processInput() {
+  if (reloadKey() || InputManager::justReloaded) {
+    InputManager::justReloaded = false;
+    Reload();
+  }
+  if (!pointerOverUi()) {
+    if (InputManager::justFired2) {
+      if (isAiming) unAim();
+      else Aim();
+      InputManager::justFired2 = false;
+    }
+    if (canShoot) {
+      switch (currentWeapon->fireMode) {
+        case FirearmItem::shootMode::auto_:
+          if (InputManager::firing1) shoot();
+          break;
+        case FirearmItem::shootMode::semi:
+          // A press made before the gun was ready waits here until it is, unless the button was let go.
+          if (InputManager::justFired1) {
+            InputManager::justFired1 = false;
+            shoot();
+          }
+          break;
+        case FirearmItem::shootMode::single: break;
+      }
+    }
+  }
+  adjustFov();
+}
+
+void weaponScript::adjustFov() {
+  if (!playerCam_Component) return;
+  float wanted = isAiming ? aimFov : defaultFov;
+  if (playerCam_Component->fieldOfView == wanted) return;
+  playerCam_Component->fieldOfView += (wanted - playerCam_Component->fieldOfView) * fovEase;
+  if (weaponCam_Component) weaponCam_Component->fieldOfView += (wanted - weaponCam_Component->fieldOfView) * fovEase;
+}
+
+void weaponScript::shoot() {
+  if (!currentWeapon || !canShoot) return;
+  auto& magazine = currentWeapon->currentMag;
+  if (!magazine || magazine->currentAmmo < 1) return;
+  playerController& hero = owner();
+  canShoot = false;
+  lastShot = 0;
+  shootingOffset += shotKick;
+  if (soundPlayer) {
+    soundPlayer->clip = isSilenced ? silencerShoot : clipAt(currentWeapon->useSound);
+    soundPlayer->play();
+  }
+  float noise = silencedNoise;
+  if (!isSilenced) {
+    startRoutine(showMuzzle());
+    noise = shotNoise;
+  }
+  hero.detectableOffset += noise;
+  if (hero.cameraAnim) hero.cameraAnim->play("Recoil");
+
+  const engine::Object& eye = playerCam ? *playerCam : object();
+  Vec3 direction = eye.forward() * range;
+  if (!isAiming) {
+    float spread = currentRecoil / 20;
+    direction.x += Random::range(-spread, spread);
+    direction.y += Random::range(-spread, spread);
+  }
+  engine::RaycastHit landed;
+  if (engine::Physics::raycast(eye.position(), direction, landed, range, layermask)) hit(landed);
+  magazine->currentAmmo -= 1;
+  syncSave();
+  updateAmmoUI();
+}
+
+void weaponScript::hit(const engine::RaycastHit& landed) {
+  playerController& hero = owner();
+  if (ZombieBrain* zombie = zombieHitBy(landed)) {
+    zombie->takeDamage(currentWeapon->damage, hero.object().position());
+    if (hero.bloodParticles) effectPool::spawn(*hero.bloodParticles, landed.point, Quat::lookRotation(landed.normal), bloodSeconds);
+    hero.showCrosshair();
+    return;
+  }
+  if (bulletholeTemplate)
+    bulletHole = effectPool::spawn(*bulletholeTemplate, landed.point + landed.normal * floatInFrontOfWall,
+                                   Quat::lookRotation(landed.normal), bulletHoleSeconds, landed.gameObject());
+  if (auto debris = hero.debrisFor(landed)) hero.spawnDebris(*debris, landed);
+}
+
+engine::Routine weaponScript::showMuzzle() {
+  engine::Ref<engine::Object> flash = muzzle;
+  setObject(flash, true);
+  co_await engine::waitSeconds(muzzleSeconds);
+  setObject(flash, false);
+}
+
+void weaponScript::Reload() {
+  if (isAiming) unAim();
+  if (!currentWeapon || !currentWeapon->mag || !Inventory::instance) return;
+  compatibleMags.clear();
+  for (const auto& item : Inventory::instance->items)
+    if (auto magazine = std::dynamic_pointer_cast<MagazineItem>(item);
+        magazine && magazine->title == currentWeapon->mag->title && magazine->currentAmmo != 0)
+      compatibleMags.push_back(magazine);
+  if (!compatibleMags.empty()) startRoutine(reloadAnimation());
+}
+
+engine::Routine weaponScript::reloadAnimation() {
+  if (soundPlayer) {
+    soundPlayer->clip = reloadSfx;
+    soundPlayer->play();
+  }
+  canShoot = false;
+  isReloading = true;
+  if (lastMag >= static_cast<int>(compatibleMags.size())) lastMag = 0;
+  std::shared_ptr<FirearmItem> gun = currentWeapon;
+  // A full backpack refuses the old magazine, which is then lost; the new one is taken all the same.
+  if (gun->currentMag) Inventory::instance->addItem(gun->currentMag);
+  auto next = compatibleMags[static_cast<std::size_t>(lastMag)];
+  Inventory::instance->clearItem(next);
+  gun->currentMag = next;
+  // The record follows the swap at once, so a save during the wait never holds the old magazine twice.
+  syncSave();
+  owner().playHands("Reload");
+  co_await engine::waitSeconds(reloadSeconds);
+  lastMag += 1;
+  // A gun put away meanwhile is left as it is.
+  if (currentWeapon == gun) {
+    updateAmmoUI();
+    syncSave();
+  }
+  canShoot = true;
+  isReloading = false;
+}
+
+void weaponScript::Aim() {
+  if (isAiming || isReloading) {
+    unAim();
+    return;
+  }
+  if (!playerCam || !sightPoint) return;
+  if (sightPoint->isChildOf(playerCam.get())) {
+    engine::Log::warning("Cannot aim: the gun is held under the camera that would move onto its sight");
+    return;
+  }
+  isAiming = true;
+  playerController& hero = owner();
+  if (hero.handsAnim) hero.handsAnim->setBool("isAiming", true);
+  if (hero.cameraAnim) hero.cameraAnim->setBool("isAiming", true);
+  if (movementHandler) movementHandler->sensitivity = aimSensitivity;
+  setCanvas(dinamycCrosshair, false);
+  playerCam->setParent(sightPoint.get(), false);
+  playerCam->setLocalPosition({});
+  playerCam->setLocalEulerAngles({});
+  // A sight marker inside a scaled model must not squash the view.
+  Vec3 scale = sightPoint->lossyScale();
+  playerCam->setLocalScale({1 / scale.x, 1 / scale.y, 1 / scale.z});
+}
+
+void weaponScript::unAim() {
+  isAiming = false;
+  playerController& hero = owner();
+  if (hero.handsAnim) hero.handsAnim->setBool("isAiming", false);
+  if (hero.cameraAnim) hero.cameraAnim->setBool("isAiming", false);
+  if (movementHandler) movementHandler->sensitivity = sensitivity;
+  setCanvas(dinamycCrosshair, true);
+  if (!playerCam) return;
+  if (playerCamParent) playerCam->setParent(playerCamParent.get(), false);
+  playerCam->setLocalPosition(initialCamPos);
+  playerCam->setLocalEulerAngles({});
+  playerCam->setLocalScale(Vec3::one());
+}
+
+void weaponScript::updateAmmoUI() {
+  if (!ammoText || !currentWeapon) return;
+  const auto& magazine = currentWeapon->currentMag;
+  ammoText->text = magazine ? std::to_string(magazine->currentAmmo) + "/" + std::to_string(magazine->ammoCapcity) : "0/0";
+}
+
+void weaponScript::syncSave() {
+  if (!currentWeapon || !currentWeapon->currentMag) return;
+  const auto& magazine = currentWeapon->currentMag;
+  auto record = std::dynamic_pointer_cast<FirearmItemData>(currentWeapon->data);
+  auto magRecord = std::dynamic_pointer_cast<MagItemData>(magazine->data);
+  if (record) record->magItem = magRecord;
+  if (magRecord) magRecord->currentAmmo = magazine->currentAmmo;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "common/random.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/layers.h"
 #include "engine/core/runtime.h"
@@ -12,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/building/build_control_script.h"
+#include "game/combat/sounds.h"
 #include "game/combat/weapon_script.h"
 #include "game/inventory/inventory.h"
 #include "game/items/build_item.h"
@@ -110,6 +110,8 @@ void playerController::update() {
 }
 
 void playerController::dispatchItemUse() {
+  // The blowtorch reads the fire button itself, to stop its flame on release.
+  if (std::dynamic_pointer_cast<BlowtorchScript>(equippedItem)) return useBlowtorch();
   if (!isFiring1) return;
   if (!equippedItem) attack();
   else if (!std::dynamic_pointer_cast<BuildItem>(equippedItem) && !std::dynamic_pointer_cast<FirearmItem>(equippedItem))
@@ -249,6 +251,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
     setChildrenLayer(*held, "PlayerEquipped");
   }
   useLength = item->useAnimTime;
+  AttackSound = clipAt(item->useSound);
   SaveLoadManager::instance->equipItem(item);
   playHands("BasicEquip");
 }
@@ -260,6 +263,7 @@ void playerController::UnequipItem() {
   go = nullptr;
   setHandsController(defaultAnimator);
   equippedItem = nullptr;
+  AttackSound = PunchSound;
   damage = handsDamage;
   useLength = 1;
   SaveLoadManager::instance->dequipItem();
@@ -293,46 +297,4 @@ engine::Routine playerController::consume() {
   }
   co_await engine::waitSeconds(useLength * 0.5f);
   isBusy = false;
-}
-
-void playerController::attack() {
-  if (std::dynamic_pointer_cast<WeaponItem>(equippedItem)) startRoutine(meleeAttack());
-  else startRoutine(handsAttack());
-}
-
-engine::Routine playerController::handsAttack() {
-  attacking = true;
-  playHands("Punch" + std::to_string(Random::range(1, std::max(punchAnimCount, 1) + 1)));
-  co_await engine::waitSeconds(0.15f);
-  checkForEnemy(damage);
-  co_await engine::waitSeconds(0.35f);
-  attacking = false;
-}
-
-engine::Routine playerController::meleeAttack() {
-  attacking = true;
-  playHands("Attack");
-  co_await engine::waitSeconds(useLength * 0.5f);
-  auto weapon = std::dynamic_pointer_cast<WeaponItem>(equippedItem);
-  if (!weapon) {
-    attacking = false;
-    co_return;
-  }
-  checkForEnemy(weapon->damage);
-  co_await engine::waitSeconds(useLength * 0.5f);
-  attacking = false;
-}
-
-// Zombies and trees answer hits of their own once they exist; until then only choppers damage what they hit.
-void playerController::checkForEnemy([[maybe_unused]] int _damage) {
-  engine::RaycastHit hit;
-  const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
-  if (!engine::Physics::raycast(eye.position(), eye.forward(), hit, attackRange, ignoreHitLayer)) return;
-  auto weapon = std::dynamic_pointer_cast<WeaponItem>(equippedItem);
-  if (!weapon || !weapon->canChop) return;
-  for (auto* target : hit.root()->getAll<engine::Behaviour>())
-    if (auto* damageable = dynamic_cast<IDamageable*>(target)) {
-      damageable->takeDamage(static_cast<int>(static_cast<float>(weapon->damage) * 0.75f), object().position());
-      return;
-    }
 }

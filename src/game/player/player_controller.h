@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/physics/physics.h"
 #include "engine/ui/image.h"
 #include "engine/ui/stat_bar.h"
 #include "engine/ui/text.h"
@@ -93,10 +94,12 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<BuildControlScript> buildScript;
   bool wasBuilding = false;
   engine::Ref<engine::Object> bloodParticles;
-  engine::Ref<engine::Object> debrisEffect;
+  engine::Ref<engine::Object> debrisEffect;  // stone and anything without its own
   engine::Ref<engine::Object> woodDebrisEffect;
   engine::Ref<engine::ui::Image> waterFilter;
   engine::Ref<engine::Object> headPos;
+  engine::Ref<engine::Object> groundDebrisEffect;  // earth thrown up by shots into the ground
+  bool torchClicking = false;  // the fire button as the blowtorch last saw it
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -138,6 +141,7 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("bloodParticles", &playerController::bloodParticles)
         .field("debrisEffect", &playerController::debrisEffect)
         .field("woodDebrisEffect", &playerController::woodDebrisEffect)
+        .field("groundDebrisEffect", &playerController::groundDebrisEffect)
         .field("waterFilter", &playerController::waterFilter)
         .field("headPos", &playerController::headPos);
   }
@@ -161,6 +165,14 @@ class playerController : public engine::Behaviour, public IDamageable {
   void ConsumeItem();
   // A swing with the held weapon, else a punch.
   void attack();
+  // Blowtorch work while the fire button is held: repairs vehicles, otherwise a weak swing.
+  void useBlowtorch();
+  // Shows the hit marker for half a second.
+  void showCrosshair();
+  // A copy of the debris effect where the ray landed, facing out of the surface.
+  void spawnDebris(engine::Object& debrisObject, const engine::RaycastHit& hit);
+  // The debris that suits the surface a shot or swing landed on: wood, ground, or stone.
+  engine::Ref<engine::Object> debrisFor(const engine::RaycastHit& hit) const;
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
   void playHands(const std::string& state);
 
@@ -179,6 +191,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Routine die();
   engine::Routine handsAttack();
   engine::Routine meleeAttack();
+  engine::Routine crosshairFlash();
   void checkForEnemy(int _damage);
 
   Event<bool>::Id underwaterSubscription_ = 0;

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ashgrove/register.h"
+#include "engine/app/application.h"
+#include "engine/assets/catalogue.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/scene/scene_manager.h"
+#include "game/combat/explosion_script.h"
+#include "game/combat/tree_script.h"
+#include "game/combat/weapon_script.h"
+#include "game/items/firearm_item.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/scene/save_load_manager.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_controller.h"
+#include "game/player/spawn_handler.h"
+#include "support/picture.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+// The firing range in a window on a virtual display: the rifle aimed down its sight the moment it
+// fires, then the holes its rounds left in the wall. The drawing runs in a child process under Xvfb;
+// this process looks at the pictures.
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+constexpr const char* shotsVariable = "ASHGROVE_RANGE_SHOTS";
+
+// The brightest muzzle-flash colour in a region: strong red and green, little blue.
+bool hasFlash(const Picture& pic, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; y += 3)
+    for (int x = x0; x < x1; x += 3)
+      if (Pixel p = pic.at(x, y); p.r > 200 && p.g > 140 && p.b < 150) return true;
+  return false;
+}
+// Spots much darker than the wall around them.
+int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
+  int spots = 0;
+  for (int y = y0; y < y1; y += 4)
+    for (int x = x0; x < x1; x += 4)
+      if (Pixel p = pic.at(x, y); p.r + p.g + p.b < 120) ++spots;
+  return spots;
+}
+
+TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
+  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  TempDir dir;
+  Outcome drawn = run(underXvfb("env " + std::string(shotsVariable) + "=" + dir.path + " " +
+                                fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=RangeWindow.*"));
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+
+  Picture aim(fs::path(dir.path) / "aim.png");
+  ASSERT_TRUE(aim.loaded()) << drawn.output;
+  EXPECT_TRUE(hasFlash(aim, 480, 300, 800, 560)) << "a muzzle flash ahead of the sight";
+  Pixel wall = aim.at(640, 120), ground = aim.at(100, 700);
+  EXPECT_NEAR(wall.r, wall.b, 25) << "the grey wall fills the narrowed view " << wall;
+  EXPECT_GT(wall.r, 80) << wall;
+
+  Picture holes(fs::path(dir.path) / "holes.png");
+  ASSERT_TRUE(holes.loaded()) << drawn.output;
+  EXPECT_GE(darkSpots(holes, 400, 150, 880, 450), 3) << "bullet holes on the wall";
+
+  Picture blast(fs::path(dir.path) / "blast.png");
+  ASSERT_TRUE(blast.loaded()) << drawn.output;
+  EXPECT_TRUE(hasFlash(blast, 700, 100, 1100, 500)) << "fire before the wall";
+
+  Picture axe(fs::path(dir.path) / "Fire Axe.png"), torch(fs::path(dir.path) / "Blowtorch.png");
+  ASSERT_TRUE(axe.loaded() && torch.loaded()) << drawn.output;
+  Pixel head = axe.at(880, 265), flame = torch.at(828, 442);
+  EXPECT_GT(head.r, head.g + 40) << "the axe's red head in the hand " << head;
+  EXPECT_GT(flame.b, flame.r + 60) << "the blowtorch's blue flame at work " << flame;
+  (void)ground;
+}
+
+TEST(RangeHeadless, TheFiringRangeRunsWithoutAComplaint) {
+  TempDir dir;
+  Outcome ran = run(std::string(ASHGROVE_EXE) + " --headless --scene Range --frames 300 --data-dir " + dir.path);
+  ASSERT_EQ(ran.exitCode, 0) << ran.output;
+  EXPECT_EQ(ran.output.find("[error]"), std::string::npos) << ran.output;
+  EXPECT_EQ(ran.output.find("[warning]"), std::string::npos) << ran.output;
+}
+
+// The drawing half, run by the test above; on its own it has nothing to do.
+TEST(RangeWindow, AimFireAndLookAtTheWall) {
+  const char* out = std::getenv(shotsVariable);
+  if (!out) GTEST_SKIP() << "draws only when started by RangeScreenshot";
+  engine::Log::setEchoToStderr(false);
+  std::string why;
+  auto platform = engine::makeSdlPlatform({1280, 720, false, "Range"}, why);
+  ASSERT_TRUE(platform) << why;
+  engine::Runtime runtime;
+  engine::Application::setPersistentDataPath(out);
+  auto world = std::make_shared<SaveData>();
+  world->saveName = "range";
+  SaveData::setCurrent(world);
+  registerTypes();
+  auto& scenes = engine::SceneManager::get();
+  scenes.registerSceneFile(102, "Range", "Scenes/Range");
+  scenes.loadScene("Range");
+  // Long steps where only time has to pass: every frame drawn costs the software renderer dearly.
+  auto frame = [&](float seconds = 1.0f / 60.0f) {
+    platform->pumpEvents(runtime);
+    runtime.frame(seconds);
+    platform->present();
+  };
+  for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
+                               !SaveLoadManager::instance->loadingScreen->enabled());
+       ++i)
+    frame(0.1f);
+  ASSERT_TRUE(playerController::instance) << "the player spawned";
+  playerController& player = *playerController::instance;
+
+  std::shared_ptr<Item> rifle;
+  for (const auto& item : SaveLoadManager::instance->AllItems)
+    if (item->title == "Rifle") rifle = item->copyItem();
+  ASSERT_TRUE(rifle);
+  rifle->generateData(*runtime.create("Scratch"));
+  rifle->equip();
+  auto& gun = *std::static_pointer_cast<FirearmItem>(rifle);
+  gun.currentMag->currentAmmo = 30;
+  weaponScript& weapons = *player.weaponManager;
+
+  // A few rounds from the hip into the wall, then down the sight.
+  frame(0.5f);
+  InputManager::firing1 = true;
+  for (int i = 0; i < 14; ++i) frame(0.05f);
+  InputManager::firing1 = false;
+  for (int i = 0; i < 8; ++i) frame(0.15f);  // the dust settles
+  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "holes.png").string()));
+
+  InputManager::justFired2 = true;
+  for (int i = 0; i < 20; ++i) frame();
+  ASSERT_TRUE(weapons.isAiming);
+  InputManager::firing1 = true;
+  for (int i = 0; i < 12 && !weapons.muzzle->activeSelf(); ++i) frame();
+  InputManager::firing1 = false;
+  ASSERT_TRUE(weapons.muzzle->activeSelf()) << "the flash shows in the frame of the shot";
+  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "aim.png").string()));
+  weapons.unAim();
+  for (int i = 0; i < 20; ++i) frame();  // the view widens again while the gun is still in hand
+
+  // Tools in the hand; the blowtorch at work.
+  for (const char* title : {"Fire Axe", "Blowtorch"}) {
+    for (const auto& item : SaveLoadManager::instance->AllItems)
+      if (item->title == title) {
+        auto held = item->copyItem();
+        held->generateData(*runtime.create("Scratch"));
+        held->equip();
+      }
+    InputManager::firing1 = std::string(title) == "Blowtorch";
+    for (int i = 0; i < 3; ++i) frame();
+    InputManager::firing1 = false;
+    ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / (std::string(title) + ".png")).string()));
+  }
+
+  // A blast before the wall, made harmless so the player lives to see it, and the pine on the right cut down.
+  engine::Object* blast = engine::instantiate(engine::AssetCatalogue::get().templateAt("Templates/Effects/Explosion"),
+                                              {2, 0, 3.5f}, Quat::identity());
+  blast->get<ExplosionScript>()->radius = 0;
+  for (treeScript* tree : runtime.findAll<treeScript>())
+    if (tree->object().position().x > 0) tree->takeDamage(1000);
+  for (int i = 0; i < 8; ++i) frame(0.05f);
+  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "blast.png").string()));
+}
+
+}  // namespace
