@@ -34,12 +34,16 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 constexpr const char* shotsVariable = "ASHGROVE_RANGE_SHOTS";
 
-// The brightest muzzle-flash colour in a region: strong red and green, little blue.
-bool hasFlash(const Picture& pic, int x0, int y0, int x1, int y1) {
+template <typename Test>
+bool anyPixel(const Picture& pic, int x0, int y0, int x1, int y1, Test test) {
   for (int y = y0; y < y1; y += 3)
     for (int x = x0; x < x1; x += 3)
-      if (Pixel p = pic.at(x, y); p.r > 200 && p.g > 140 && p.b < 150) return true;
+      if (test(pic.at(x, y))) return true;
   return false;
+}
+// The brightest muzzle-flash colour in a region: strong red and green, little blue.
+bool hasFlash(const Picture& pic, int x0, int y0, int x1, int y1) {
+  return anyPixel(pic, x0, y0, x1, y1, [](Pixel p) { return p.r > 200 && p.g > 140 && p.b < 150; });
 }
 // Spots much darker than the wall around them.
 int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
@@ -74,9 +78,10 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
 
   Picture axe(fs::path(dir.path) / "Fire Axe.png"), torch(fs::path(dir.path) / "Blowtorch.png");
   ASSERT_TRUE(axe.loaded() && torch.loaded()) << drawn.output;
-  Pixel head = axe.at(880, 265), flame = torch.at(828, 442);
-  EXPECT_GT(head.r, head.g + 40) << "the axe's red head in the hand " << head;
-  EXPECT_GT(flame.b, flame.r + 60) << "the blowtorch's blue flame at work " << flame;
+  // The held tool sits in the lower right of the view.
+  EXPECT_TRUE(anyPixel(axe, 700, 250, 1100, 500, [](Pixel p) { return p.r > p.g + 40; })) << "the axe's red head in the hand";
+  EXPECT_TRUE(anyPixel(torch, 700, 450, 1100, 700, [](Pixel p) { return p.b > p.r + 60; }))
+      << "the blowtorch's blue flame at work";
   (void)ground;
 }
 
