@@ -101,7 +101,7 @@ Json buildingNode(const BuildingPlan& b, double ground, bool withZones) {
                   b.wall);
   // the inner wall: a front room and a back room joined by an opening off to one side
   double split = -d / 2 + d * 0.55, gap = w * 0.25;
-  wallWithOpening(parts, "InnerWall", -w / 2 + t, w / 2 - t, split, h, gap - 0.8, gap + 0.8, 2.2, "Interior");
+  wallWithOpening(parts, "InnerWall", -w / 2 + t, w / 2 - t, split, h, gap - 1.0, gap + 1.0, 2.5, "Interior");
   parts.push_back(box("Roof", 0, floorTop + h + 0.15, 0, w + 0.6, 0.3, d + 0.6, b.roof));
   if (b.kind != "House" && b.kind != "Warehouse")
     parts.push_back(box("Sign", 0, floorTop + h - 0.35, -d / 2 - 0.08, std::min(w - 2, 6.0), 0.6, 0.1, "Sign" + b.kind, false));

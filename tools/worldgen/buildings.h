@@ -15,7 +15,7 @@ struct BuildingPlan {
   P2 centre;
   double yaw = 0;  // degrees; the front faces local -z
   double width = 10, depth = 8, height = 3.2;
-  double doorWidth = 1.6, doorHeight = 2.4;
+  double doorWidth = 2.0, doorHeight = 2.5;
   std::string wall, roof;
 };
 
