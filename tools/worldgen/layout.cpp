@@ -37,6 +37,8 @@ double Layout::natural(double x, double z) const {
   P2 a = lake, b{half, -150};
   double valley = segmentDistance({x, z}, a, b);
   h -= 12 * std::exp(-(valley / 70) * (valley / 70));
+  // the water's surface is the lake's alone: elsewhere the ground stays above it
+  h = std::max(h, waterLevel + 2.5);
   // the lake basin and its shore
   double lx = (x - lake.x) / 1.25, lz = z - lake.z, d = std::sqrt(lx * lx + lz * lz);
   double shore = smoothstep(lakeRadius - 30, lakeRadius + 60, d);

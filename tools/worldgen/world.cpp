@@ -110,7 +110,23 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                                        {"hats", items({"Cap"})}};
 }
 
-Json terrainNode(const Layout& layout) {
+bool clearOfBuildings(const std::vector<BuildingPlan>& town, double x, double z, double margin);
+
+// Grass grows on open ground: not on the roads, under the buildings or on the shore.
+Json grassAmount(const Layout& layout, const std::vector<BuildingPlan>& town) {
+  Json amount = Json::array();
+  const double spacing = Layout::size / (Layout::resolution - 1);
+  for (int j = 0; j < Layout::resolution; ++j)
+    for (int i = 0; i < Layout::resolution; ++i) {
+      double x = -Layout::half + i * spacing, z = -Layout::half + j * spacing;
+      bool bare = layout.groundAt(x, z) < Layout::waterLevel + 0.6 || layout.distanceToRoad(x, z) < Layout::roadWidth / 2 + 1.5 ||
+                  !clearOfBuildings(town, x, z, -2);
+      amount.push_back(bare ? 0 : 1);
+    }
+  return amount;
+}
+
+Json terrainNode(const Layout& layout, const std::vector<BuildingPlan>& town) {
   Json n = node("Terrain");
   n["layer"] = "Ground";
   n["position"] = vec(-Layout::half, 0, -Layout::half);
@@ -123,9 +139,10 @@ Json terrainNode(const Layout& layout) {
                            {"resolution", Layout::resolution},
                            {"size", vec(Layout::size, Layout::heightScale, Layout::size)},
                            {"heights", std::move(heights)},
+                           {"grassAmount", grassAmount(layout, town)},
                            {"detailObjectDistance", 60},
                            {"grassColor", Json::array({0.42, 0.6, 0.26, 1})},
-                           {"grassBlades", 400000}});
+                           {"grassBlades", 3000000}});
   components(n).push_back({{"type", "TerrainCollider"},
                            {"samplesX", Layout::resolution},
                            {"samplesZ", Layout::resolution},
@@ -348,6 +365,40 @@ Json zombieZones(const Layout& layout) {
   return n;
 }
 
+Json image(const std::string& name, Json rectTransform, std::array<double, 4> colour) {
+  Json n = node(name);
+  components(n).push_back(std::move(rectTransform));
+  components(n).push_back({{"type", "Image"}, {"color", Json::array({colour[0], colour[1], colour[2], colour[3]})}});
+  return n;
+}
+
+// The map on M, closed until the player opens it.
+Json mapScreen() {
+  Json n = node("MapScreen");
+  components(n).push_back({{"type", "Canvas"}, {"sortOrder", 5}, {"scaleMode", "ScaleWithScreenSize"}, {"enabled", false}});
+  components(n).push_back({{"type", "MapScreen"},
+                           {"canvas", "./MapScreen"},
+                           {"mapImage", "./MapScreen/Map"},
+                           {"playerMarker", "./MapScreen/PlayerMarker"},
+                           {"facingMarker", "./MapScreen/Facing"},
+                           {"terrain", "./Terrain"},
+                           {"water", "./Lake"},
+                           {"roads", "./Roads"},
+                           {"buildings", "./Buildings"}});
+  Json backdrop = image("Backdrop", rect({0.5, 0.5}, {0, 0}, {4000, 4000}), {0.03, 0.04, 0.05, 0.85});
+  Json frame = image("Frame", rect({0.5, 0.5}, {0, -10}, {612, 612}), {0.85, 0.8, 0.65, 1});
+  Json map = image("Map", rect({0.5, 0.5}, {0, -10}, {600, 600}), {1, 1, 1, 1});
+  Json title = node("Title");
+  components(title).push_back(rect({0.5, 0.5}, {0, 318}, {600, 30}));
+  components(title).push_back({{"type", "Text"}, {"text", "Map  (M to close)"}, {"fontSize", 22}, {"alignment", "MiddleCenter"}});
+  Json marker = image("PlayerMarker", rect({0.5, 0.5}, {0, 0}, {12, 12}), {0.95, 0.15, 0.1, 1});
+  Json facingRect = rect({0.5, 0.5}, {0, 0}, {4, 20});
+  facingRect["pivot"] = Json::array({0.5, 0});
+  Json facing = image("Facing", std::move(facingRect), {1, 0.95, 0.3, 1});
+  children(n) = Json::array({backdrop, frame, map, title, facing, marker});
+  return n;
+}
+
 Json loadingScreen() {
   Json n = node("LoadingScreen");
   components(n).push_back({{"type", "Canvas"}, {"sortOrder", 10}, {"scaleMode", "ScaleWithScreenSize"}});
@@ -400,7 +451,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
                                   {"sunLight", "./Sun"},
                                   {"timeSpeed", 1},
                                   {"lerpCoefficient", 0.5},
-                                  {"nightAmbientColor", Json::array({0.07, 0.08, 0.13, 1})},
+                                  {"nightAmbientColor", Json::array({0.09, 0.1, 0.16, 1})},
                                   {"dayAmbientColor", Json::array({0.45, 0.47, 0.52, 1})},
                                   {"daySkyColor", Json::array({0.42, 0.6, 0.92, 1})},
                                   {"nightSkyColor", Json::array({0.03, 0.04, 0.09, 1})},
@@ -452,6 +503,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   lake["scale"] = vec(Layout::lakeRadius * 1.25 * 2.3 / 10, 1, Layout::lakeRadius * 2.3 / 10);
   components(lake).push_back({{"type", "MeshFilter"}, {"primitive", "Plane"}});
   components(lake).push_back({{"type", "MeshRenderer"}, {"materials", Json::array({"World/Materials/Water"})}});
+  components(lake).push_back({{"type", "WaterSurface"}, {"underwaterColor", Json::array({0.08, 0.27, 0.32, 1})}, {"visibility", 16}});
 
   Json post = node("PostProcessing");
   components(post).push_back(component("PostProcessVolume"));
@@ -465,7 +517,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   Json& parts = children(world);
   parts.push_back(std::move(managers));
   parts.push_back(std::move(sun));
-  parts.push_back(terrainNode(layout));
+  parts.push_back(terrainNode(layout, town));
   parts.push_back(std::move(lake));
   parts.push_back(std::move(post));
   parts.push_back(roadsNode(layout));
@@ -479,6 +531,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   parts.push_back(effect("Fireflies", {0.85, 1, 0.35, 1}, {0.6, 0.9, 0.2, 0}, 0.12, 0.4, 10, 4, 80));
   parts.push_back(itemGenerators(layout, town));
   if (options.withZones) parts.push_back(zombieZones(layout));
+  parts.push_back(mapScreen());
   parts.push_back(loadingScreen());
   files["Scenes/Game"] = {{"objects", Json::array({world})}};
   return files;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/ashgrove/frame_report.h"
 #include "app/ashgrove/register.h"
 #include "common/random.h"
 #include "engine/app/application.h"
@@ -15,9 +16,11 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
 #include "game/persistence/scene/enter_world.h"
@@ -119,7 +122,9 @@ int runGame(const Options& options) {
 
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
   double last = platform->now();
+  FrameReport report;
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    auto started = std::chrono::steady_clock::now();
     if (!platform->pumpEvents(runtime) || engine::Application::quitRequested()) break;
     float dt = fixedFrame;
     if (!platform->headless() && !options.frameTime) {
@@ -129,6 +134,15 @@ int runGame(const Options& options) {
     }
     runtime.frame(dt);
     platform->present();
+    if (options.report)
+      report.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                 runtime.service<engine::RenderSystem>().stats());
+  }
+  if (options.report) {
+    const engine::Input& input = runtime.service<engine::Input>();
+    std::cout << report.text(input.screenWidth(), input.screenHeight(),
+                             runtime.service<engine::RenderSystem>().settings.qualityLevel)
+              << std::endl;
   }
   if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
     engine::Log::warning("No screenshot could be taken: " + *options.screenshot);

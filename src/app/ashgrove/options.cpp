@@ -43,6 +43,7 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--world") o.world = std::string(valueOf(i, argc, argv, a));
     else if (a == "--screenshot") o.screenshot = std::string(valueOf(i, argc, argv, a));
     else if (a == "--input-script") o.inputScript = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--report") o.report = true;
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
   return o;
@@ -61,5 +62,6 @@ const char* usageText() {
          "  --scene NAME       start in the scene NAME instead of the main menu\n"
          "  --world NAME       enter the world NAME (created when it has no save yet)\n"
          "  --screenshot FILE  after the last frame, save the picture as PNG\n"
-         "  --input-script F   play the keys, mouse moves and touches written in F, frame by frame\n";
+         "  --input-script F   play the keys, mouse moves and touches written in F, frame by frame\n"
+         "  --report           at the end, print the time and draw calls of the last 100 frames\n";
 }

@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> world;  // enter (or create) this world in the game scene
   std::optional<std::string> screenshot;
   std::optional<std::string> inputScript;  // keys, mouse and fingers to play frame by frame
+  bool report = false;                     // print frame times and draw calls at the end
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on a bad flag.

@@ -192,15 +192,22 @@ TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
   t->resolution = 3;
   t->size = {20, 4, 20};
   t->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};  // a peak in the middle
-  t->grassBlades = 640;
+  t->grassBlades = 640;  // 102 on each 8 m tile of the 400 m² ground
   t->rebuild();
   EXPECT_FLOAT_EQ(t->sampleHeight({0, 0, 0}), 2 + 4);
   EXPECT_FLOAT_EQ(t->sampleHeight({-5, 0, 0}), 2 + 2);
   EXPECT_FLOAT_EQ(t->sampleHeight({-100, 0, -100}), 2);  // the nearest corner
-  ASSERT_TRUE(t->grass());
-  EXPECT_EQ(t->grass()->submeshes.size(), 64u);
-  EXPECT_EQ(t->grassPatches().size(), 64u);
+  ASSERT_TRUE(t->grassTile());
+  EXPECT_EQ(t->grassTile()->indices.size(), 102u * 3);
+  for (const Vertex& blade : t->grassTile()->vertices) {
+    EXPECT_GE(blade.position.x, -0.1f);
+    EXPECT_LE(blade.position.z, Terrain::grassTileSize + 0.1f);
+  }
   EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
+  EXPECT_FLOAT_EQ(t->grassAt(1, 1), 1) << "grass everywhere unless told";
+  t->grassAmount = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
+  EXPECT_FLOAT_EQ(t->grassAt(1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(t->grassAt(0, 0), 0);
   Camera* cam = camera(0, 0xffffffffu);
   cam->object().setPosition({0, 10, -30});
   EXPECT_EQ(render().buildView(*cam, 1).terrains.size(), 1u);

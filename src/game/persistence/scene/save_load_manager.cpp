@@ -147,6 +147,7 @@ void SaveLoadManager::loadGraphicTier() {
   if (tier >= 0 && tier < static_cast<int>(graphicTiers.size())) {
     const GraphicTier& row = graphicTiers[static_cast<std::size_t>(tier)];
     effectMng->switchPostProcessing(row.postProcessing);
+    effectMng->applyRenderTier(tier);
     if (engine::Terrain* terrain = effectMng->terrain.get()) {
       terrain->detailObjectDensity = row.detailObjectDensity;
       terrain->detailObjectDistance = row.detailObjectDistance;
