@@ -36,6 +36,9 @@ struct RenderSettings {
   // Shadow map size of the sun (0: no shadows) and how far from the eye its shadows reach.
   int shadowResolution = 0;
   float shadowDistance = 60;
+  // The 3D view is drawn at this share of the window's size (the UI always at full size) and
+  // stretched to it: the cheapest way to spare a software renderer most of its pixels.
+  float renderScale = 1;
 };
 
 // What the last frame drew, for reports and benchmarks.

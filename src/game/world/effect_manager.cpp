@@ -12,13 +12,13 @@ namespace {
 struct RenderTier {
   float drawDistance, fogStart, fogEnd, smallObjectCull;
   int shadowResolution;
-  float shadowDistance;
+  float shadowDistance, renderScale;
 };
 
 const std::array<RenderTier, 3> renderTiers{{
-    {260, 50, 250, 0.012f, 0, 0},
-    {420, 70, 400, 0.006f, 1024, 45},
-    {620, 90, 600, 0.003f, 2048, 70},
+    {260, 50, 250, 0.012f, 0, 0, 0.6f},
+    {420, 70, 400, 0.006f, 1024, 45, 0.75f},
+    {620, 90, 600, 0.003f, 2048, 70, 1},
 }};
 
 }  // namespace
@@ -50,4 +50,5 @@ void effectManager::applyRenderTier(int tier) {
   settings.smallObjectCull = row.smallObjectCull;
   settings.shadowResolution = row.shadowResolution;
   settings.shadowDistance = row.shadowDistance;
+  settings.renderScale = row.renderScale;
 }

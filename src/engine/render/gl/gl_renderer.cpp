@@ -230,6 +230,9 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &tileVbo_);
   for (auto& [terrain, h] : heightTextures_) glDeleteTextures(1, &h.name);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   glDeleteProgram(lit_);
   glDeleteProgram(depth_);
@@ -244,6 +247,7 @@ void GlRenderer::beginFrame(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   stats_ = {};
+  scaled_ = sceneCleared_ = false;
   device_.bindTarget(width_, height_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -403,14 +407,47 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
     ++stats_.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  device_.bindTarget(width_, height_);
+  bindScene(settings.renderScale);
   Mat4 bias;
   bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
   return bias * lightViewProj;
 }
 
+void GlRenderer::bindScene(float scale) {
+  if (scale >= 0.99f) {
+    device_.bindTarget(width_, height_);
+    return;
+  }
+  int w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale)), h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+  if (!sceneFbo_ || w != sceneWidth_ || h != sceneHeight_) {
+    if (!sceneFbo_) {
+      glGenFramebuffers(1, &sceneFbo_);
+      glGenRenderbuffers(1, &sceneColor_);
+      glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = w;
+    sceneHeight_ = h;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, w, h);
+  scaled_ = true;
+  if (!sceneCleared_) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sceneCleared_ = true;
+  }
+}
+
 void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
   const Camera& camera = *view.camera;
+  bindScene(settings.renderScale);
   std::vector<Batch> batches = batch(view);
   bool shadows = settings.shadowResolution > 0 && view.sun.intensity > 0 && view.sun.direction.y < -0.05f;
   Mat4 shadowMatrix;
@@ -560,6 +597,14 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings) {
 }
 
 void GlRenderer::finish(const PostProcessVolume* post) {
+  if (scaled_) {
+    // stretch the smaller 3D view over the window-sized target
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    device_.bindTarget(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    device_.bindTarget(width_, height_);
+  }
   if (!post) return;
   if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {
     if (!gradeSource_) glGenTextures(1, &gradeSource_);

@@ -45,6 +45,8 @@ class GlRenderer : public RenderBackend {
   // Renders the sun's shadow map; returns the map from world space to its texels and depth.
   Mat4 drawShadows(const View& view, const RenderSettings& settings, const std::vector<Batch>& batches);
   unsigned heightTexture(const Terrain& terrain);
+  // Draws the 3D view into the window-sized target, or into a smaller one for a scale below 1.
+  void bindScene(float scale);
   void drawSky(const View& view, const RenderSettings& settings);
   void drawParticles(const View& view);
   void drawGrass(const View& view, const RenderSettings& settings);
@@ -56,6 +58,9 @@ class GlRenderer : public RenderBackend {
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool scaled_ = false, sceneCleared_ = false;
   std::vector<Mat4> instances_;
   std::unordered_map<const Terrain*, HeightTexture> heightTextures_;
   RenderStats stats_;
