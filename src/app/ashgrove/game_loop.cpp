@@ -96,7 +96,7 @@ int runGame(const Options& options) {
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
     engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
-    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bake(); });
+    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
     if (options.world) {
       EnterWorldResult entered = enterWorld(*options.world);
       if (!entered) {

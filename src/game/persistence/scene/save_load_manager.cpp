@@ -11,6 +11,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/navigation/nav_mesh.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
@@ -96,7 +97,7 @@ void SaveLoadManager::update() {
     loadedItemsLastFrame = false;
     loadGraphicTier();
   }
-  if (hasFinishedLoading) {
+  if (hasFinishedLoading && engine::NavMesh::bakeProgress() >= 1) {  // the first visit's bake is done
     if (loadingScreen) loadingScreen->setEnabled(false);
     hasFinishedLoading = false;
   }
