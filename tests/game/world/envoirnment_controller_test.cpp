@@ -290,4 +290,25 @@ TEST_F(Effects, OneWarmUpCopyOfEachEffectIsMadeAndRemovedAgain) {
   EXPECT_TRUE(manager->ppVolume->enabled());
 }
 
+// The lowest tier draws least and casts no shadows; each tier up draws further; a stored tier out of
+// range is taken as the nearest one.
+TEST_F(Effects, GraphicTiersSetHowFarTheRendererDrawsAndItsShadows) {
+  auto* manager = runtime->create("Effects")->add<effectManager>();
+  const engine::RenderSettings& settings = runtime->service<engine::RenderSystem>().settings;
+  float lastDistance = 0;
+  for (int tier : {0, 1, 2}) {
+    manager->applyRenderTier(tier);
+    EXPECT_EQ(settings.qualityLevel, tier);
+    EXPECT_GT(settings.drawDistance, lastDistance);
+    EXPECT_LE(settings.fogEndDistance, settings.drawDistance) << "the fog hides the edge";
+    EXPECT_EQ(settings.shadowResolution > 0, tier > 0);
+    lastDistance = settings.drawDistance;
+  }
+  manager->applyRenderTier(7);
+  EXPECT_EQ(settings.qualityLevel, 2);
+  manager->applyRenderTier(-1);
+  EXPECT_EQ(settings.qualityLevel, 0);
+  EXPECT_EQ(settings.shadowResolution, 0);
+}
+
 }  // namespace
