@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -61,6 +62,34 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
       EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete) << inside;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Walking in from the northern spawn point along the road, the ambience goes from the wilds to the town.
+TEST_F(WorldMap, AWalkFromTheEdgeIntoTheTownCrossesIntoTheTownsAmbience) {
+  enter("Walk");
+  ASSERT_TRUE(finishLoading());
+  engine::Object* road = find("Roads/Road1");  // from the town centre to the north edge
+  ASSERT_TRUE(road);
+  EnvoirnmentController& environment = *EnvoirnmentController::instance;
+  std::vector<std::string> heard;
+  for (int i = road->childCount() - 1; i >= 0; --i) {
+    Vec3 at = road->child(i)->position();
+    for (int step = 0; step < 20; ++step) {  // a third of a second on each 16 m of road
+      player().object().setPosition(at + Vec3{3, 0, 0});
+      frame();
+    }
+    std::string now = environment.ambientSound ? environment.ambientSound->assetPath : "none";
+    if (heard.empty() || heard.back() != now) heard.push_back(now);
+  }
+  ASSERT_GE(heard.size(), 2u) << "the ambience changed on the way";
+  EXPECT_EQ(heard.back(), "World/Sounds/TownDay");
+  EXPECT_TRUE(environment.isInRegion);
+  EXPECT_TRUE(environment.ambientSoundPlayer->isPlaying());
+  EXPECT_FALSE(environment.underwater);
 }
 
 }  // namespace
