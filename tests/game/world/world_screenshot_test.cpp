@@ -15,7 +15,8 @@
 #include "support/temp_dir.h"
 
 // The default world in a window on a virtual display, from places and hours a player meets:
-// the town at noon, a forest at dusk, the town at night with a flashlight, under the lake, the map.
+// the town at noon, a forest at dusk, the town at night with a flashlight, under the lake, shadows at the
+// high tier, the map.
 
 namespace {
 
@@ -114,6 +115,16 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_GT(ahead.g + ahead.b, ahead.r * 3) << "murky water ahead " << ahead;
     EXPECT_LT(brightness(ahead), 200) << "murky water ahead " << ahead;
     EXPECT_GT(bed.g, bed.r) << "the lake bed " << bed;
+  }
+  // the high tier: the morning sun behind the police station lays its shadow on the grass before it
+  {
+    std::ofstream(fs::path(dir.path) / "preferences.json") << R"({"gfxTier": 2})";
+    save("High", {62, 23.05f, 22}, 0, 21);
+    Picture pic(shoot("High"));
+    ASSERT_TRUE(pic.loaded());
+    Pixel shade = pic.at(1100, 428), sunlit = pic.at(400, 470);
+    EXPECT_LT(brightness(shade) * 4, brightness(sunlit) * 3) << "shadow " << shade << " against sunlit grass " << sunlit;
+    std::filesystem::remove(fs::path(dir.path) / "preferences.json");
   }
   // the map on M
   save("Map", {40, 23.05f, 8}, 0, 0);

@@ -160,9 +160,16 @@ const char* grassFragment = R"(#version 330 core
 in float vTip; in vec3 vWorld;
 uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uEye, uFogColor;
 uniform vec2 uFog; uniform bool uFogOn;
+uniform sampler2DShadow uShadowMap; uniform bool uShadowOn; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
-  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0);
+  float sunlit = 1.0;
+  if (uShadowOn) {
+    vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+    vec3 p = s.xyz / s.w;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+  }
+  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
   if (uFogOn) c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
   fragColor = vec4(c, 1.0);
@@ -393,8 +400,13 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
   Mat4 lightProj = Mat4::orthographic(reach, reach, 0.1f, reach * 6);
   Mat4 lightViewProj = lightProj * lightView;
 
+  // not bound for sampling while it is drawn into
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -508,7 +520,7 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.count);
   }
-  drawGrass(view, settings);
+  drawGrass(view, settings, shadows ? &shadowMatrix : nullptr);
   if (camera.clearFlags == CameraClear::Sky) drawSky(view, settings);
   drawParticles(view);
 }
@@ -536,9 +548,12 @@ unsigned GlRenderer::heightTexture(const Terrain& t) {
   return h.name;
 }
 
-void GlRenderer::drawGrass(const View& view, const RenderSettings& settings) {
+void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix) {
   if (view.terrains.empty()) return;
   glUseProgram(grass_);
+  glUniform1i(loc(grass_, "uShadowOn"), shadowMatrix ? 1 : 0);
+  glUniform1i(loc(grass_, "uShadowMap"), 1);
+  if (shadowMatrix) setMat(grass_, "uShadowMatrix", *shadowMatrix);
   setMat(grass_, "uViewProj", view.projection * view.view);
   set3(grass_, "uEye", view.eye);
   set3(grass_, "uAmbient", settings.ambientLight);

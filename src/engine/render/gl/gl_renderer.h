@@ -49,7 +49,8 @@ class GlRenderer : public RenderBackend {
   void bindScene(float scale);
   void drawSky(const View& view, const RenderSettings& settings);
   void drawParticles(const View& view);
-  void drawGrass(const View& view, const RenderSettings& settings);
+  // Grass in the sun's shadows when there is a shadow map.
+  void drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix);
 
   GlDevice& device_;
   unsigned lit_ = 0, depth_ = 0, sky_ = 0, particles_ = 0, grass_ = 0, grade_ = 0;
