@@ -10,12 +10,6 @@ constexpr double wallThickness = 0.25;
 constexpr double floorTop = 0.25;
 constexpr double degToRad = 3.14159265358979 / 180;
 
-P2 toWorld(const BuildingPlan& b, double lx, double lz) {
-  double c = std::cos(b.yaw * degToRad), s = std::sin(b.yaw * degToRad);
-  // positive yaw turns +z towards +x
-  return {b.centre.x + lx * c + lz * s, b.centre.z - lx * s + lz * c};
-}
-
 // A wall along local x at depth z from x0 to x1, with an opening [gap0, gap1] of the given height.
 void wallWithOpening(Json& list, const std::string& name, double x0, double x1, double z, double height, double gap0,
                      double gap1, double gapHeight, const std::string& material) {
@@ -43,8 +37,13 @@ Json lootZone(const std::string& name, const BuildingPlan& b, double x, double z
 
 }  // namespace
 
-std::vector<BuildingPlan> planTown(const Layout& layout) {
-  (void)layout;
+P2 toWorld(const BuildingPlan& b, double lx, double lz) {
+  double c = std::cos(b.yaw * degToRad), s = std::sin(b.yaw * degToRad);
+  // positive yaw turns +z towards +x
+  return {b.centre.x + lx * c + lz * s, b.centre.z - lx * s + lz * c};
+}
+
+std::vector<BuildingPlan> planTown() {
   const P2 c = Layout::town;
   std::vector<BuildingPlan> town;
   auto add = [&](std::string name, std::string kind, double x, double z, double yaw, double w, double d, std::string wall,
@@ -84,8 +83,6 @@ std::vector<BuildingPlan> planTown(const Layout& layout) {
     }
   return town;
 }
-
-P2 doorStep(const BuildingPlan& b) { return toWorld(b, 0, -b.depth / 2 - 1.5); }
 
 Json buildingNode(const BuildingPlan& b, double ground, bool withZones) {
   Json n = node(b.name);

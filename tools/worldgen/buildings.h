@@ -19,13 +19,14 @@ struct BuildingPlan {
   std::string wall, roof;
 };
 
-std::vector<BuildingPlan> planTown(const Layout& layout);
+// The buildings along the two streets that cross at the town centre.
+std::vector<BuildingPlan> planTown();
+
+// A point of the building's own frame (x across its front, z from the front to the back) in the world.
+P2 toWorld(const BuildingPlan& plan, double localX, double localZ);
 
 // The building's scene node; loot zones for each room when `withZones`.
 Json buildingNode(const BuildingPlan& plan, double ground, bool withZones);
-
-// World point just outside the door opening, and one well inside the first room.
-P2 doorStep(const BuildingPlan& plan);
 
 // Fences closing the back yard of a house.
 Json fenceNode(const BuildingPlan& plan, const Layout& layout);

@@ -294,20 +294,12 @@ Json effect(const std::string& name, std::array<double, 4> start, std::array<dou
   return n;
 }
 
-struct Generator {
-  std::string name, item;
-  double x, y, z;
-};
 
 // Loot that lies in the town from the start: each kind of thing where a player would look for it.
 Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town) {
   auto inside = [&](const std::string& building, double lx, double lz) {
     for (const BuildingPlan& b : town)
-      if (b.name == building) {
-        double c = std::cos(b.yaw / degrees), s = std::sin(b.yaw / degrees);
-        double x = b.centre.x + lx * c + lz * s, z = b.centre.z - lx * s + lz * c;
-        return P2{x, z};
-      }
+      if (b.name == building) return toWorld(b, lx, lz);
     return P2{};
   };
   struct Spot {
@@ -431,7 +423,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   addTemplates(files);
   if (options.withZones) addZoneTables(files);
 
-  std::vector<BuildingPlan> town = planTown(layout);
+  std::vector<BuildingPlan> town = planTown();
   std::vector<std::string> spawnPaths;
   Json spawns = spawnPointsNode(layout, spawnPaths);
   std::vector<Placed> trees;

@@ -1,11 +1,11 @@
 #include "game/world/effect_manager.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/assets/catalogue.h"
 #include "engine/core/runtime.h"
 #include "engine/render/render_system.h"
-
-#include <algorithm>
-#include <array>
 
 namespace {
 
