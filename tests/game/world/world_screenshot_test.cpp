@@ -34,6 +34,9 @@ class WorldScreenshot : public ::testing::Test {
     std::error_code ec;
     fs::create_directories(fs::path(dir.path) / "cache/navmesh", ec);
     if (fs::exists(baked)) fs::copy(baked, fs::path(dir.path) / "cache/navmesh", fs::copy_options::overwrite_existing, ec);
+    // else bake it once, headless, so no shot is taken while its loading screen still waits for the mesh
+    Outcome seeded = run(std::string(ASHGROVE_EXE) + " --headless --world Seed --frames 1 --data-dir " + dir.path);
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.output;
   }
   void TearDown() override { engine::Log::setEchoToStderr(true); }
 

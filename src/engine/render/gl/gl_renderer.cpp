@@ -413,8 +413,18 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
   glPolygonOffset(2, 4);
   glUseProgram(depth_);
   setMat(depth_, "uViewProj", lightViewProj);
-  for (const Batch& b : batches) {
+  // a batch's instances come nearest first: only those within the shadows' reach cast
+  float castReach = (reach * 1.5f) * (reach * 1.5f);
+  for (Batch b : batches) {
     if (b.mesh->submeshBounds.size() == b.mesh->submeshes.size()) continue;  // the ground casts nothing worth its cost
+    std::size_t near = 0;
+    while (near < b.count) {
+      const Mat4& m = instances_[b.first + near];
+      if ((Vec3{m.m[12], m.m[13], m.m[14]} - view.eye).sqrMagnitude() > castReach) break;
+      ++near;
+    }
+    if (near == 0) continue;
+    b.count = near;
     drawBatch(b);
     ++stats_.shadowDrawCalls;
   }
