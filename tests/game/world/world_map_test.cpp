@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/world/envoirnment_controller.h"
+#include "game/world/map_screen.h"
 
-// The default world as a player meets it: where it puts the player, and whether every building can be
-// walked into from the road.
+// The default world as a player meets it: where it puts the player, whether every building can be walked
+// into from the road, the ambience on the way into the town, and the map.
 
 namespace {
 
@@ -90,6 +92,45 @@ TEST_F(WorldMap, AWalkFromTheEdgeIntoTheTownCrossesIntoTheTownsAmbience) {
   EXPECT_TRUE(environment.isInRegion);
   EXPECT_TRUE(environment.ambientSoundPlayer->isPlaying());
   EXPECT_FALSE(environment.underwater);
+}
+
+}  // namespace
+
+namespace {
+
+// M opens the map over the view and frees the pointer, like the inventory; M again gives the view back.
+TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
+  enter("Chart");
+  ASSERT_TRUE(finishLoading());
+  MapScreen* map = runtime->findFirst<MapScreen>(true);
+  ASSERT_TRUE(map);
+  auto& input = engine::Input::current();
+  EXPECT_FALSE(map->isOpen());
+  EXPECT_FALSE(map->canvas->enabled());
+
+  pressKey(engine::Key::M);
+  EXPECT_TRUE(map->isOpen());
+  EXPECT_TRUE(map->canvas->enabled());
+  EXPECT_EQ(input.cursorLock, engine::CursorLockMode::None);
+  EXPECT_TRUE(player().LookLocked);
+  // the marker stands where the player does: the map is 600 units for 1024 m, centred on the origin
+  Vec3 at = player().object().position();
+  Vec2 marker = map->playerMarker->anchoredPosition, centre = map->mapImage->object().get<engine::ui::RectTransform>()->anchoredPosition;
+  EXPECT_NEAR(marker.x - centre.x, at.x / 1024 * 600, 1);
+  EXPECT_NEAR(marker.y - centre.y, at.z / 1024 * 600, 1);
+  // the lake in the south-west is water on the picture, the town's hill land
+  auto& picture = *map->picture();
+  auto pixelAt = [&](float x, float z) {
+    return picture.pixel(static_cast<int>((x + 512) / 1024 * MapScreen::pixels), static_cast<int>((512 - z) / 1024 * MapScreen::pixels));
+  };
+  Color lake = pixelAt(-270, -250), land = pixelAt(-300, 300);
+  EXPECT_GT(lake.b, lake.r + 0.15f);
+  EXPECT_GT(land.g, land.b + 0.1f);
+
+  pressKey(engine::Key::M);
+  EXPECT_FALSE(map->isOpen());
+  EXPECT_EQ(input.cursorLock, engine::CursorLockMode::Locked);
+  EXPECT_FALSE(player().LookLocked);
 }
 
 }  // namespace
