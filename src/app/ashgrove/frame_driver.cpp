@@ -1,9 +1,12 @@
 #include "app/ashgrove/frame_driver.h"
 
+#include <chrono>
+
 FrameDriver::FrameDriver(engine::Runtime& runtime, engine::Platform& platform, std::optional<float> fixedSeconds)
     : runtime_(runtime), platform_(platform), fixed_(fixedSeconds), last_(platform.now()) {}
 
 bool FrameDriver::step() {
+  const auto started = std::chrono::steady_clock::now();
   if (!platform_.pumpEvents(runtime_)) return false;
   float dt = fixed_.value_or(1.0f / 60.0f);
   if (!platform_.headless() && !fixed_) {
@@ -13,5 +16,8 @@ bool FrameDriver::step() {
   }
   runtime_.frame(dt);
   platform_.present();
+  if (report_)
+    report_->add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                 runtime_.service<engine::RenderSystem>().stats());
   return true;
 }

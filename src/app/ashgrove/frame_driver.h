@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "app/ashgrove/frame_report.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 
@@ -11,10 +12,13 @@ class FrameDriver {
   FrameDriver(engine::Runtime& runtime, engine::Platform& platform, std::optional<float> fixedSeconds);
   // False once the window was closed.
   bool step();
+  // Each later frame's time and drawing go into `report` (none: nothing is measured).
+  void recordInto(FrameReport* report) { report_ = report; }
 
  private:
   engine::Runtime& runtime_;
   engine::Platform& platform_;
   std::optional<float> fixed_;
   double last_;
+  FrameReport* report_ = nullptr;
 };

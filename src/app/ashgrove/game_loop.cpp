@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/ashgrove/frame_driver.h"
+#include "app/ashgrove/frame_report.h"
 #include "app/ashgrove/register.h"
 #include "app/ashgrove/scene_failures.h"
 #include "app/ashgrove/unsaved_world_prompt.h"
@@ -23,6 +24,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
 #include "game/persistence/scene/enter_world.h"
@@ -136,7 +138,7 @@ int runGame(const Options& options) {
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
     engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
-    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bake(); });
+    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
     if (!startScene(options, scenes)) return 2;
   } catch (const engine::DataError& e) {
     std::cerr << "ashgrove: the game's content could not be loaded: " << e.what() << "\n";
@@ -148,6 +150,8 @@ int runGame(const Options& options) {
   engine::Application::quitOnSignals();
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
   FrameDriver frames(runtime, *platform, options.frameTime);
+  FrameReport frameStats;
+  if (options.frameStats) frames.recordInto(&frameStats);
   const double began = platform->now();
   int played = 0;
   for (; options.frames < 0 || played < options.frames; ++played)
@@ -158,6 +162,12 @@ int runGame(const Options& options) {
                       std::to_string(static_cast<int>(played / seconds)) + " frames a second");
   }
 
+  if (options.frameStats) {
+    const engine::Input& input = runtime.service<engine::Input>();
+    std::cout << frameStats.text(input.screenWidth(), input.screenHeight(),
+                                 runtime.service<engine::RenderSystem>().settings.qualityLevel)
+              << std::endl;
+  }
   if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime());
   runtime.notifyQuit();
   int status = 0;

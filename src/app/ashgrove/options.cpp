@@ -51,6 +51,7 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--input-script") o.inputScript = std::string(valueOf(i, argc, argv, a));
     else if (a == "--report") o.report = std::string(valueOf(i, argc, argv, a));
     else if (a == "--touch") o.touch = true;
+    else if (a == "--frame-stats") o.frameStats = true;
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
   if (o.scene == gameSceneName && !o.world)
@@ -75,5 +76,6 @@ const char* usageText() {
          "  --screenshot FILE  after the last frame, save the picture as PNG\n"
          "  --input-script F   play the keys, mouse moves, touches and gamepad written in F, frame by frame\n"
          "  --report FILE      after the last frame, write the game's state to FILE as JSON\n"
-         "  --touch            play with the touch controls (as on a touch screen)\n";
+         "  --touch            play with the touch controls (as on a touch screen)\n"
+         "  --frame-stats      at the end, print the time and draw calls of the last 100 frames\n";
 }

@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::string> inputScript;  // keys, mouse and fingers to play frame by frame
   std::optional<std::string> report;       // the game's state as JSON after the last frame
   bool touch = false;                      // play with the touch controls
+  bool frameStats = false;                 // print frame times and draw calls at the end
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on a bad flag.

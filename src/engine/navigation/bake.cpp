@@ -256,8 +256,13 @@ int bitsFor(int n) {
 
 }  // namespace
 
+float BakeProgress::share() const {
+  int total = tiles.load();
+  return total > 0 ? static_cast<float>(tilesDone.load()) / static_cast<float>(total) : 0;
+}
+
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s, const std::string& cacheFolder,
-                        bool& fromCache) {
+                        bool& fromCache, BakeProgress* progress) {
   fromCache = false;
   if (soup.indices.size() < 3 || s.cellSize <= 0 || s.cellHeight <= 0 || s.tileCells < 8) return nullptr;
   std::uint64_t key = keyOf(soup, s);
@@ -305,10 +310,12 @@ NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s,
   }
   std::vector<TileData> built(buckets.size());
   std::atomic<int> next{0};
+  if (progress) progress->tiles = static_cast<int>(buckets.size());
   auto worker = [&] {
     for (int i = next++; i < static_cast<int>(buckets.size()); i = next++) {
-      if (buckets[i].empty()) continue;
-      built[i] = {i % g.width, i / g.width, buildTile(soup, buckets[i], s, g, i % g.width, i / g.width, lo.y - 1, hi.y + 1)};
+      if (!buckets[i].empty())
+        built[i] = {i % g.width, i / g.width, buildTile(soup, buckets[i], s, g, i % g.width, i / g.width, lo.y - 1, hi.y + 1)};
+      if (progress) ++progress->tilesDone;
     }
   };
   std::vector<std::thread> threads(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);

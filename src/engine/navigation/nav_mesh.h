@@ -39,6 +39,11 @@ class NavMesh {
   // Bakes now (or loads the cached result); agents and queries bake on first use otherwise.
   // True when the mesh came from the cache.
   static bool bake(const NavMeshBuildSettings& settings = {});
+  // Starts a bake on worker threads and returns at once; the frame installs the mesh when it is
+  // done, and a query or agent that needs it before then waits for it.
+  static void bakeInBackground(const NavMeshBuildSettings& settings = {});
+  // Share of the bake begun in the background that is done: 1 when none is under way.
+  static float bakeProgress();
   static bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
 
   // Where baked meshes are kept; empty (the default) keeps none on disk.

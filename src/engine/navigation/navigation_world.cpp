@@ -1,6 +1,7 @@
 #include "engine/navigation/navigation_world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -25,6 +26,15 @@ int NavMesh::getAreaFromName(const std::string& name) { return name == "Walkable
 
 bool NavMesh::bake(const NavMeshBuildSettings& settings) { return NavigationWorld::of(Runtime::current()).bake(settings); }
 
+void NavMesh::bakeInBackground(const NavMeshBuildSettings& settings) {
+  NavigationWorld::of(Runtime::current()).bakeInBackground(settings);
+}
+
+float NavMesh::bakeProgress() {
+  const NavigationWorld* world = Runtime::current().findService<NavigationWorld>();
+  return world ? world->bakeProgress() : 1;
+}
+
 bool NavMesh::samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
   return NavigationWorld::of(Runtime::current()).samplePosition(source, hit, maxDistance, areaMask);
 }
@@ -37,6 +47,7 @@ const std::string& NavMesh::cacheFolder() { return cacheFolderSetting(); }
 NavigationWorld::NavigationWorld() : query_(dtAllocNavMeshQuery()), crowd_(dtAllocCrowd()) {}
 
 NavigationWorld::~NavigationWorld() {
+  if (background_) background_->mesh.wait();
   for (NavMeshAgent* a : agents_) {
     a->world_ = nullptr;
     a->crowdIndex_ = -1;
@@ -46,11 +57,42 @@ NavigationWorld::~NavigationWorld() {
 }
 
 bool NavigationWorld::bake(const NavMeshBuildSettings& settings) {
+  if (background_) background_->mesh.wait();  // its result gives way to this one
+  background_.reset();
   settings_ = settings;
+  bool fromCache = false;
+  install(buildNavMesh(staticGeometry(Runtime::current()), settings, NavMesh::cacheFolder(), fromCache));
+  return fromCache;
+}
+
+// The scene's shapes are read now, on the game thread; only Recast's work moves to the workers.
+void NavigationWorld::bakeInBackground(const NavMeshBuildSettings& settings) {
+  if (background_) background_->mesh.wait();
+  settings_ = settings;
+  auto progress = std::make_shared<BakeProgress>();
+  background_ = Background{progress, std::async(std::launch::async, [soup = staticGeometry(Runtime::current()), settings,
+                                                                     folder = NavMesh::cacheFolder(), progress] {
+                             bool fromCache = false;
+                             return buildNavMesh(soup, settings, folder, fromCache, progress.get());
+                           })};
+}
+
+float NavigationWorld::bakeProgress() const {
+  if (!background_) return 1;
+  return std::min(background_->progress->share(), 0.99f);
+}
+
+void NavigationWorld::finishBackgroundBake() {
+  if (!background_) return;
+  NavMeshPtr mesh = background_->mesh.get();
+  background_.reset();
+  install(std::move(mesh));
+}
+
+void NavigationWorld::install(NavMeshPtr mesh) {
   std::vector<NavMeshAgent*> attached = agents_;
   for (NavMeshAgent* a : attached) remove(*a);
-  bool fromCache = false;
-  mesh_ = buildNavMesh(staticGeometry(Runtime::current()), settings, NavMesh::cacheFolder(), fromCache);
+  mesh_ = std::move(mesh);
   if (!mesh_) {
     Log::warning("Navigation mesh: the scene has no walkable static geometry");
   } else {
@@ -60,10 +102,10 @@ bool NavigationWorld::bake(const NavMeshBuildSettings& settings) {
     findIslands();
   }
   for (NavMeshAgent* a : attached) add(*a);
-  return fromCache;
 }
 
 bool NavigationWorld::ready() {
+  if (background_) finishBackgroundBake();
   if (!mesh_) bake(settings_);
   return mesh_ != nullptr;
 }
@@ -175,7 +217,7 @@ void NavigationWorld::add(NavMeshAgent& a) {
   if (a.world_) return;
   a.world_ = this;
   agents_.push_back(&a);
-  if (ready()) attach(a, a.object().position());
+  if (ready() && a.crowdIndex_ < 0) attach(a, a.object().position());  // a bake finished just now attached it already
 }
 
 void NavigationWorld::attach(NavMeshAgent& a, Vec3 position) {
@@ -232,6 +274,7 @@ const dtCrowdAgent* NavigationWorld::crowdAgent(const NavMeshAgent& a) const {
 }
 
 void NavigationWorld::afterUpdate() {
+  if (background_ && background_->mesh.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishBackgroundBake();
   if (!mesh_ || agents_.empty()) return;
   float dt = Time::deltaTime();
   if (dt <= 0) return;

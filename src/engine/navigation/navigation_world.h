@@ -4,7 +4,10 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,16 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
+// How far a bake has come, counted in tiles; safe to read from any thread.
+struct BakeProgress {
+  std::atomic<int> tilesDone{0}, tiles{0};
+  float share() const;
+};
+
 // Builds a tiled Detour mesh from world-space triangles with Recast, or reads it from the
 // cache file of the same inputs. Returns none when nothing walkable was found.
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
-                        bool& fromCache);
+                        bool& fromCache, BakeProgress* progress = nullptr);
 
 // One runtime's navigation: the mesh, its queries, its islands and the crowd of agents.
 class NavigationWorld : public System {
@@ -36,6 +45,8 @@ class NavigationWorld : public System {
   void afterUpdate() override;
 
   bool bake(const NavMeshBuildSettings& settings);
+  void bakeInBackground(const NavMeshBuildSettings& settings);
+  float bakeProgress() const;
   bool ready();  // bakes with the last settings when there is no mesh yet
   bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
 
@@ -52,8 +63,16 @@ class NavigationWorld : public System {
   void attach(NavMeshAgent& a, Vec3 position);
   dtCrowdAgentParams paramsOf(const NavMeshAgent& a) const;
   void growCrowd();
+  // Puts a freshly built mesh in place, agents and all.
+  void install(NavMeshPtr mesh);
+  void finishBackgroundBake();
 
   NavMeshBuildSettings settings_;
+  struct Background {
+    std::shared_ptr<BakeProgress> progress;
+    std::future<NavMeshPtr> mesh;
+  };
+  std::optional<Background> background_;
   NavMeshPtr mesh_;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;

@@ -19,7 +19,9 @@ class Light : public Behaviour {
 
   template <class R>
   static void reflect(R& r) {
+    // "type" names the component in data files, so data sets the kind of light as "lightType"
     r.field("type", &Light::type)
+        .field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

@@ -28,6 +28,12 @@ Mat4 Mat4::perspective(float fovY, float aspect, float n, float f) {
   return o;
 }
 
+Mat4 Mat4::orthographic(float hw, float hh, float n, float f) {
+  Mat4 o;
+  o.m = {1 / hw, 0, 0, 0, 0, 1 / hh, 0, 0, 0, 0, 2 / (f - n), 0, 0, 0, -(f + n) / (f - n), 1};
+  return o;
+}
+
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
   for (int row = 0; row < 4; ++row)

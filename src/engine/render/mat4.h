@@ -19,6 +19,9 @@ struct Mat4 {
   // Perspective for a left-handed view (+z ahead) into OpenGL clip space.
   static Mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip);
 
+  // A box of half sizes (halfWidth, halfHeight) across and nearClip..farClip ahead, into clip space.
+  static Mat4 orthographic(float halfWidth, float halfHeight, float nearClip, float farClip);
+
   Mat4 operator*(const Mat4& o) const;
   Vec3 transformPoint(Vec3 p) const;
   std::array<float, 4> transform(float x, float y, float z, float w) const;

@@ -153,7 +153,8 @@ std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
   return meshes[static_cast<std::size_t>(type)];
 }
 
-std::shared_ptr<Mesh> Mesh::terrain(int resolution, Vec3 size, const std::function<float(float, float)>& height) {
+std::shared_ptr<Mesh> Mesh::terrain(int resolution, Vec3 size, const std::function<float(float, float)>& height,
+                                    int chunkQuads) {
   auto m = std::make_shared<Mesh>();
   int n = std::max(2, resolution);
   float step = 1.0f / static_cast<float>(n - 1);
@@ -163,10 +164,22 @@ std::shared_ptr<Mesh> Mesh::terrain(int resolution, Vec3 size, const std::functi
       m->vertices.push_back({{u * size.x, height(u, v) * size.y, v * size.z}, {}, {u * 8, v * 8}});
     }
   auto un = static_cast<std::uint32_t>(n);
-  for (std::uint32_t z = 0; z + 1 < un; ++z)
-    for (std::uint32_t x = 0; x + 1 < un; ++x) {
-      std::uint32_t a = z * un + x, b = a + un;
-      for (std::uint32_t i : {a, b, b + 1, a, b + 1, a + 1}) m->indices.push_back(i);
+  auto chunk = static_cast<std::uint32_t>(std::max(1, chunkQuads));
+  for (std::uint32_t cz = 0; cz + 1 < un; cz += chunk)
+    for (std::uint32_t cx = 0; cx + 1 < un; cx += chunk) {
+      auto first = static_cast<std::uint32_t>(m->indices.size());
+      Bounds box{m->vertices[cz * un + cx].position, m->vertices[cz * un + cx].position};
+      for (std::uint32_t z = cz; z < std::min(cz + chunk, un - 1); ++z)
+        for (std::uint32_t x = cx; x < std::min(cx + chunk, un - 1); ++x) {
+          std::uint32_t a = z * un + x, b = a + un;
+          for (std::uint32_t i : {a, b, b + 1, a, b + 1, a + 1}) {
+            m->indices.push_back(i);
+            box.min = Vec3::min(box.min, m->vertices[i].position);
+            box.max = Vec3::max(box.max, m->vertices[i].position);
+          }
+        }
+      m->submeshes.push_back({first, static_cast<std::uint32_t>(m->indices.size()) - first});
+      m->submeshBounds.push_back(box);
     }
   m->recalculateNormals();
   m->changed();

@@ -28,6 +28,9 @@ class Mesh {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<SubMesh> submeshes;
+  // Optional, one per submesh in the mesh's own space: a renderer then culls each submesh alone
+  // (the chunks of a terrain).
+  std::vector<Bounds> submeshBounds;
 
   // Call after changing the arrays: recomputes the bounds and tells the GPU copy to follow.
   void changed();
@@ -40,8 +43,10 @@ class Mesh {
   // quad 1 x 1 facing -z.
   static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
   // A heightfield of `resolution` x `resolution` samples over size.x by size.z, heights
-  // height(u, v) * size.y for u, v in [0, 1]; its corner is at the origin.
-  static std::shared_ptr<Mesh> terrain(int resolution, Vec3 size, const std::function<float(float, float)>& height);
+  // height(u, v) * size.y for u, v in [0, 1]; its corner is at the origin. Its submeshes are
+  // square chunks of at most `chunkQuads` quads a side, each with its bounds.
+  static std::shared_ptr<Mesh> terrain(int resolution, Vec3 size, const std::function<float(float, float)>& height,
+                                       int chunkQuads = 32);
 
  private:
   Bounds bounds_;

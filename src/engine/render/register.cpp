@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/terrain.h"
+#include "engine/render/water_surface.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void registerRenderTypes() {
   r.add<ParticleSystem>("ParticleSystem");
   r.add<Terrain>("Terrain");
   r.add<PostProcessVolume>("PostProcessVolume");
+  r.add<WaterSurface>("WaterSurface");
 }
 
 }  // namespace engine

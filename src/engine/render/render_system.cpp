@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/terrain.h"
+#include "engine/render/water_surface.h"
 
 namespace engine {
 namespace {
@@ -38,7 +39,9 @@ std::vector<Camera*> RenderSystem::cameras() const {
   return list;
 }
 
-View RenderSystem::buildView(const Camera& camera, float aspect) const {
+View RenderSystem::buildView(const Camera& camera, float aspect) const { return buildView(camera, aspect, settings); }
+
+View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSettings& settings) const {
   View v;
   v.camera = &camera;
   v.view = camera.viewMatrix();
@@ -46,6 +49,12 @@ View RenderSystem::buildView(const Camera& camera, float aspect) const {
   v.eye = camera.object().position();
   Frustum frustum(v.projection * v.view);
   Runtime& rt = Runtime::current();
+  // beyond the draw distance, or too small for their distance to show
+  auto outOfReach = [&](const Bounds& box) {
+    Vec3 nearest = Vec3::max(box.min, Vec3::min(v.eye, box.max));
+    float distance = Vec3::distance(nearest, v.eye);
+    return distance > settings.drawDistance || box.extents().magnitude() < distance * settings.smallObjectCull;
+  };
   for (MeshRenderer* r : rt.findAll<MeshRenderer>()) {
     const Object& o = r->object();
     if (!r->enabled() || !camera.seesLayer(o.layer())) continue;
@@ -53,18 +62,24 @@ View RenderSystem::buildView(const Camera& camera, float aspect) const {
     if (!f) continue;
     const Mesh& mesh = f->shape();
     Mat4 model = Mat4::trs(o.position(), o.rotation(), o.lossyScale());
-    if (!frustum.intersects(mesh.bounds().transformed(model))) {
+    Bounds box = mesh.bounds().transformed(model);
+    if (!frustum.intersects(box) || outOfReach(box)) {
       ++v.culled;
       continue;
     }
+    bool chunked = mesh.submeshBounds.size() == mesh.submeshes.size();
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+      if (chunked) {
+        Bounds part = mesh.submeshBounds[s].transformed(model);
+        if (!frustum.intersects(part) || outOfReach(part)) continue;
+      }
       const Material* m = r->materials.empty() ? nullptr : r->materials[std::min(s, r->materials.size() - 1)].get();
       v.items.push_back({&mesh, m, model, s});
     }
   }
   v.time = Time::time();
   for (Terrain* t : rt.findAll<Terrain>())
-    if (t->enabled() && camera.seesLayer(t->object().layer()) && t->grass()) v.terrains.push_back(t);
+    if (t->enabled() && camera.seesLayer(t->object().layer()) && t->grassTile()) v.terrains.push_back(t);
   for (ParticleSystem* p : rt.findAll<ParticleSystem>())
     if (p->enabled() && p->particleCount() > 0 && camera.seesLayer(p->object().layer())) v.particles.push_back(p);
 
@@ -90,7 +105,11 @@ void RenderSystem::render() {
   const Input& in = Runtime::current().service<Input>();
   backend_->beginFrame(in.screenWidth(), in.screenHeight());
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
-  for (Camera* c : cameras()) backend_->drawView(buildView(*c, aspect), settings);
+  for (Camera* c : cameras()) {
+    const Vec3 eye = c->object().position();
+    RenderSettings seen = WaterSurface::seenFrom(Runtime::current(), eye, settings);
+    backend_->drawView(buildView(*c, aspect, seen), seen);
+  }
   backend_->finish(postProcess());
 }
 

@@ -29,6 +29,24 @@ struct RenderSettings {
   // The directional light that lights the scene; the first directional light when unset.
   Ref<Light> sun;
   int qualityLevel = 0;
+  // Nothing is drawn beyond this distance (keep the fog's end within it to hide the edge), and
+  // objects smaller than this share of their distance are left out (0 keeps them all).
+  float drawDistance = 1000;
+  float smallObjectCull = 0;
+  // Shadow map size of the sun (0: no shadows) and how far from the eye its shadows reach.
+  int shadowResolution = 0;
+  float shadowDistance = 60;
+  // The 3D view is drawn at this share of the window's size (the UI always at full size) and
+  // stretched to it: the cheapest way to spare a software renderer most of its pixels.
+  float renderScale = 1;
+};
+
+// What the last frame drew, for reports and benchmarks.
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;  // meshes drawn, each instance of a batched draw counted
+  int grassTiles = 0;
+  int shadowDrawCalls = 0;
 };
 
 struct DrawItem {
@@ -56,7 +74,7 @@ struct View {
   float time = 0;                        // seconds of game time, for waving grass
   LightItem sun{LightType::Directional, {}, {0.3f, -1, 0.4f}, Color::black(), 0, 0, 0};
   std::vector<LightItem> lights;  // point and spot lights, nearest first
-  int culled = 0;                 // renderers in the mask but outside the view
+  int culled = 0;                 // renderers in the mask but outside the view, too far or too small
 };
 
 // Draws views on a GPU; installed by the window backend, absent when headless.
@@ -67,6 +85,7 @@ class RenderBackend {
   virtual void drawView(const View& view, const RenderSettings& settings) = 0;
   // After the last camera: the colour grade of the active volume, if there is one.
   virtual void finish(const PostProcessVolume* post) = 0;
+  virtual RenderStats stats() const { return {}; }
 };
 
 // Renders every enabled camera in depth order through the backend. Without a backend nothing
@@ -87,8 +106,11 @@ class RenderSystem : public System {
   // The first active, enabled volume; none when post-processing is off.
   const PostProcessVolume* postProcess() const;
   View buildView(const Camera& camera, float aspect) const;
+  // With the look in force for that camera (under water, say) in place of `settings`.
+  View buildView(const Camera& camera, float aspect, const RenderSettings& seen) const;
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   bool hasBackend() const { return backend_ != nullptr; }
+  RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
 
  private:
   std::unique_ptr<RenderBackend> backend_;

@@ -26,39 +26,37 @@ float Terrain::sampleHeight(Vec3 p) const {
   return o.y + heightAt(u, v) * size.y;
 }
 
+float Terrain::grassAt(int x, int z) const {
+  std::size_t i = static_cast<std::size_t>(z) * static_cast<std::size_t>(resolution) + static_cast<std::size_t>(x);
+  return i < grassAmount.size() ? std::clamp(grassAmount[i], 0.0f, 1.0f) : 1.0f;
+}
+
 void Terrain::rebuild() {
   MeshFilter* filter = get<MeshFilter>() ? get<MeshFilter>() : object().add<MeshFilter>();
   if (!get<MeshRenderer>()) object().add<MeshRenderer>()->material().color = {0.33f, 0.5f, 0.24f, 1};
   filter->mesh = Mesh::terrain(std::max(2, resolution), size, [this](float u, float v) { return heightAt(u, v); });
 
-  auto grass = std::make_shared<Mesh>();
-  patches_.clear();
+  auto tile = std::make_shared<Mesh>();
   std::minstd_rand random(977);
   std::uniform_real_distribution<float> unit(0, 1);
-  const int per = std::max(1, grassBlades / (patchesPerSide * patchesPerSide));
-  const float step = 1.0f / patchesPerSide;
-  for (int pz = 0; pz < patchesPerSide; ++pz)
-    for (int px = 0; px < patchesPerSide; ++px) {
-      auto first = static_cast<std::uint32_t>(grass->indices.size());
-      Bounds box{{px * step * size.x, 0, pz * step * size.z}, {(px + 1) * step * size.x, size.y + 1, (pz + 1) * step * size.z}};
-      for (int i = 0; i < per; ++i) {
-        float u = (static_cast<float>(px) + unit(random)) * step, v = (static_cast<float>(pz) + unit(random)) * step;
-        float rank = unit(random), turn = unit(random) * 6.2832f;
-        Vec3 base{u * size.x, heightAt(u, v) * size.y, v * size.z};
-        float height = 0.35f + 0.3f * unit(random), half = 0.05f;
-        Vec3 side{std::cos(turn) * half, 0, std::sin(turn) * half};
-        Vec3 normal = Vec3{-side.z, 0, side.x}.normalized();
-        auto base0 = static_cast<std::uint32_t>(grass->vertices.size());
-        grass->vertices.push_back({base - side, normal, {rank, 0}});
-        grass->vertices.push_back({base + side, normal, {rank, 0}});
-        grass->vertices.push_back({base + Vec3{0, height, 0}, normal, {rank, 1}});
-        for (std::uint32_t k = 0; k < 3; ++k) grass->indices.push_back(base0 + k);
-      }
-      grass->submeshes.push_back({first, static_cast<std::uint32_t>(grass->indices.size()) - first});
-      patches_.push_back(box);
-    }
-  grass->changed();
-  grass_ = std::move(grass);
+  float area = std::max(size.x * size.z, 1.0f);
+  int blades = std::clamp(static_cast<int>(static_cast<float>(grassBlades) * grassTileSize * grassTileSize / area), 0,
+                          maxBladesPerTile);
+  for (int i = 0; i < blades; ++i) {
+    Vec3 base{unit(random) * grassTileSize, 0, unit(random) * grassTileSize};
+    float rank = unit(random), turn = unit(random) * 6.2832f;
+    float height = 0.35f + 0.3f * unit(random), half = 0.05f;
+    Vec3 side{std::cos(turn) * half, 0, std::sin(turn) * half};
+    Vec3 normal = Vec3{-side.z, 0, side.x}.normalized();
+    auto base0 = static_cast<std::uint32_t>(tile->vertices.size());
+    tile->vertices.push_back({base - side, normal, {rank, 0}});
+    tile->vertices.push_back({base + side, normal, {rank, 0}});
+    tile->vertices.push_back({base + Vec3{0, height, 0}, normal, {rank, 1}});
+    for (std::uint32_t k = 0; k < 3; ++k) tile->indices.push_back(base0 + k);
+  }
+  tile->changed();
+  grassTile_ = std::move(tile);
+  ++version_;
 }
 
 }  // namespace engine

@@ -1,7 +1,27 @@
 #include "game/world/effect_manager.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/assets/catalogue.h"
 #include "engine/core/runtime.h"
+#include "engine/render/render_system.h"
+
+namespace {
+
+struct RenderTier {
+  float drawDistance, fogStart, fogEnd, smallObjectCull;
+  int shadowResolution;
+  float shadowDistance, renderScale;
+};
+
+const std::array<RenderTier, 3> renderTiers{{
+    {260, 50, 250, 0.012f, 0, 0, 0.6f},
+    {420, 70, 400, 0.006f, 1024, 45, 0.75f},
+    {620, 90, 600, 0.003f, 2048, 70, 1},
+}};
+
+}  // namespace
 
 void effectManager::awake() {
   for (engine::Object* effect : engine::AssetCatalogue::get().templatesIn(effectsFolder)) {
@@ -17,4 +37,18 @@ void effectManager::destoryAllEffects() {
 
 void effectManager::switchPostProcessing(bool state) {
   if (ppVolume) ppVolume->setEnabled(state);
+}
+
+void effectManager::applyRenderTier(int tier) {
+  tier = std::clamp(tier, 0, static_cast<int>(renderTiers.size()) - 1);
+  const RenderTier& row = renderTiers[static_cast<std::size_t>(tier)];
+  engine::RenderSettings& settings = runtime().service<engine::RenderSystem>().settings;
+  settings.qualityLevel = tier;
+  settings.drawDistance = row.drawDistance;
+  settings.fogStartDistance = row.fogStart;
+  settings.fogEndDistance = row.fogEnd;
+  settings.smallObjectCull = row.smallObjectCull;
+  settings.shadowResolution = row.shadowResolution;
+  settings.shadowDistance = row.shadowDistance;
+  settings.renderScale = row.renderScale;
 }

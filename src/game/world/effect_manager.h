@@ -29,4 +29,7 @@ class effectManager : public engine::Behaviour {
   void awake() override;
   void destoryAllEffects();
   void switchPostProcessing(bool state);
+  // The renderer's side of a graphics tier (0 low, 1 medium, 2 high): how far it draws and fogs,
+  // which small things it leaves out, and the sun's shadows (none at the lowest tier).
+  void applyRenderTier(int tier);
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -187,4 +189,25 @@ TEST_F(NavigationTest, AFolderWhereTheCacheFileShouldBeIsAMissingCache) {
   EXPECT_FALSE(log.contains("damaged"));
   for (const auto& [kind, line] : log.lines) EXPECT_NE(kind, LogKind::Exception) << line;
   EXPECT_TRUE(std::filesystem::is_directory(file / "inside")) << "the folder is left alone";
+}
+
+// A bake begun in the background counts its tiles; the frame puts the mesh in place when it is done,
+// and a query before then waits for it rather than finding nothing.
+TEST_F(NavigationTest, BackgroundBakeShowsItsProgressAndQueriesWaitForIt) {
+  Runtime runtime;
+  buildScene(runtime);
+  EXPECT_FLOAT_EQ(NavMesh::bakeProgress(), 1) << "nothing under way";
+  NavMesh::bakeInBackground();
+  EXPECT_LT(NavMesh::bakeProgress(), 1);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::samplePosition({5, 1.5f, 5}, hit, 3, walkable)) << "the query waited for the bake";
+  EXPECT_FLOAT_EQ(NavMesh::bakeProgress(), 1);
+
+  NavMesh::bakeInBackground();  // the cached mesh this time: ready within a few frames
+  for (int i = 0; i < 200 && NavMesh::bakeProgress() < 1; ++i) {
+    runtime.frame(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FLOAT_EQ(NavMesh::bakeProgress(), 1);
+  EXPECT_TRUE(NavMesh::samplePosition({5, 1.5f, 5}, hit, 3, walkable));
 }

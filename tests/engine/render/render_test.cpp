@@ -192,15 +192,22 @@ TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
   t->resolution = 3;
   t->size = {20, 4, 20};
   t->heights = {0, 0, 0, 0, 1, 0, 0, 0, 0};  // a peak in the middle
-  t->grassBlades = 640;
+  t->grassBlades = 640;  // 102 on each 8 m tile of the 400 m² ground
   t->rebuild();
   EXPECT_FLOAT_EQ(t->sampleHeight({0, 0, 0}), 2 + 4);
   EXPECT_FLOAT_EQ(t->sampleHeight({-5, 0, 0}), 2 + 2);
   EXPECT_FLOAT_EQ(t->sampleHeight({-100, 0, -100}), 2);  // the nearest corner
-  ASSERT_TRUE(t->grass());
-  EXPECT_EQ(t->grass()->submeshes.size(), 64u);
-  EXPECT_EQ(t->grassPatches().size(), 64u);
+  ASSERT_TRUE(t->grassTile());
+  EXPECT_EQ(t->grassTile()->indices.size(), 102u * 3);
+  for (const Vertex& blade : t->grassTile()->vertices) {
+    EXPECT_GE(blade.position.x, -0.1f);
+    EXPECT_LE(blade.position.z, Terrain::grassTileSize + 0.1f);
+  }
   EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
+  EXPECT_FLOAT_EQ(t->grassAt(1, 1), 1) << "grass everywhere unless told";
+  t->grassAmount = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
+  EXPECT_FLOAT_EQ(t->grassAt(1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(t->grassAt(0, 0), 0);
   Camera* cam = camera(0, 0xffffffffu);
   cam->object().setPosition({0, 10, -30});
   EXPECT_EQ(render().buildView(*cam, 1).terrains.size(), 1u);
@@ -212,6 +219,64 @@ TEST_F(RenderTest, PostProcessingFollowsItsVolume) {
   EXPECT_EQ(render().postProcess(), volume);
   volume->setEnabled(false);  // the graphics tier's switch
   EXPECT_EQ(render().postProcess(), nullptr);
+}
+
+}  // namespace
+
+#include "engine/render/water_surface.h"
+
+namespace {
+
+TEST_F(RenderTest, DistantAndTinyThingsAndUnseenTerrainChunksAreLeftOut) {
+  Camera* cam = camera(0, 0xffffffffu);
+  render().settings.drawDistance = 100;
+  render().settings.smallObjectCull = 0.01f;
+  box("near", {0, 0, 20});
+  box("beyond the draw distance", {0, 0, 150});
+  Object* pebble = box("a pebble far off", {0, 0, 80});
+  pebble->setLocalScale({0.3f, 0.3f, 0.3f});  // 0.26 m across its half diagonal, under 1% of 80 m
+  Object* house = box("a house as far", {4, 0, 80});
+  house->setLocalScale({10, 4, 8});
+  View v = render().buildView(*cam, 16.0f / 9.0f);
+  EXPECT_EQ(v.items.size(), 2u);
+  EXPECT_EQ(v.culled, 2);
+
+  // a 256 m terrain in 8 x 8 chunks, seen from its middle looking north
+  render().settings.drawDistance = 1000;
+  render().settings.smallObjectCull = 0;
+  Object* ground = runtime->create("ground");
+  ground->setPosition({-10, -1, -10});
+  auto* t = ground->add<Terrain>();
+  t->resolution = 257;
+  t->size = {256, 10, 256};
+  t->grassBlades = 0;
+  t->rebuild();
+  EXPECT_EQ(t->get<MeshFilter>()->shape().submeshes.size(), 64u);
+  cam->object().setPosition({118, 5, 118});
+  cam->object().setEulerAngles({10, 0, 0});
+  std::size_t chunks = 0;
+  for (const DrawItem& item : render().buildView(*cam, 16.0f / 9.0f).items) chunks += item.mesh == &t->get<MeshFilter>()->shape();
+  EXPECT_GT(chunks, 5u);
+  EXPECT_LT(chunks, 50u) << "the chunks behind and beside the camera are left out";
+}
+
+TEST_F(RenderTest, BelowAWaterSurfaceTheViewIsMurky) {
+  Object* lake = runtime->create("lake");
+  lake->setPosition({0, 5, 0});
+  lake->setLocalScale({4, 1, 4});  // a 40 m square
+  lake->add<MeshFilter>()->primitive = PrimitiveType::Plane;
+  auto* water = lake->add<WaterSurface>();
+  water->visibility = 12;
+  const RenderSettings& above = render().settings;
+  for (Vec3 eye : {Vec3{0, 6, 0}, Vec3{30, 2, 0}}) {
+    RenderSettings seen = WaterSurface::seenFrom(*runtime, eye, above);
+    EXPECT_EQ(seen.fogEndDistance, above.fogEndDistance) << eye << " is not under the water";
+  }
+  RenderSettings under = WaterSurface::seenFrom(*runtime, {3, 2, -4}, above);
+  EXPECT_TRUE(under.fog);
+  EXPECT_FLOAT_EQ(under.fogStartDistance, 0);
+  EXPECT_FLOAT_EQ(under.fogEndDistance, 12);
+  EXPECT_GT(under.fogColor.b, under.fogColor.r);
 }
 
 }  // namespace

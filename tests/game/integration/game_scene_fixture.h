@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/app/preferences.h"
 #include "engine/input/input.h"
+#include "engine/render/terrain.h"
 #include "engine/scene/scene_manager.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
@@ -82,6 +83,8 @@ class GameScene : public ::testing::Test {
     return slot->item;
   }
   static SaveData& record() { return *SaveData::current(); }
+  // Height of the scene's terrain under a point.
+  float groundUnder(Vec3 point) const { return runtime->findAll<engine::Terrain>().at(0)->sampleHeight(point); }
 
   TempDir dataDir;
   std::unique_ptr<engine::Runtime> runtime;

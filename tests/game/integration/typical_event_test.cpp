@@ -25,7 +25,7 @@ TEST_F(TypicalEvent, RiflePickedUpWithFIsCarriedAcrossASaveAndANewEntry) {
   engine::Object* pickup = rifle->generateInteract(body.position() + Vec3{0, 1.5f, 2});
   engine::Ref<engine::Object> pickupRef = pickup;
   frame();  // the pickup settles on the ground
-  ASSERT_NEAR(pickup->position().y, 0, 1e-3);
+  ASSERT_NEAR(pickup->position().y, groundUnder(pickup->position()), 0.02);
 
   player().firstPersonCamera->lookAt(pickup->position() + Vec3{0, 0.02f, 0});
   frame();

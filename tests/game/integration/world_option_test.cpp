@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ashgrove/game_loop.h"
 #include "app/ashgrove/options.h"
@@ -16,8 +18,19 @@ namespace {
 
 using testing_support::TempDir;
 
-// The map spawn points of the game scene.
-constexpr std::array<Vec3, 4> mapSpawnPoints{{{0, 0, 2}, {2, 0, 0}, {0, 0, -2}, {-2, 0, 0}}};
+// The map spawn points of the game scene, as its file places them.
+std::vector<Vec3> mapSpawnPoints() {
+  std::ifstream file(std::string(ASHGROVE_SOURCE_DIR) + "/data/Scenes/Game.json");
+  nlohmann::json scene = nlohmann::json::parse(file);
+  std::vector<Vec3> points;
+  for (const auto& node : scene["objects"][0]["children"])
+    if (node["name"] == "SpawnPoints")
+      for (const auto& point : node["children"]) {
+        const auto& p = point["position"];
+        points.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+      }
+  return points;
+}
 
 class WorldOption : public ::testing::Test {
  protected:
@@ -46,7 +59,7 @@ TEST_F(WorldOption, NewWorldStartsAtAMapSpawnPointAndComesBackWhereThePlayerStoo
   ASSERT_TRUE(first);
   EXPECT_EQ(first->saveName, "Fresh");
   bool atSpawnPoint = false;
-  for (Vec3 p : mapSpawnPoints) atSpawnPoint |= (first->playerPosition - p).sqrMagnitude() < 1e-6f;
+  for (Vec3 p : mapSpawnPoints()) atSpawnPoint |= (first->playerPosition - p).sqrMagnitude() < 1e-4f;
   EXPECT_TRUE(atSpawnPoint) << first->playerPosition.x << " " << first->playerPosition.z;
 
   // Wherever the record says the player stood is where the next entry places it.

@@ -2,8 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 #include <string>
 
 #include "common/mathf.h"
@@ -22,19 +24,26 @@ const char* litVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv;
+layout(location = 3) in mat4 aModel;  // one per instance
+uniform mat4 uViewProj, uShadowMatrix;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = mat3(uModel) * aNormal;
+  vNormal = mat3(aModel) * aNormal;
   vUv = aUv;
+  vShadow = uShadowMatrix * w;
   gl_Position = uViewProj * w;
 })";
 
+// Depth only, for the sun's shadow map.
+const char* depthFragment = R"(#version 330 core
+void main() {})";
+
 const char* litFragment = R"(#version 330 core
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
 uniform vec4 uColor; uniform sampler2D uTex; uniform bool uUnlit;
+uniform sampler2DShadow uShadowMap; uniform bool uShadowOn; uniform float uShadowTexel;
 uniform vec3 uAmbient, uSunDir, uSunColor, uEye, uFogColor;
 uniform vec2 uFog; uniform bool uFogOn;
 uniform int uLightCount;
@@ -47,7 +56,18 @@ void main() {
   vec3 lit = base.rgb;
   if (!uUnlit) {
     vec3 n = normalize(vNormal);
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+    float sunlit = 1.0;
+    if (uShadowOn) {
+      vec3 p = vShadow.xyz / vShadow.w;
+      if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        float bias = 0.0015;
+        sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, -uShadowTexel), p.z - bias)) +
+                         texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, -uShadowTexel), p.z - bias)) +
+                         texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, uShadowTexel), p.z - bias)) +
+                         texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, uShadowTexel), p.z - bias)));
+      }
+    }
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * sunlit;
     for (int i = 0; i < uLightCount; ++i) {
       vec3 d = uLightPos[i].xyz - vWorld;
       float dist = length(d);
@@ -106,27 +126,50 @@ void main() {
 const char* grassVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel, uViewProj;
-uniform vec3 uEye;
+layout(location = 3) in vec2 aTile;  // the tile's corner, from the terrain's corner
+uniform mat4 uViewProj;
+uniform vec3 uEye, uOrigin, uSize;
+uniform sampler2D uHeights;  // r: height (0 to 1), g: grass amount
+uniform float uResolution, uTileSize;
 uniform float uDensity, uDistance, uTime, uSpeed, uSway;
 out float vTip; out vec3 vWorld;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  if (aUv.x >= uDensity || distance(w.xyz, uEye) > uDistance) { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); return; }
+  // each tile turned by a quarter turn of its own, so the repeat does not show
+  int turn = int(fract(sin(dot(aTile, vec2(12.9898, 78.233))) * 43758.5453) * 4.0);
+  vec2 c = aPos.xz - vec2(uTileSize * 0.5);
+  vec2 r = turn == 0 ? c : turn == 1 ? vec2(-c.y, c.x) : turn == 2 ? -c : vec2(c.y, -c.x);
+  vec2 xz = aTile + r + vec2(uTileSize * 0.5);
+  vec2 uv = xz / uSize.xz;
+  vec2 sample = texture(uHeights, (uv * (uResolution - 1.0) + 0.5) / uResolution).rg;
+  vec3 w = uOrigin + vec3(xz.x, sample.r * uSize.y, xz.y);
+  float d = distance(w, uEye);
+  float fade = 1.0 - smoothstep(uDistance * 0.6, uDistance, d);
+  if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0 || aUv.x >= uDensity * sample.g || fade <= 0.0) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    return;
+  }
+  w.y += aPos.y * fade;
   float phase = uTime * uSpeed * 6.2832 + w.x * 0.7 + w.z * 0.5;
   w.xz += aUv.y * uSway * vec2(sin(phase), cos(phase * 0.7));
   vTip = aUv.y;
   vWorld = w.xyz;
-  gl_Position = uViewProj * w;
+  gl_Position = uViewProj * vec4(w, 1.0);
 })";
 
 const char* grassFragment = R"(#version 330 core
 in float vTip; in vec3 vWorld;
 uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uEye, uFogColor;
 uniform vec2 uFog; uniform bool uFogOn;
+uniform sampler2DShadow uShadowMap; uniform bool uShadowOn; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
-  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0);
+  float sunlit = 1.0;
+  if (uShadowOn) {
+    vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+    vec3 p = s.xyz / s.w;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+  }
+  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
   if (uFogOn) c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
   fragColor = vec4(c, 1.0);
@@ -160,6 +203,7 @@ void setMat(unsigned p, const char* n, const Mat4& m) { glUniformMatrix4fv(loc(p
 
 GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
   lit_ = GlDevice::program(litVertex, litFragment);
+  depth_ = GlDevice::program(litVertex, depthFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
   grass_ = GlDevice::program(grassVertex, grassFragment);
@@ -167,6 +211,8 @@ GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &tileVbo_);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glEnableVertexAttribArray(0);
@@ -187,7 +233,16 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &particleVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &tileVbo_);
+  for (auto& [terrain, h] : heightTextures_) glDeleteTextures(1, &h.name);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   glDeleteProgram(lit_);
+  glDeleteProgram(depth_);
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
   glDeleteProgram(grass_);
@@ -198,6 +253,8 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::beginFrame(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  stats_ = {};
+  scaled_ = sceneCleared_ = false;
   device_.bindTarget(width_, height_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -233,7 +290,10 @@ void GlRenderer::drawSky(const View& view, const RenderSettings& settings) {
   Color tint = settings.skybox ? settings.skybox->getColor("_Tint") : view.camera->backgroundColor;
   Color zenith = tint * 1.4f, horizon = settings.fog ? settings.fogColor : Color::lerp(tint, Color::white(), 0.5f);
   float ty = std::tan(view.camera->fieldOfView * 0.5f * mathf::deg2rad);
-  glDisable(GL_DEPTH_TEST);
+  // drawn after the opaque meshes, only where nothing stands in front of it
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glUseProgram(sky_);
   set3(sky_, "uRight", cam.right());
   set3(sky_, "uUp", cam.up());
@@ -245,12 +305,178 @@ void GlRenderer::drawSky(const View& view, const RenderSettings& settings) {
   glUniform2f(loc(sky_, "uTan"), ty * static_cast<float>(width_) / static_cast<float>(height_), ty);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+std::vector<GlRenderer::Batch> GlRenderer::batch(const View& view) {
+  // one draw per mesh, submesh and material, nearest first so the depth test spares the pixels behind
+  struct Key {
+    const Mesh* mesh;
+    std::size_t submesh;
+    const Material* material;
+    bool operator==(const Key&) const = default;
+  };
+  std::vector<std::pair<float, std::size_t>> order;
+  order.reserve(view.items.size());
+  for (std::size_t i = 0; i < view.items.size(); ++i) {
+    const Mat4& m = view.items[i].model;
+    Vec3 at{m.m[12], m.m[13], m.m[14]};
+    order.push_back({(at - view.eye).sqrMagnitude(), i});
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<Batch> batches;
+  std::vector<std::vector<const Mat4*>> members;
+  std::vector<Key> keys;
+  for (const auto& [distance, i] : order) {
+    const DrawItem& item = view.items[i];
+    Key key{item.mesh, item.submesh, item.material};
+    std::size_t k = 0;
+    while (k < keys.size() && !(keys[k] == key)) ++k;
+    if (k == keys.size()) {
+      keys.push_back(key);
+      members.emplace_back();
+      batches.push_back({item.mesh, item.submesh, item.material, 0, 0});
+    }
+    members[k].push_back(&item.model);
+  }
+  instances_.clear();
+  for (std::size_t k = 0; k < batches.size(); ++k) {
+    batches[k].first = instances_.size();
+    batches[k].count = members[k].size();
+    for (const Mat4* m : members[k]) instances_.push_back(*m);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Mat4)), instances_.data(), GL_STREAM_DRAW);
+  return batches;
+}
+
+void GlRenderer::drawBatch(const Batch& b) {
+  const GpuMesh& g = upload(*b.mesh);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(3 + col);
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<void*>(b.first * sizeof(Mat4) + col * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + col, 1);
+  }
+  const Mesh::SubMesh& s = b.mesh->submeshes[b.submesh];
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)),
+                          static_cast<GLsizei>(b.count));
+}
+
+Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, const std::vector<Batch>& batches) {
+  int size = settings.shadowResolution;
+  if (!shadowMap_ || shadowSize_ != size) {
+    if (!shadowMap_) glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = size;
+  }
+  // a box around the eye seen from the sun, moved in whole texels so the shadows stand still
+  float reach = settings.shadowDistance;
+  Vec3 dir = view.sun.direction.normalized();
+  Quat facing = Quat::lookRotation(dir, std::abs(dir.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  Vec3 centre = view.eye + view.camera->object().forward() * (reach * 0.5f);
+  Mat4 look = Mat4::view({0, 0, 0}, facing);
+  Vec3 local = look.transformPoint(centre);
+  float texel = 2 * reach / static_cast<float>(size);
+  local.x = std::floor(local.x / texel) * texel;
+  local.y = std::floor(local.y / texel) * texel;
+  Mat4 lightView = Mat4::view(facing * Vec3{local.x, local.y, local.z - reach * 3}, facing);
+  Mat4 lightProj = Mat4::orthographic(reach, reach, 0.1f, reach * 6);
+  Mat4 lightViewProj = lightProj * lightView;
+
+  // not bound for sampling while it is drawn into
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);
+  glUseProgram(depth_);
+  setMat(depth_, "uViewProj", lightViewProj);
+  // a batch's instances come nearest first: only those within the shadows' reach cast
+  float castReach = (reach * 1.5f) * (reach * 1.5f);
+  for (Batch b : batches) {
+    if (b.mesh->submeshBounds.size() == b.mesh->submeshes.size()) continue;  // the ground casts nothing worth its cost
+    std::size_t near = 0;
+    while (near < b.count) {
+      const Mat4& m = instances_[b.first + near];
+      if ((Vec3{m.m[12], m.m[13], m.m[14]} - view.eye).sqrMagnitude() > castReach) break;
+      ++near;
+    }
+    if (near == 0) continue;
+    b.count = near;
+    drawBatch(b);
+    ++stats_.shadowDrawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  bindScene(settings.renderScale);
+  Mat4 bias;
+  bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
+  return bias * lightViewProj;
+}
+
+void GlRenderer::bindScene(float scale) {
+  if (scale >= 0.99f) {
+    device_.bindTarget(width_, height_);
+    return;
+  }
+  int w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale)), h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+  if (!sceneFbo_ || w != sceneWidth_ || h != sceneHeight_) {
+    if (!sceneFbo_) {
+      glGenFramebuffers(1, &sceneFbo_);
+      glGenRenderbuffers(1, &sceneColor_);
+      glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneWidth_ = w;
+    sceneHeight_ = h;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glViewport(0, 0, w, h);
+  scaled_ = true;
+  if (!sceneCleared_) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sceneCleared_ = true;
+  }
 }
 
 void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
   const Camera& camera = *view.camera;
+  bindScene(settings.renderScale);
+  std::vector<Batch> batches = batch(view);
+  bool shadows = settings.shadowResolution > 0 && view.sun.intensity > 0 && view.sun.direction.y < -0.05f;
+  Mat4 shadowMatrix;
+  if (shadows) shadowMatrix = drawShadows(view, settings, batches);
+
   switch (camera.clearFlags) {
-    case CameraClear::Sky: drawSky(view, settings); break;
+    case CameraClear::Sky: break;  // after the opaque meshes
     case CameraClear::SolidColor: {
       Color c = camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, 1);
@@ -267,6 +493,12 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
 
   glUseProgram(lit_);
   setMat(lit_, "uViewProj", view.projection * view.view);
+  setMat(lit_, "uShadowMatrix", shadowMatrix);
+  glUniform1i(loc(lit_, "uShadowOn"), shadows ? 1 : 0);
+  glUniform1i(loc(lit_, "uShadowMap"), 1);
+  glUniform1f(loc(lit_, "uShadowTexel"), shadows ? 1.0f / static_cast<float>(settings.shadowResolution) : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
   set3(lit_, "uAmbient", settings.ambientLight);
   set3(lit_, "uSunDir", view.sun.direction.normalized());
   set3(lit_, "uSunColor", view.sun.color * view.sun.intensity);
@@ -286,28 +518,52 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
     set3(lit_, ("uLightDir" + n).c_str(), l.direction);
   }
   glActiveTexture(GL_TEXTURE0);
-  GLint colorLoc = loc(lit_, "uColor"), modelLoc = loc(lit_, "uModel"), unlitLoc = loc(lit_, "uUnlit");
-  for (const DrawItem& item : view.items) {
-    const GpuMesh& g = upload(*item.mesh);
-    const Material* m = item.material;
+  GLint colorLoc = loc(lit_, "uColor"), unlitLoc = loc(lit_, "uUnlit");
+  for (const Batch& b : batches) {
+    const Material* m = b.material;
     Color c = m ? m->color : Color::white();
     glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
     glUniform1i(unlitLoc, m && m->shader != ShaderKind::Lit ? 1 : 0);
     const std::shared_ptr<Texture>& tex = m ? m->texture() : nullptr;
     glBindTexture(GL_TEXTURE_2D, tex ? device_.texture(*tex) : device_.whiteTexture());
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, item.model.m.data());
-    glBindVertexArray(g.vao);
-    const Mesh::SubMesh& s = item.mesh->submeshes[item.submesh];
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)));
+    drawBatch(b);
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(b.count);
   }
-  drawGrass(view, settings);
+  drawGrass(view, settings, shadows ? &shadowMatrix : nullptr);
+  if (camera.clearFlags == CameraClear::Sky) drawSky(view, settings);
   drawParticles(view);
 }
 
-void GlRenderer::drawGrass(const View& view, const RenderSettings& settings) {
+unsigned GlRenderer::heightTexture(const Terrain& t) {
+  HeightTexture& h = heightTextures_[&t];
+  if (h.name && h.version == t.version()) return h.name;
+  int n = std::max(2, t.resolution);
+  std::vector<float> texels(static_cast<std::size_t>(n * n * 2), 0);
+  bool sampled = t.heights.size() >= static_cast<std::size_t>(n * n);
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      auto i = static_cast<std::size_t>(z * n + x);
+      texels[i * 2] = sampled ? t.heights[i] : 0;
+      texels[i * 2 + 1] = t.grassAt(x, z);
+    }
+  if (!h.name) glGenTextures(1, &h.name);
+  glBindTexture(GL_TEXTURE_2D, h.name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, n, n, 0, GL_RG, GL_FLOAT, texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  h.version = t.version();
+  return h.name;
+}
+
+void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix) {
   if (view.terrains.empty()) return;
   glUseProgram(grass_);
+  glUniform1i(loc(grass_, "uShadowOn"), shadowMatrix ? 1 : 0);
+  glUniform1i(loc(grass_, "uShadowMap"), 1);
+  if (shadowMatrix) setMat(grass_, "uShadowMatrix", *shadowMatrix);
   setMat(grass_, "uViewProj", view.projection * view.view);
   set3(grass_, "uEye", view.eye);
   set3(grass_, "uAmbient", settings.ambientLight);
@@ -317,30 +573,63 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings) {
   glUniform2f(loc(grass_, "uFog"), settings.fogStartDistance, settings.fogEndDistance);
   glUniform1i(loc(grass_, "uFogOn"), settings.fog ? 1 : 0);
   glUniform1f(loc(grass_, "uTime"), view.time);
+  glUniform1f(loc(grass_, "uTileSize"), Terrain::grassTileSize);
+  glUniform1i(loc(grass_, "uHeights"), 0);
+  Frustum frustum(view.projection * view.view);
   for (const Terrain* t : view.terrains) {
-    const Object& o = t->object();
-    setMat(grass_, "uModel", Mat4::trs(o.position(), o.rotation(), o.lossyScale()));
+    const Mesh& tile = *t->grassTile();
+    if (tile.indices.empty() || t->detailObjectDensity <= 0) continue;
+    Vec3 origin = t->object().position();
+    // the tiles within the detail distance that the camera sees
+    std::vector<float> corners;
+    const float step = Terrain::grassTileSize, reach = t->detailObjectDistance;
+    int x0 = std::max(0, static_cast<int>(std::floor((view.eye.x - reach - origin.x) / step)));
+    int z0 = std::max(0, static_cast<int>(std::floor((view.eye.z - reach - origin.z) / step)));
+    int x1 = std::min(static_cast<int>(std::ceil(t->size.x / step)) - 1, static_cast<int>((view.eye.x + reach - origin.x) / step));
+    int z1 = std::min(static_cast<int>(std::ceil(t->size.z / step)) - 1, static_cast<int>((view.eye.z + reach - origin.z) / step));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        Vec3 lo{origin.x + x * step, 0, origin.z + z * step};
+        float ground = t->sampleHeight(lo + Vec3{step / 2, 0, step / 2});
+        Bounds box{{lo.x, ground - 4, lo.z}, {lo.x + step, ground + 5, lo.z + step}};
+        Vec3 nearest = Vec3::max(box.min, Vec3::min(view.eye, box.max));
+        if (Vec3::distance(nearest, view.eye) > reach || !frustum.intersects(box)) continue;
+        corners.push_back(static_cast<float>(x) * step);
+        corners.push_back(static_cast<float>(z) * step);
+      }
+    if (corners.empty()) continue;
     set3(grass_, "uColor", t->grassColor);
+    set3(grass_, "uOrigin", origin);
+    set3(grass_, "uSize", t->size);
+    glUniform1f(loc(grass_, "uResolution"), static_cast<float>(std::max(2, t->resolution)));
     glUniform1f(loc(grass_, "uDensity"), t->detailObjectDensity);
-    glUniform1f(loc(grass_, "uDistance"), t->detailObjectDistance);
+    glUniform1f(loc(grass_, "uDistance"), reach);
     glUniform1f(loc(grass_, "uSpeed"), t->wavingGrassSpeed);
     glUniform1f(loc(grass_, "uSway"), t->wavingGrassStrength * t->wavingGrassAmount * 0.3f);
-    const Mesh& grass = *t->grass();
-    glBindVertexArray(upload(grass).vao);
-    Mat4 model = Mat4::trs(o.position(), o.rotation(), o.lossyScale());
-    Frustum frustum(view.projection * view.view);
-    for (std::size_t i = 0; i < grass.submeshes.size() && i < t->grassPatches().size(); ++i) {
-      Bounds box = t->grassPatches()[i].transformed(model);
-      Vec3 nearest = Vec3::max(box.min, Vec3::min(view.eye, box.max));
-      if (Vec3::distance(nearest, view.eye) > t->detailObjectDistance || !frustum.intersects(box)) continue;
-      const Mesh::SubMesh& s = grass.submeshes[i];
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)));
-    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, heightTexture(*t));
+    glBindVertexArray(upload(tile).vao);
+    glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glVertexAttribDivisor(3, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(tile.indices.size()), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(corners.size() / 2));
+    ++stats_.drawCalls;
+    stats_.grassTiles += static_cast<int>(corners.size() / 2);
   }
 }
 
 void GlRenderer::finish(const PostProcessVolume* post) {
+  if (scaled_) {
+    // stretch the smaller 3D view over the window-sized target
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    device_.bindTarget(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    device_.bindTarget(width_, height_);
+  }
   if (!post) return;
   if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {
     if (!gradeSource_) glGenTextures(1, &gradeSource_);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/render_system.h"
 
@@ -8,8 +9,10 @@ namespace engine {
 
 class GlDevice;
 
-// The forward renderer on OpenGL 3.3: a sky, lit meshes (ambient, the sun, up to eight point
-// and spot lights, linear fog), then particle billboards, per camera.
+// The forward renderer on OpenGL 3.3: a sky, lit meshes (ambient, the sun with its shadow map
+// when the tier asks for one, up to eight point and spot lights, linear fog) batched by mesh and
+// material into instanced draws nearest first, instanced grass tiles near the eye, then particle
+// billboards, per camera.
 class GlRenderer : public RenderBackend {
  public:
   explicit GlRenderer(GlDevice& device);
@@ -18,22 +21,50 @@ class GlRenderer : public RenderBackend {
   void beginFrame(int width, int height) override;
   void drawView(const View& view, const RenderSettings& settings) override;
   void finish(const PostProcessVolume* post) override;
+  RenderStats stats() const override { return stats_; }
 
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     std::uint64_t version = 0;
   };
+  // Items of one mesh, submesh and material, drawn as instances of one draw call.
+  struct Batch {
+    const Mesh* mesh;
+    std::size_t submesh;
+    const Material* material;
+    std::size_t first, count;  // their model matrices in the frame's instance buffer
+  };
+  struct HeightTexture {
+    unsigned name = 0;
+    std::uint64_t version = 0;
+  };
   const GpuMesh& upload(const Mesh& mesh);
+  std::vector<Batch> batch(const View& view);
+  void drawBatch(const Batch& batch);
+  // Renders the sun's shadow map; returns the map from world space to its texels and depth.
+  Mat4 drawShadows(const View& view, const RenderSettings& settings, const std::vector<Batch>& batches);
+  unsigned heightTexture(const Terrain& terrain);
+  // Draws the 3D view into the window-sized target, or into a smaller one for a scale below 1.
+  void bindScene(float scale);
   void drawSky(const View& view, const RenderSettings& settings);
   void drawParticles(const View& view);
-  void drawGrass(const View& view, const RenderSettings& settings);
+  // Grass in the sun's shadows when there is a shadow map.
+  void drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix);
 
   GlDevice& device_;
-  unsigned lit_ = 0, sky_ = 0, particles_ = 0, grass_ = 0, grade_ = 0;
+  unsigned lit_ = 0, depth_ = 0, sky_ = 0, particles_ = 0, grass_ = 0, grade_ = 0;
   unsigned gradeSource_ = 0;
   int gradeWidth_ = 0, gradeHeight_ = 0;
-  unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
+  unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+  bool scaled_ = false, sceneCleared_ = false;
+  std::vector<Mat4> instances_;
+  std::unordered_map<const Terrain*, HeightTexture> heightTextures_;
+  RenderStats stats_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   int width_ = 1, height_ = 1;
 };

@@ -11,6 +11,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/scene/scene_manager.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
@@ -105,7 +106,7 @@ void SaveLoadManager::update() {
     loadedItemsLastFrame = false;
     loadGraphicTier();
   }
-  if (hasFinishedLoading) {
+  if (hasFinishedLoading && engine::NavMesh::bakeProgress() >= 1) {  // the first visit's bake is done
     if (loadingScreen) loadingScreen->setEnabled(false);
     hasFinishedLoading = false;
   }
@@ -164,6 +165,7 @@ void SaveLoadManager::loadGraphicTier() {
   if (tier >= 0 && tier < static_cast<int>(graphicTiers.size())) {
     const GraphicTier& row = graphicTiers[static_cast<std::size_t>(tier)];
     effectMng->switchPostProcessing(row.postProcessing);
+    effectMng->applyRenderTier(tier);
     if (engine::Terrain* terrain = effectMng->terrain.get()) {
       terrain->detailObjectDensity = row.detailObjectDensity;
       terrain->detailObjectDistance = row.detailObjectDistance;

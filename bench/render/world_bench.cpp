@@ -1,0 +1,70 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ashgrove/register.h"
+#include "engine/app/application.h"
+#include "engine/app/preferences.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/scene/enter_world.h"
+#include "game/persistence/scene/save_load_manager.h"
+
+namespace {
+
+// A frame of the default world standing in the town at noon, at each graphics tier (0 low, 1
+// medium, 2 high), drawn to a 1280x720 window: run it under a display, for Mesa's software
+// renderer `LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x720x24' bench_render`.
+void BM_TownAtNoon(benchmark::State& state) {
+  engine::Log::setEchoToStderr(false);
+  std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-world-bench").string();
+  engine::Application::setPersistentDataPath(folder);
+  engine::Preferences::reload();
+  engine::Preferences::setInt("gfxTier", static_cast<int>(state.range(0)));
+  engine::NavMesh::setCacheFolder(folder + "/cache/navmesh");
+  std::string why;
+  engine::WindowSettings window;
+  window.uncapped = true;
+  std::unique_ptr<engine::Platform> platform = engine::makeSdlPlatform(window, why);
+  {
+    engine::Runtime rt;
+    static bool registered = (registerTypes(), true);
+    (void)registered;
+    auto& scenes = engine::SceneManager::get();
+    scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
+    if (!enterWorld("Bench")) {
+      state.SkipWithError("the bench world cannot be made");
+      return;
+    }
+    SaveData::current()->playerPosition = {40, 23.05f, 8};
+    SaveData::current()->timeOfDay = 0;
+    scenes.loadScene(gameSceneName);
+    auto step = [&] {
+      if (platform) platform->pumpEvents(rt);
+      rt.frame(1.0f / 60.0f);
+      if (platform) platform->present();
+    };
+    for (int i = 0; i < 600; ++i) {
+      step();
+      auto& manager = SaveLoadManager::instance;
+      if (manager && manager->loadingScreen && !manager->loadingScreen->enabled()) break;
+    }
+    for (auto _ : state) step();
+    engine::RenderStats stats = rt.service<engine::RenderSystem>().stats();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["instances"] = stats.instances;
+    state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
+    state.counters["grassTiles"] = stats.grassTiles;
+    state.SetLabel(platform ? "drawn" : "not drawn: " + why);
+  }
+}
+BENCHMARK(BM_TownAtNoon)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace

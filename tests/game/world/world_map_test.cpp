@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "game/integration/game_scene_fixture.h"
+#include "game/world/envoirnment_controller.h"
+#include "game/world/map_screen.h"
+
+// The default world as a player meets it: where it puts the player, whether every building can be walked
+// into from the road, the ambience on the way into the town, and the map.
+
+namespace {
+
+class WorldMap : public testing_support::GameScene {
+ protected:
+  engine::Object* find(const std::string& path) {
+    engine::Object* world = runtime->findByName("World");
+    return world ? world->find(path) : nullptr;
+  }
+};
+
+TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoFromTheRoad) {
+  // one bake for the whole check, kept beside the build so reruns read it
+  engine::NavMesh::setCacheFolder(std::string(ASHGROVE_BINARY_DIR) + "/test-cache/navmesh");
+  enter("Map");
+  ASSERT_TRUE(finishLoading());
+  engine::NavMesh::bake();
+  float water = EnvoirnmentController::instance->waterTransform->position().y;
+
+  const auto& points = SpawnHandler::instance->mapSpawnPoints;
+  ASSERT_GE(points.size(), 4u);
+  for (const auto& point : points) {
+    Vec3 p = point->position();
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(engine::NavMesh::samplePosition(p, hit, 1.0f, engine::NavMesh::allAreas)) << point->name();
+    EXPECT_GT(p.y, water + 1) << point->name() << " is out of the water";
+    EXPECT_GT(std::hypot(p.x, p.z), 350) << point->name() << " is near the edge, away from the town";
+  }
+
+  engine::Object* road = find("Roads/Road1");
+  ASSERT_TRUE(road);
+  engine::Object* walker = runtime->create("Walker");
+  walker->setPosition(road->child(0)->position());
+  auto* agent = walker->add<engine::NavMeshAgent>();
+  frame();
+  ASSERT_TRUE(agent->isOnNavMesh());
+  engine::Object* buildings = find("Buildings");
+  ASSERT_GE(buildings->childCount(), 12);
+  for (engine::Object* building : buildings->children()) {
+    SCOPED_TRACE(building->name());
+    // the front room just inside the door, then the back room through the inner opening
+    float depth = building->find("Floor")->localScale().z;
+    for (float z : {-depth / 2 + 1.5f, depth / 2 - 1.2f}) {
+      Vec3 inside = building->position() + building->rotation() * Vec3{0, 0.5f, z};
+      engine::NavMeshHit hit;
+      ASSERT_TRUE(engine::NavMesh::samplePosition(inside, hit, 0.8f, engine::NavMesh::allAreas)) << inside;
+      EXPECT_TRUE(agent->setDestination(hit.position));
+      frame();
+      EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete) << inside;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Walking in from the northern spawn point along the road, the ambience goes from the wilds to the town.
+TEST_F(WorldMap, AWalkFromTheEdgeIntoTheTownCrossesIntoTheTownsAmbience) {
+  enter("Walk");
+  ASSERT_TRUE(finishLoading());
+  engine::Object* road = find("Roads/Road1");  // from the town centre to the north edge
+  ASSERT_TRUE(road);
+  EnvoirnmentController& environment = *EnvoirnmentController::instance;
+  std::vector<std::string> heard;
+  for (int i = road->childCount() - 1; i >= 0; --i) {
+    Vec3 at = road->child(i)->position();
+    for (int step = 0; step < 20; ++step) {  // a third of a second on each 16 m of road
+      player().object().setPosition(at + Vec3{3, 0, 0});
+      frame();
+    }
+    std::string now = environment.ambientSound ? environment.ambientSound->assetPath : "none";
+    if (heard.empty() || heard.back() != now) heard.push_back(now);
+  }
+  ASSERT_GE(heard.size(), 2u) << "the ambience changed on the way";
+  EXPECT_EQ(heard.back(), "World/Sounds/TownDay");
+  EXPECT_TRUE(environment.isInRegion);
+  EXPECT_TRUE(environment.ambientSoundPlayer->isPlaying());
+  EXPECT_FALSE(environment.underwater);
+}
+
+}  // namespace
+
+namespace {
+
+// M opens the map over the view and frees the pointer, like the inventory; M again gives the view back.
+TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
+  enter("Chart");
+  ASSERT_TRUE(finishLoading());
+  MapScreen* map = runtime->findFirst<MapScreen>(true);
+  ASSERT_TRUE(map);
+  auto& input = engine::Input::current();
+  EXPECT_FALSE(map->isOpen());
+  EXPECT_FALSE(map->canvas->enabled());
+
+  pressKey(engine::Key::M);
+  EXPECT_TRUE(map->isOpen());
+  EXPECT_TRUE(map->canvas->enabled());
+  EXPECT_EQ(input.cursorLock, engine::CursorLockMode::None);
+  EXPECT_TRUE(player().LookLocked);
+  // the marker stands where the player does: the map is 600 units for 1024 m, centred on the origin
+  Vec3 at = player().object().position();
+  Vec2 marker = map->playerMarker->anchoredPosition, centre = map->mapImage->object().get<engine::ui::RectTransform>()->anchoredPosition;
+  EXPECT_NEAR(marker.x - centre.x, at.x / 1024 * 600, 1);
+  EXPECT_NEAR(marker.y - centre.y, at.z / 1024 * 600, 1);
+  // the lake in the south-west is water on the picture, the town's hill land
+  auto& picture = *map->picture();
+  auto pixelAt = [&](float x, float z) {
+    return picture.pixel(static_cast<int>((x + 512) / 1024 * MapScreen::pixels), static_cast<int>((512 - z) / 1024 * MapScreen::pixels));
+  };
+  Color lake = pixelAt(-270, -250), land = pixelAt(-300, 300);
+  EXPECT_GT(lake.b, lake.r + 0.15f);
+  EXPECT_GT(land.g, land.b + 0.1f);
+
+  pressKey(engine::Key::M);
+  EXPECT_FALSE(map->isOpen());
+  EXPECT_EQ(input.cursorLock, engine::CursorLockMode::Locked);
+  EXPECT_FALSE(player().LookLocked);
+}
+
+}  // namespace

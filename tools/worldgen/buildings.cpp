@@ -1,0 +1,146 @@
+#include "buildings.h"
+
+#include <cmath>
+
+namespace worldgen {
+
+namespace {
+
+constexpr double wallThickness = 0.25;
+constexpr double floorTop = 0.25;
+constexpr double degToRad = 3.14159265358979 / 180;
+
+// A wall along local x at depth z from x0 to x1, with an opening [gap0, gap1] of the given height.
+void wallWithOpening(Json& list, const std::string& name, double x0, double x1, double z, double height, double gap0,
+                     double gap1, double gapHeight, const std::string& material) {
+  double t = wallThickness;
+  if (gap0 - x0 > 0.05)
+    list.push_back(box(name + "Left", (x0 + gap0) / 2, floorTop + height / 2, z, gap0 - x0, height, t, material));
+  if (x1 - gap1 > 0.05)
+    list.push_back(box(name + "Right", (gap1 + x1) / 2, floorTop + height / 2, z, x1 - gap1, height, t, material));
+  if (height - gapHeight > 0.05)
+    list.push_back(box(name + "Lintel", (gap0 + gap1) / 2, floorTop + (gapHeight + height) / 2, z, gap1 - gap0,
+                       height - gapHeight, t, material));
+}
+
+Json lootZone(const std::string& name, const BuildingPlan& b, double x, double z, double w, double d) {
+  Json n = node(name);
+  n["tag"] = "lootzone";
+  n["position"] = vec(x, floorTop, z);
+  n["scale"] = vec(w, 1, d);
+  components(n).push_back({{"type", "LootZoneScript"},
+                           {"zoneType", "World/LootZones/" + b.kind},
+                           {"lootChance", 35},
+                           {"lootDensity", 0.4}});
+  return n;
+}
+
+}  // namespace
+
+P2 toWorld(const BuildingPlan& b, double lx, double lz) {
+  double c = std::cos(b.yaw * degToRad), s = std::sin(b.yaw * degToRad);
+  // positive yaw turns +z towards +x
+  return {b.centre.x + lx * c + lz * s, b.centre.z - lx * s + lz * c};
+}
+
+std::vector<BuildingPlan> planTown() {
+  const P2 c = Layout::town;
+  std::vector<BuildingPlan> town;
+  auto add = [&](std::string name, std::string kind, double x, double z, double yaw, double w, double d, std::string wall,
+                 std::string roof) {
+    BuildingPlan b;
+    b.name = std::move(name);
+    b.kind = std::move(kind);
+    b.centre = {c.x + x, c.z + z};
+    b.yaw = yaw;
+    b.width = w;
+    b.depth = d;
+    b.wall = std::move(wall);
+    b.roof = std::move(roof);
+    town.push_back(std::move(b));
+  };
+  // along the east-west street: the north side faces -z (yaw 0), the south side +z (yaw 180)
+  add("House1", "House", -78, 17, 0, 10, 8, "HouseCream", "RoofRed");
+  add("House2", "House", -52, 17, 0, 9, 8, "HouseBlue", "RoofGrey");
+  add("Shop", "Shop", 34, 18, 0, 14, 10, "ShopWhite", "RoofGrey");
+  add("Clinic", "Clinic", 66, 18, 0, 14, 10, "ClinicWhite", "RoofGreen");
+  add("House3", "House", -78, -17, 180, 10, 8, "HouseGreen", "RoofGrey");
+  add("House4", "House", -52, -17, 180, 9, 8, "HouseCream", "RoofRed");
+  add("PoliceStation", "Police", 36, -19, 180, 14, 11, "PoliceBlue", "RoofDark");
+  add("GasStation", "GasStation", 74, -20, 180, 10, 8, "GasRed", "RoofDark");
+  // along the north-south street: the east side faces -x (yaw 90), the west side +x (yaw -90)
+  add("House5", "House", 17, 52, 90, 10, 8, "HouseBlue", "RoofRed");
+  add("House6", "House", 17, 78, 90, 10, 8, "HouseGreen", "RoofGrey");
+  add("House7", "House", -17, 52, -90, 10, 8, "HouseCream", "RoofGreen");
+  add("House8", "House", -17, 78, -90, 9, 8, "HouseBlue", "RoofRed");
+  add("Warehouse", "Warehouse", 24, -62, 90, 22, 16, "WarehouseGrey", "RoofDark");
+  add("House9", "House", -17, -55, -90, 10, 8, "HouseGreen", "RoofRed");
+  for (BuildingPlan& b : town)
+    if (b.kind == "Warehouse") {
+      b.height = 6;
+      b.doorWidth = 4;
+      b.doorHeight = 4;
+    }
+  return town;
+}
+
+Json buildingNode(const BuildingPlan& b, double ground) {
+  Json n = node(b.name);
+  n["position"] = vec(b.centre.x, ground, b.centre.z);
+  n["rotation"] = vec(0, b.yaw, 0);
+  Json& parts = children(n);
+  const double w = b.width, d = b.depth, h = b.height, t = wallThickness;
+  parts.push_back(box("Floor", 0, floorTop / 2 - 0.25, 0, w, floorTop + 0.5, d, "Floor"));
+  parts.push_back(box("BackWall", 0, floorTop + h / 2, d / 2 - t / 2, w, h, t, b.wall));
+  parts.push_back(box("LeftWall", -w / 2 + t / 2, floorTop + h / 2, 0, t, h, d - 2 * t, b.wall));
+  parts.push_back(box("RightWall", w / 2 - t / 2, floorTop + h / 2, 0, t, h, d - 2 * t, b.wall));
+  wallWithOpening(parts, "FrontWall", -w / 2, w / 2, -d / 2 + t / 2, h, -b.doorWidth / 2, b.doorWidth / 2, b.doorHeight,
+                  b.wall);
+  // the inner wall: a front room and a back room joined by an opening off to one side
+  double split = -d / 2 + d * 0.55, gap = w * 0.25;
+  wallWithOpening(parts, "InnerWall", -w / 2 + t, w / 2 - t, split, h, gap - 1.0, gap + 1.0, 2.5, "Interior");
+  parts.push_back(box("Roof", 0, floorTop + h + 0.15, 0, w + 0.6, 0.3, d + 0.6, b.roof));
+  if (b.kind != "House" && b.kind != "Warehouse")
+    parts.push_back(box("Sign", 0, floorTop + h - 0.35, -d / 2 - 0.08, std::min(w - 2, 6.0), 0.6, 0.1, "Sign" + b.kind, false));
+  if (b.kind == "GasStation") {
+    double cz = -d / 2 - 7;
+    parts.push_back(box("Canopy", 0, 4.6, cz, 14, 0.4, 9, "RoofDark", false));
+    for (double px : {-6.0, 6.0})
+      for (double pz : {cz - 4.0, cz + 4.0}) parts.push_back(box("CanopyPost", px, 2.2, pz, 0.3, 4.4, 0.3, "Metal"));
+    for (double px : {-2.5, 2.5}) parts.push_back(box("Pump", px, 0.8, cz, 0.8, 1.6, 0.6, "GasRed"));
+  }
+  Json step = node("DoorStep");
+  step["position"] = vec(0, floorTop, -d / 2 - 1.5);
+  parts.push_back(step);
+  double inner = w - 2 * t - 1;
+  double frontDepth = split + d / 2 - 1.5, backDepth = d / 2 - split - 1.5;
+  parts.push_back(lootZone("LootZoneFront", b, 0, (-d / 2 + split) / 2, inner, frontDepth));
+  parts.push_back(lootZone("LootZoneBack", b, 0, (split + d / 2) / 2, inner, backDepth));
+  return n;
+}
+
+Json fenceNode(const BuildingPlan& b, const Layout& layout) {
+  Json n = node(b.name + "Fence");
+  double ground = layout.groundAt(b.centre.x, b.centre.z);
+  n["position"] = vec(b.centre.x, ground, b.centre.z);
+  n["rotation"] = vec(0, b.yaw, 0);
+  Json& parts = children(n);
+  const double w = b.width + 4, back = b.depth / 2 + 8, front = b.depth / 2;
+  // the yard behind the house: two sides and the back, each panel between posts
+  auto run = [&](const std::string& name, double x0, double z0, double x1, double z1) {
+    double len = std::hypot(x1 - x0, z1 - z0);
+    bool alongX = std::abs(x1 - x0) > std::abs(z1 - z0);
+    parts.push_back(box(name, (x0 + x1) / 2, 0.55, (z0 + z1) / 2, alongX ? len : 0.08, 0.9, alongX ? 0.08 : len, "Fence"));
+    int posts = static_cast<int>(len / 2.5);
+    for (int i = 0; i <= posts; ++i) {
+      double t = static_cast<double>(i) / posts;
+      parts.push_back(box("Post", x0 + (x1 - x0) * t, 0.6, z0 + (z1 - z0) * t, 0.15, 1.2, 0.15, "Fence", false));
+    }
+  };
+  run("FenceLeft", -w / 2, front, -w / 2, back);
+  run("FenceRight", w / 2, front, w / 2, back);
+  run("FenceBack", -w / 2, back, w / 2, back);
+  return n;
+}
+
+}  // namespace worldgen

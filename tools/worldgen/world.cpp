@@ -1,0 +1,539 @@
+#include "world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "buildings.h"
+#include "layout.h"
+#include "overlay.h"
+#include "random.h"
+
+namespace worldgen {
+
+namespace {
+
+constexpr double degrees = 180 / 3.14159265358979;
+
+Json component(const std::string& type) { return Json{{"type", type}}; }
+
+Json rect(std::array<double, 2> anchor, std::array<double, 2> position, std::array<double, 2> size) {
+  return {{"type", "RectTransform"},
+          {"anchorMin", Json::array({anchor[0], anchor[1]})},
+          {"anchorMax", Json::array({anchor[0], anchor[1]})},
+          {"anchoredPosition", Json::array({position[0], position[1]})},
+          {"sizeDelta", Json::array({size[0], size[1]})}};
+}
+
+void addMaterials(std::map<std::string, Json>& files) {
+  const std::vector<std::pair<std::string, std::string>> colours{
+      {"Road", "#3b3b3e"},        {"Floor", "#8a7660"},       {"Interior", "#d8d2c4"},  {"HouseCream", "#e6d8b0"},
+      {"HouseBlue", "#8fa9c4"},   {"HouseGreen", "#9db58a"},  {"ShopWhite", "#eeeeea"}, {"ClinicWhite", "#f4f6f6"},
+      {"PoliceBlue", "#34508a"},  {"GasRed", "#b8332b"},      {"WarehouseGrey", "#8c8f93"}, {"RoofRed", "#8e3b2c"},
+      {"RoofGrey", "#5a5d62"},    {"RoofGreen", "#4d6b4a"},   {"RoofDark", "#2f3236"},  {"Metal", "#a0a4a8"},
+      {"Fence", "#7a5a3a"},       {"SignShop", "#e8a317"},    {"SignClinic", "#d62828"}, {"SignPolice", "#1d4ed8"},
+      {"SignGasStation", "#f1c40f"}, {"Bark", "#5b4030"},     {"PineNeedles", "#2c4d2a"}, {"Leaves", "#4f7a32"},
+      {"Rock", "#7d7a74"},        {"Water", "#2f5f86"}};
+  for (const auto& [name, colour] : colours) files["World/Materials/" + name] = {{"type", "Material"}, {"color", colour}};
+}
+
+void addSounds(std::map<std::string, Json>& files) {
+  struct Clip {
+    std::string name, waveform;
+    double frequency, duration, volume;
+  };
+  const std::vector<Clip> clips{{"ForestDay", "Chirp", 2600, 4, 0.12},  {"ForestNight", "Square", 4200, 3, 0.04},
+                                {"TownDay", "Noise", 180, 5, 0.05},     {"TownNight", "Sine", 90, 5, 0.04},
+                                {"LakeDay", "Noise", 420, 5, 0.08},     {"LakeNight", "Chirp", 700, 4, 0.06},
+                                {"DefaultDay", "Noise", 250, 5, 0.04},  {"DefaultNight", "Sine", 120, 5, 0.03}};
+  for (const Clip& c : clips)
+    files["World/Sounds/" + c.name] = {{"type", "AudioClip"},
+                                      {"waveform", c.waveform},
+                                      {"frequencyHz", c.frequency},
+                                      {"duration", c.duration},
+                                      {"volume", c.volume}};
+}
+
+// Trees stand as templates so the cutting behaviour can join every tree in one place.
+void addTemplates(std::map<std::string, Json>& files) {
+  auto part = [](const std::string& name, double y, double sx, double sy, double sz, const std::string& primitive,
+                 const std::string& material) {
+    Json n = node(name);
+    n["position"] = vec(0, y, 0);
+    n["scale"] = vec(sx, sy, sz);
+    components(n).push_back({{"type", "MeshFilter"}, {"primitive", primitive}});
+    components(n).push_back({{"type", "MeshRenderer"}, {"materials", Json::array({"World/Materials/" + material})}});
+    return n;
+  };
+  auto tree = [&](const std::string& name, std::vector<Json> parts) {
+    Json n = node(name);
+    n["tag"] = "Tree";
+    // Cuttable: an axe brings it down, it falls on its kinematic body's release and leaves wood.
+    components(n).push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}, {"mass", 300}, {"angularDrag", 0.5}});
+    components(n).push_back({{"type", "CapsuleCollider"}, {"radius", 0.35}, {"height", 7}, {"center", vec(0, 3.5, 0)}});
+    components(n).push_back({{"type", "treeScript"}, {"health", 150}, {"rb", "."}, {"lootScript", "."}, {"soundPlayer", "."}});
+    components(n).push_back({{"type", "dropLoot"}, {"drops", Json::array({"Items/WoodPlanks"})}, {"chances", Json::array({100})}});
+    components(n).push_back({{"type", "AudioSource"}, {"enabled", false}, {"clip", "Sounds/Combat/TreeFall"}, {"spatialBlend", 1},
+                             {"minDistance", 3}, {"maxDistance", 60}});
+    for (Json& p : parts) children(n).push_back(std::move(p));
+    files["Templates/World/" + name] = {{"object", n}};
+  };
+  tree("Pine", {part("Trunk", 2, 0.45, 2, 0.45, "Cylinder", "Bark"), part("LowerCrown", 4.6, 3.6, 3.2, 3.6, "Sphere", "PineNeedles"),
+                part("UpperCrown", 7, 2.2, 3.4, 2.2, "Sphere", "PineNeedles")});
+  tree("Broadleaf", {part("Trunk", 1.8, 0.55, 1.8, 0.55, "Cylinder", "Bark"), part("Crown", 5.4, 5, 4.2, 5, "Sphere", "Leaves")});
+  Json rock = part("Rock", 0, 1, 1, 1, "Sphere", "Rock");
+  rock["position"] = vec(0, 0, 0);
+  components(rock).push_back({{"type", "BoxCollider"}, {"size", vec(0.8, 0.8, 0.8)}});
+  files["Templates/World/Rock"] = {{"object", rock}};
+}
+
+void addZoneTables(std::map<std::string, Json>& files) {
+  auto items = [](std::initializer_list<const char*> names) {
+    Json list = Json::array();
+    for (const char* n : names) list.push_back(std::string("Items/") + n);
+    return list;
+  };
+  auto table = [&](const std::string& name, Json common, Json uncommon, Json rare) {
+    files["World/LootZones/" + name] = {{"type", "LootZone"},         {"commonloot", std::move(common)}, {"commonChance", 60},
+                                        {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
+                                        {"rareLoot", std::move(rare)},   {"rareChance", 10}};
+  };
+  table("House", items({"Shirt", "Trousers", "Cap"}), items({"CannedBeans", "WaterBottle", "SmallBackpack"}),
+        items({"Vest", "LargeBackpack"}));
+  table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle"}), items({"EnergyBar", "Flashlight"}),
+        items({"SmallBackpack"}));
+  table("Clinic", items({"Bandage"}), items({"Medkit", "Antibiotics"}), items({"Medkit"}));
+  table("Police", items({"PistolMagazine", "RifleMagazine"}), items({"Pistol", "Vest"}), items({"Rifle", "RedDotSight", "Silencer"}));
+  table("GasStation", items({"Soda", "EnergyBar"}), items({"Rope", "Flashlight"}), items({"Blowtorch"}));
+  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap"}), items({"Rope", "FireAxe"}), items({"Blowtorch"}));
+  table("ZombieTown", items({"Bandage", "Soda"}), items({"CannedBeans", "PistolMagazine"}), items({"Pistol"}));
+  table("ZombieRoad", items({"WaterBottle", "Rope"}), items({"Bandage", "EnergyBar"}), items({"RifleMagazine"}));
+  for (const char* zone : {"Town", "Road"})
+    files[std::string("World/ZombieZones/") + zone] = {{"type", "ZombieSpawnZone"},
+                                                       {"lootDropType", std::string("World/LootZones/Zombie") + zone},
+                                                       {"pants", items({"Trousers"})},
+                                                       {"tops", items({"Shirt"})},
+                                                       {"vest", std::string(zone) == "Road" ? Json(nullptr) : Json("Items/Vest")},
+                                                       {"hats", items({"Cap"})}};
+}
+
+bool clearOfBuildings(const std::vector<BuildingPlan>& town, double x, double z, double margin);
+
+// Grass grows on open ground: not on the roads, under the buildings or on the shore.
+Json grassAmount(const Layout& layout, const std::vector<BuildingPlan>& town) {
+  Json amount = Json::array();
+  const double spacing = Layout::size / (Layout::resolution - 1);
+  for (int j = 0; j < Layout::resolution; ++j)
+    for (int i = 0; i < Layout::resolution; ++i) {
+      double x = -Layout::half + i * spacing, z = -Layout::half + j * spacing;
+      bool bare = layout.groundAt(x, z) < Layout::waterLevel + 0.6 || layout.distanceToRoad(x, z) < Layout::roadWidth / 2 + 1.5 ||
+                  !clearOfBuildings(town, x, z, -2);
+      amount.push_back(bare ? 0 : 1);
+    }
+  return amount;
+}
+
+Json terrainNode(const Layout& layout, const std::vector<BuildingPlan>& town) {
+  Json n = node("Terrain");
+  n["layer"] = "Ground";
+  n["position"] = vec(-Layout::half, 0, -Layout::half);
+  Json heights = Json::array(), metres = Json::array();
+  for (double h : layout.heights()) {
+    heights.push_back(h);
+    metres.push_back(std::round(h * Layout::heightScale * 1000) / 1000);
+  }
+  components(n).push_back({{"type", "Terrain"},
+                           {"resolution", Layout::resolution},
+                           {"size", vec(Layout::size, Layout::heightScale, Layout::size)},
+                           {"heights", std::move(heights)},
+                           {"grassAmount", grassAmount(layout, town)},
+                           {"detailObjectDistance", 60},
+                           {"grassColor", Json::array({0.42, 0.6, 0.26, 1})},
+                           {"grassBlades", 3000000}});
+  components(n).push_back({{"type", "TerrainCollider"},
+                           {"samplesX", Layout::resolution},
+                           {"samplesZ", Layout::resolution},
+                           {"spacing", Layout::size / (Layout::resolution - 1)},
+                           {"heights", std::move(metres)}});
+  return n;
+}
+
+Json roadsNode(const Layout& layout) {
+  Json n = node("Roads");
+  int index = 0;
+  for (const auto& road : layout.roads()) {
+    Json r = node("Road" + std::to_string(++index));
+    for (std::size_t i = 1; i < road.size(); ++i) {
+      P2 a = road[i - 1], b = road[i];
+      double ya = layout.groundAt(a.x, a.z), yb = layout.groundAt(b.x, b.z);
+      double dx = b.x - a.x, dz = b.z - a.z, flat = std::hypot(dx, dz);
+      Json seg = box("Segment", (a.x + b.x) / 2, (ya + yb) / 2 + 0.12, (a.z + b.z) / 2, Layout::roadWidth, 0.2, flat + 1.5,
+                     "Road", false);
+      seg["rotation"] = vec(-std::atan2(yb - ya, flat) * degrees, std::atan2(dx, dz) * degrees, 0);
+      children(r).push_back(std::move(seg));
+    }
+    children(n).push_back(std::move(r));
+  }
+  return n;
+}
+
+struct Placed {
+  double x, z;
+};
+
+bool clearOfBuildings(const std::vector<BuildingPlan>& town, double x, double z, double margin) {
+  for (const BuildingPlan& b : town)
+    if (std::hypot(x - b.centre.x, z - b.centre.z) < std::max(b.width, b.depth) + margin) return false;
+  return true;
+}
+
+Json treesNode(const Layout& layout, Rng& rng, std::vector<Placed>& placed) {
+  Json n = node("Trees");
+  Noise forest(rng.next());
+  const double spacing = 9;
+  for (double z = -Layout::half + 6; z < Layout::half - 6; z += spacing)
+    for (double x = -Layout::half + 6; x < Layout::half - 6; x += spacing) {
+      double px = x + rng.range(-3.5, 3.5), pz = z + rng.range(-3.5, 3.5);
+      double density = forest.fractal(px / 180, pz / 180, 3);
+      bool keep = rng.unit() < (density > 0.05 ? 0.6 : 0.02);
+      if (!keep || layout.inTown(px, pz, 25) || layout.inLake(px, pz, 12) || layout.distanceToRoad(px, pz) < 10 ||
+          layout.slopeAt(px, pz) > 32 || layout.groundAt(px, pz) < Layout::waterLevel + 0.5)
+        continue;
+      bool pine = forest.at(px / 60, pz / 60) > -0.1;
+      Json t = node(pine ? "Pine" : "Broadleaf");
+      t["template"] = pine ? "Templates/World/Pine" : "Templates/World/Broadleaf";
+      t["position"] = vec(px, layout.groundAt(px, pz) - 0.1, pz);
+      t["rotation"] = vec(0, std::round(rng.range(0, 360)), 0);
+      double s = rng.range(0.8, 1.35);
+      t["scale"] = vec(s, s, s);
+      children(n).push_back(std::move(t));
+      placed.push_back({px, pz});
+    }
+  return n;
+}
+
+Json rocksNode(const Layout& layout, Rng& rng, const std::vector<BuildingPlan>& town) {
+  Json n = node("Rocks");
+  for (int made = 0, tries = 0; made < 220 && tries < 5000; ++tries) {
+    double x = rng.range(-Layout::half + 10, Layout::half - 10), z = rng.range(-Layout::half + 10, Layout::half - 10);
+    if (layout.inLake(x, z, 2) || layout.distanceToRoad(x, z) < 8 || !clearOfBuildings(town, x, z, 8) ||
+        layout.inTown(x, z, -40))
+      continue;
+    Json r = node("Rock");
+    r["template"] = "Templates/World/Rock";
+    double s = rng.range(0.6, 2.6);
+    r["position"] = vec(x, layout.groundAt(x, z) + s * 0.12, z);
+    r["rotation"] = vec(0, std::round(rng.range(0, 360)), 0);
+    r["scale"] = vec(s * rng.range(1.1, 1.8), s * rng.range(0.6, 1.0), s * rng.range(1.0, 1.5));
+    children(n).push_back(std::move(r));
+    ++made;
+  }
+  return n;
+}
+
+// Map spawn points near the ends of the roads, on dry ground off the road, far from the town.
+Json spawnPointsNode(const Layout& layout, std::vector<std::string>& paths) {
+  Json n = node("SpawnPoints");
+  int index = 0;
+  for (const auto& road : layout.roads()) {
+    P2 end = road[road.size() - 3], before = road[road.size() - 4];
+    double dx = end.x - before.x, dz = end.z - before.z, len = std::hypot(dx, dz);
+    for (double side : {-1.0, 1.0}) {
+      double x = end.x - dz / len * 9 * side, z = end.z + dx / len * 9 * side;
+      if (layout.inLake(x, z, 10)) continue;
+      Json p = node("Spawn" + std::to_string(++index));
+      p["position"] = vec(x, layout.groundAt(x, z) + 0.05, z);
+      children(n).push_back(std::move(p));
+      paths.push_back("./SpawnPoints/Spawn" + std::to_string(index));
+    }
+  }
+  return n;
+}
+
+Json ambienceRegions(const Layout& layout, const std::vector<Placed>& trees) {
+  Json n = node("AmbienceRegions");
+  auto region = [&](const std::string& name, double x, double z, double radius, const std::string& sound, bool forest) {
+    Json r = node(name);
+    r["position"] = vec(x, layout.groundAt(x, z), z);
+    components(r).push_back({{"type", "regionScript"},
+                             {"radius", radius},
+                             {"daySound", "World/Sounds/" + sound + "Day"},
+                             {"nightSound", "World/Sounds/" + sound + "Night"},
+                             {"forest", forest}});
+    children(n).push_back(std::move(r));
+  };
+  // a forest region over every 256 m square thick with trees, centred on its trees
+  int index = 0;
+  for (double cz = -Layout::half; cz < Layout::half; cz += 256)
+    for (double cx = -Layout::half; cx < Layout::half; cx += 256) {
+      double sx = 0, sz = 0;
+      int count = 0;
+      for (const Placed& t : trees)
+        if (t.x >= cx && t.x < cx + 256 && t.z >= cz && t.z < cz + 256) {
+          sx += t.x;
+          sz += t.z;
+          ++count;
+        }
+      if (count >= 120) region("Forest" + std::to_string(++index), sx / count, sz / count, 150, "Forest", true);
+    }
+  region("Lake", Layout::lake.x, Layout::lake.z, Layout::lakeRadius * 1.3, "Lake", false);
+  region("Town", Layout::town.x, Layout::town.z, Layout::townRadius + 20, "Town", false);
+  return n;
+}
+
+
+Json effect(const std::string& name, std::array<double, 4> start, std::array<double, 4> end, double size, double speed,
+            double rate, double lifetime, double cone) {
+  Json n = node(name);
+  n["active"] = false;
+  components(n).push_back({{"type", "ParticleSystem"},
+                           {"playOnAwake", false},
+                           {"looping", false},
+                           {"duration", 6},
+                           {"emissionRate", rate},
+                           {"startLifetime", lifetime},
+                           {"startSpeed", speed},
+                           {"startSize", size},
+                           {"coneAngle", cone},
+                           {"maxParticles", 200},
+                           {"startColor", Json::array({start[0], start[1], start[2], start[3]})},
+                           {"endColor", Json::array({end[0], end[1], end[2], end[3]})}});
+  return n;
+}
+
+
+// Loot that lies in the town from the start: each kind of thing where a player would look for it.
+Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town) {
+  auto inside = [&](const std::string& building, double lx, double lz) {
+    for (const BuildingPlan& b : town)
+      if (b.name == building) return toWorld(b, lx, lz);
+    return P2{};
+  };
+  struct Spot {
+    const char* building;
+    std::vector<const char*> items;
+  };
+  const std::vector<Spot> spots{
+      {"PoliceStation", {"Rifle", "Pistol", "RifleMagazine", "PistolMagazine", "RedDotSight", "Silencer", "WeaponLight", "Vest"}},
+      {"Shop", {"WaterBottle", "CannedBeans", "Soda", "Flashlight", "SmallBackpack"}},
+      {"Clinic", {"Bandage", "Medkit"}},
+      {"Warehouse", {"WoodPlanks", "Nails", "Foundation", "Wall", "StorageBox", "FireAxe", "Blowtorch"}},
+      {"House1", {"Cap", "Shirt", "Trousers", "Bed", "BaseballBat", "LargeBackpack"}}};
+  Json n = node("ItemGenerators");
+  for (const Spot& spot : spots) {
+    int i = 0;
+    for (const char* item : spot.items) {
+      double lx = -2.5 + (i % 4) * 1.6, lz = -1.8 + (i / 4) * 1.2;
+      ++i;
+      P2 p = inside(spot.building, lx, lz);
+      Json g = node(item);
+      g["position"] = vec(p.x, layout.groundAt(p.x, p.z) + 1, p.z);
+      components(g).push_back({{"type", "IteractGenerator"}, {"item", std::string("Items/") + item}});
+      children(n).push_back(std::move(g));
+    }
+  }
+  return n;
+}
+
+Json zombieZones(const Layout& layout) {
+  Json n = node("ZombieSpawnZones");
+  auto zone = [&](const std::string& name, double x, double z, double w, double d, const std::string& kind) {
+    Json zn = node(name);
+    zn["tag"] = "zombiezone";
+    zn["position"] = vec(x, layout.groundAt(x, z) + 0.5, z);
+    zn["scale"] = vec(w, 1, d);
+    components(zn).push_back({{"type", "ZombieSpawnZoneScritp"},
+                              {"zombieZone", "World/ZombieZones/" + kind},
+                              {"lootChance", 30},
+                              {"zombieDensity", 0.5},
+                              {"zombieSpawnChance", kind == "Town" ? 30 : 15},
+                              {"zombieTemplate", "Templates/Zombies/Zombie"}});
+    children(n).push_back(std::move(zn));
+  };
+  const P2 c = Layout::town;
+  zone("MainStreetWest", c.x - 55, c.z, 50, 8, "Town");
+  zone("MainStreetEast", c.x + 50, c.z, 50, 8, "Town");
+  zone("CrossStreetNorth", c.x, c.z + 60, 8, 50, "Town");
+  zone("CrossStreetSouth", c.x, c.z - 55, 8, 40, "Town");
+  int index = 0;
+  for (const auto& road : layout.roads())
+    for (std::size_t i = 12; i + 4 < road.size(); i += 8) {
+      P2 p = road[i];
+      zone("Roadside" + std::to_string(++index), p.x, p.z, 16, 16, "Road");
+    }
+  return n;
+}
+
+Json image(const std::string& name, Json rectTransform, std::array<double, 4> colour) {
+  Json n = node(name);
+  components(n).push_back(std::move(rectTransform));
+  components(n).push_back({{"type", "Image"}, {"color", Json::array({colour[0], colour[1], colour[2], colour[3]})}});
+  return n;
+}
+
+// The map on M, closed until the player opens it.
+Json mapScreen() {
+  Json n = node("MapScreen");
+  components(n).push_back({{"type", "Canvas"}, {"sortOrder", 5}, {"scaleMode", "ScaleWithScreenSize"}, {"enabled", false}});
+  components(n).push_back({{"type", "MapScreen"},
+                           {"canvas", "./MapScreen"},
+                           {"mapImage", "./MapScreen/Map"},
+                           {"playerMarker", "./MapScreen/PlayerMarker"},
+                           {"facingMarker", "./MapScreen/Facing"},
+                           {"terrain", "./Terrain"},
+                           {"water", "./Lake"},
+                           {"roads", "./Roads"},
+                           {"buildings", "./Buildings"}});
+  Json backdrop = image("Backdrop", rect({0.5, 0.5}, {0, 0}, {4000, 4000}), {0.03, 0.04, 0.05, 0.85});
+  Json frame = image("Frame", rect({0.5, 0.5}, {0, -10}, {612, 612}), {0.85, 0.8, 0.65, 1});
+  Json map = image("Map", rect({0.5, 0.5}, {0, -10}, {600, 600}), {1, 1, 1, 1});
+  Json title = node("Title");
+  components(title).push_back(rect({0.5, 0.5}, {0, 318}, {600, 30}));
+  components(title).push_back({{"type", "Text"}, {"text", "Map  (M to close)"}, {"fontSize", 22}, {"alignment", "MiddleCenter"}});
+  Json marker = image("PlayerMarker", rect({0.5, 0.5}, {0, 0}, {12, 12}), {0.95, 0.15, 0.1, 1});
+  Json facingRect = rect({0.5, 0.5}, {0, 0}, {4, 20});
+  facingRect["pivot"] = Json::array({0.5, 0});
+  Json facing = image("Facing", std::move(facingRect), {1, 0.95, 0.3, 1});
+  children(n) = Json::array({backdrop, frame, map, title, facing, marker});
+  return n;
+}
+
+Json loadingScreen() {
+  Json n = node("LoadingScreen");
+  components(n).push_back({{"type", "Canvas"}, {"sortOrder", 10}, {"scaleMode", "ScaleWithScreenSize"}});
+  components(n).push_back({{"type", "LoadingScreen"}, {"progressBar", "./LoadingScreen/Bar"}, {"progressText", "./LoadingScreen/Label"}});
+  Json backdrop = node("Backdrop");
+  components(backdrop).push_back({{"type", "RectTransform"},
+                                   {"anchorMin", Json::array({0, 0})},
+                                   {"anchorMax", Json::array({1, 1})},
+                                   {"anchoredPosition", Json::array({0, 0})},
+                                   {"sizeDelta", Json::array({0, 0})}});
+  components(backdrop).push_back({{"type", "Image"}, {"color", Json::array({0.05, 0.06, 0.08, 1})}});
+  Json label = node("Label");
+  components(label).push_back(rect({0.5, 0.5}, {0, 30}, {400, 30}));
+  components(label).push_back({{"type", "Text"}, {"text", "Loading 0%"}, {"fontSize", 24}, {"alignment", "MiddleCenter"}});
+  Json bar = node("Bar");
+  components(bar).push_back(rect({0.5, 0.5}, {0, -10}, {400, 16}));
+  components(bar).push_back({{"type", "StatBar"}, {"maxValue", 1}, {"value", 0}});
+  children(n) = Json::array({backdrop, label, bar});
+  return n;
+}
+
+}  // namespace
+
+std::map<std::string, Json> generateWorld(const Options& options) {
+  std::map<std::string, Json> files;
+  Layout layout(options.seed);
+  Rng rng(options.seed * 0x51ED27ull + 5);
+  addMaterials(files);
+  addSounds(files);
+  addTemplates(files);
+  addZoneTables(files);
+
+  std::vector<BuildingPlan> town = planTown();
+  std::vector<std::string> spawnPaths;
+  Json spawns = spawnPointsNode(layout, spawnPaths);
+  std::vector<Placed> trees;
+  Json treeNode = treesNode(layout, rng, trees);
+
+  Json world = node("World");
+  components(world).push_back({{"type", "SaveLoadManager"}, {"effectMng", "./Managers"}, {"loadingScreen", "./LoadingScreen"}});
+  components(world).push_back({{"type", "SpawnHandler"},
+                               {"mapSpawnPoints", spawnPaths},
+                               {"playerTemplate", "Templates/Player/Player"},
+                               {"loadingScreen", "./LoadingScreen"}});
+  Json managers = node("Managers");
+  components(managers).push_back(
+      {{"type", "effectManager"}, {"ppVolume", "./PostProcessing"}, {"terrain", "./Terrain"}, {"gfxTierPrefName", "gfxTier"}});
+  components(managers).push_back({{"type", "EnvoirnmentController"},
+                                  {"sun", "./Sun"},
+                                  {"sunLight", "./Sun"},
+                                  {"timeSpeed", 1},
+                                  {"lerpCoefficient", 0.5},
+                                  {"nightAmbientColor", Json::array({0.09, 0.1, 0.16, 1})},
+                                  {"dayAmbientColor", Json::array({0.45, 0.47, 0.52, 1})},
+                                  {"daySkyColor", Json::array({0.42, 0.6, 0.92, 1})},
+                                  {"nightSkyColor", Json::array({0.03, 0.04, 0.09, 1})},
+                                  {"dayLightIntensity", 1},
+                                  {"nightLightIntensity", 0},
+                                  {"startRotation", 90},
+                                  {"birdFlock", "./BirdFlock"},
+                                  {"birdInterval", 45},
+                                  {"birdDistance", vec(0, 18, 30)},
+                                  {"fireflies", "./Fireflies"},
+                                  {"fireflyInterval", 25},
+                                  {"ambientSoundPlayer", "./Managers/Ambience"},
+                                  {"defaultAmbientDay", "World/Sounds/DefaultDay"},
+                                  {"defaultAmbientNight", "World/Sounds/DefaultNight"},
+                                  {"regionsParent", "./AmbienceRegions"},
+                                  {"regionCheckInterval", 1},
+                                  {"_spawnHandler", "."},
+                                  {"waterTransform", "./Lake"}});
+  components(managers).push_back(component("BuildControlScript"));
+  components(managers).push_back({{"type", "RegionManager"},
+                                    {"roads", Json::array({"./Roads"})},
+                                    {"trees", Json::array({"./Trees", "./Rocks"})},
+                                    {"buildings", Json::array({"./Buildings", "./Fences"})},
+                                    {"lootzones", Json::array()},
+                                    {"zombieSpawns", Json::array({"./ZombieSpawnZones"})},
+                                    {"vehicleSpawns", Json::array()},
+                                    {"playerRadius", 96},
+                                    {"regionCheckInterval", 1},
+                                    {"gridSize", Json::array({16, 16})},
+                                    {"gridMin", Json::array({-Layout::half, -Layout::half})},
+                                    {"gridMax", Json::array({Layout::half, Layout::half})},
+                                    {"yPos", layout.townHeight()}});
+  Json ambience = node("Ambience");
+  components(ambience).push_back({{"type", "AudioSource"}, {"loop", true}, {"volume", 0.6}});
+  children(managers).push_back(std::move(ambience));
+
+  Json sun = node("Sun");
+  sun["rotation"] = vec(50, -130, 0);
+  Json light = component("Light");
+  light["lightType"] = "Directional";
+  light["color"] = Json::array({1, 0.96, 0.88, 1});
+  light["intensity"] = 1;
+  components(sun).push_back(std::move(light));
+
+  Json lake = node("Lake");
+  lake["layer"] = "Water";
+  lake["position"] = vec(Layout::lake.x, Layout::waterLevel, Layout::lake.z);
+  lake["scale"] = vec(Layout::lakeRadius * 1.25 * 2.3 / 10, 1, Layout::lakeRadius * 2.3 / 10);
+  components(lake).push_back({{"type", "MeshFilter"}, {"primitive", "Plane"}});
+  components(lake).push_back({{"type", "MeshRenderer"}, {"materials", Json::array({"World/Materials/Water"})}});
+  components(lake).push_back({{"type", "WaterSurface"}, {"underwaterColor", Json::array({0.08, 0.27, 0.32, 1})}, {"visibility", 16}});
+
+  Json post = node("PostProcessing");
+  components(post).push_back(component("PostProcessVolume"));
+
+  Json buildings = node("Buildings"), fences = node("Fences");
+  for (const BuildingPlan& b : town) {
+    children(buildings).push_back(buildingNode(b, layout.groundAt(b.centre.x, b.centre.z)));
+    if (b.kind == "House") children(fences).push_back(fenceNode(b, layout));
+  }
+
+  Json& parts = children(world);
+  parts.push_back(std::move(managers));
+  parts.push_back(std::move(sun));
+  parts.push_back(terrainNode(layout, town));
+  parts.push_back(std::move(lake));
+  parts.push_back(std::move(post));
+  parts.push_back(roadsNode(layout));
+  parts.push_back(std::move(buildings));
+  parts.push_back(std::move(fences));
+  parts.push_back(std::move(treeNode));
+  parts.push_back(rocksNode(layout, rng, town));
+  parts.push_back(std::move(spawns));
+  parts.push_back(ambienceRegions(layout, trees));
+  parts.push_back(effect("BirdFlock", {0.1, 0.1, 0.12, 1}, {0.1, 0.1, 0.12, 0}, 0.5, 6, 12, 5, 40));
+  parts.push_back(effect("Fireflies", {0.85, 1, 0.35, 1}, {0.6, 0.9, 0.2, 0}, 0.12, 0.4, 10, 4, 80));
+  parts.push_back(itemGenerators(layout, town));
+  parts.push_back(zombieZones(layout));
+  parts.push_back(mapScreen());
+  parts.push_back(loadingScreen());
+  applyOverlay(world, options.sceneOverlay);
+  files["Scenes/Game"] = {{"objects", Json::array({world})}};
+  return files;
+}
+
+}  // namespace worldgen
