@@ -36,6 +36,20 @@ class Picture {
       }
     return {r / n, g / n, b / n};
   }
+  // The exact pixel at (x, y), from the top-left corner.
+  Pixel exact(int x, int y) const {
+    const unsigned char* p = data_ + (y * w_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  // Whether any pixel of the box [x0, x1) x [y0, y1) passes `test`, for things whose place on the
+  // screen moves a little (a held tool, a thin line, a flash).
+  template <typename Test>
+  bool any(int x0, int y0, int x1, int y1, Test test) const {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (test(exact(x, y))) return true;
+    return false;
+  }
 
  private:
   unsigned char* data_ = nullptr;

@@ -22,12 +22,18 @@ inline Outcome run(const std::string& command) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-inline bool haveXvfbRun() { return run("command -v xvfb-run").exitCode == 0; }
+inline bool haveXvfbRun() { return run("command -v Xvfb").exitCode == 0; }
 
-// The game in a window on a virtual display; sanitizer builds ignore the leaks Mesa and D-Bus keep
-// until exit, which are not ours to report.
+// The game in a window on a virtual display of its own. Xvfb picks a free display and names it
+// (-displayfd), so displays started side by side never collide as xvfb-run's guessed numbers can.
+// Sanitizer builds ignore the leaks Mesa and D-Bus keep until exit, which are not ours to report.
+// `command` is one simple command (no pipes or redirections).
 inline std::string underXvfb(const std::string& command) {
-  return "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + command;
+  return "ASAN_OPTIONS=detect_leaks=0 sh -c '"
+         "f=$(mktemp); Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>\"$f\" >/dev/null 2>&1 & x=$!; "
+         "i=0; while [ ! -s \"$f\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; "
+         "DISPLAY=:$(cat \"$f\") \"$@\"; s=$?; kill $x; wait $x 2>/dev/null; rm -f \"$f\"; exit $s' sh " +
+         command;
 }
 
 }  // namespace testing_support

@@ -96,6 +96,7 @@ engine::Routine SpawnHandler::spawnRoutine(Vec3 position, Vec3 rotation) {
     for (const auto& slot : {HandsManager::instance->Slot1, HandsManager::instance->Slot2})
       if (slot && !slot->item) slot->ClearSlot();
   playerIsSpawned = true;
+  engine::Log::info("The player is in the world");
 }
 
 void SpawnHandler::SpawnPlayerRandomly() { respawnPlayerRandomly(); }

@@ -20,7 +20,7 @@ fs::path scratch(const char* name) {
 }
 
 TEST(Window, SandboxScreenshotShowsTheLitSceneAndThePanel) {
-  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   fs::path shot = scratch("shot.png");
   fs::remove(shot);
   Outcome r = run(underXvfb(std::string(ASHGROVE_EXE) + " --scene sandbox --frames 30 --screenshot " + shot.string() +

@@ -34,16 +34,9 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 constexpr const char* shotsVariable = "ASHGROVE_RANGE_SHOTS";
 
-template <typename Test>
-bool anyPixel(const Picture& pic, int x0, int y0, int x1, int y1, Test test) {
-  for (int y = y0; y < y1; y += 3)
-    for (int x = x0; x < x1; x += 3)
-      if (test(pic.at(x, y))) return true;
-  return false;
-}
 // The brightest muzzle-flash colour in a region: strong red and green, little blue.
 bool hasFlash(const Picture& pic, int x0, int y0, int x1, int y1) {
-  return anyPixel(pic, x0, y0, x1, y1, [](Pixel p) { return p.r > 200 && p.g > 140 && p.b < 150; });
+  return pic.any(x0, y0, x1, y1, [](Pixel p) { return p.r > 200 && p.g > 140 && p.b < 150; });
 }
 // Spots much darker than the wall around them.
 int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
@@ -55,7 +48,7 @@ int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
 }
 
 TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
-  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   TempDir dir;
   Outcome drawn = run(underXvfb("env " + std::string(shotsVariable) + "=" + dir.path + " " +
                                 fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=RangeWindow.*"));
@@ -79,8 +72,8 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   Picture axe(fs::path(dir.path) / "Fire Axe.png"), torch(fs::path(dir.path) / "Blowtorch.png");
   ASSERT_TRUE(axe.loaded() && torch.loaded()) << drawn.output;
   // The held tool sits in the lower right of the view.
-  EXPECT_TRUE(anyPixel(axe, 700, 250, 1100, 500, [](Pixel p) { return p.r > p.g + 40; })) << "the axe's red head in the hand";
-  EXPECT_TRUE(anyPixel(torch, 700, 450, 1100, 700, [](Pixel p) { return p.b > p.r + 60; }))
+  EXPECT_TRUE(axe.any(700, 250, 1100, 500, [](Pixel p) { return p.r > p.g + 40; })) << "the axe's red head in the hand";
+  EXPECT_TRUE(torch.any(700, 450, 1100, 700, [](Pixel p) { return p.b > p.r + 60; }))
       << "the blowtorch's blue flame at work";
   (void)ground;
 }

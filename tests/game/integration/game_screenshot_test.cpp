@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 class GameScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+    if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   }
   Outcome shoot(int frames, const fs::path& shot) {
-    return run(underXvfb(std::string(ASHGROVE_EXE) + " --world Meadow --frame-time 0.0166667 --frames " +
+    return run(underXvfb(std::string(ASHGROVE_EXE) + " --world Meadow --seed 1 --frame-time 0.0166667 --frames " +
                          std::to_string(frames) + " --screenshot " + shot.string() + " --data-dir " + dir.path));
   }
   TempDir dir;

@@ -66,7 +66,7 @@ TEST_F(GameProcess, FlagsThatWouldMisplaceFilesOrAWorldAreRefusedWithWhatToDo) {
 }
 
 // Starts the game with `flags` (through `wrap`, which may put it on a virtual display), lets it play for
-// `seconds` once it has started, sends it `signal` and returns its exit status (-1: ended by the signal).
+// `seconds` once its player is in the world, sends it `signal` and returns its exit status (-1: ended by the signal).
 int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int signal, double seconds,
                        const std::function<std::string(const std::string&)>& wrap) {
   const fs::path log = fs::path(dataDir) / "logs" / "ashgrove.log", pidFile = fs::path(dataDir) / "pid";
@@ -79,7 +79,7 @@ int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int
     _exit(127);
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (textOf(log).find("started") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+  while (textOf(log).find("The player is in the world") == std::string::npos && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   std::string pid = textOf(pidFile);
@@ -100,9 +100,7 @@ TEST_F(GameProcess, TermAndHangUpSaveTheWorldAndQuitAsAPlayerWould) {
     SCOPED_TRACE(strsignal(signal));
     fs::remove_all(data.path);
     fs::create_directories(data.path);
-    // Long frames put the 2-second warm-up and the spawn into a few dozen frames, which a second of real
-    // time covers even on a loaded machine.
-    EXPECT_EQ(signalWhilePlaying(data.path, "--headless --frame-time 0.1 --world Signalled", signal, 1.0, asIs), 0);
+    EXPECT_EQ(signalWhilePlaying(data.path, "--headless --frame-time 0.1 --world Signalled", signal, 0.2, asIs), 0);
     auto world = saved("Signalled");
     ASSERT_TRUE(world);
     EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
@@ -110,9 +108,8 @@ TEST_F(GameProcess, TermAndHangUpSaveTheWorldAndQuitAsAPlayerWould) {
 }
 
 TEST_F(GameProcess, TermSavesTheWorldOfAWindowToo) {
-  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
-  // A window plays in real time: the player stands in the world after the 2-second warm-up.
-  EXPECT_EQ(signalWhilePlaying(data.path, "--world Windowed", SIGTERM, 3.5, underXvfb), 0);
+  if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
+  EXPECT_EQ(signalWhilePlaying(data.path, "--world Windowed", SIGTERM, 0.5, underXvfb), 0);
   auto world = saved("Windowed");
   ASSERT_TRUE(world);
   EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";

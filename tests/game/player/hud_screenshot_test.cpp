@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class PlayerScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+    if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
     fs::create_directories(shots);
   }
   // Plays the world for some frames with an input script and returns the last picture's file.
@@ -32,13 +32,14 @@ class PlayerScreens : public ::testing::Test {
                  float frameTime = 0.05f) {
     fs::path shot = shots / (name + ".png"), input = fs::path(dir.path) / (name + ".txt");
     std::ofstream(input) << script;
-    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world Meadow --frame-time " + std::to_string(frameTime) + " --frames " +
+    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world Meadow --seed 1 --frame-time " + std::to_string(frameTime) + " --frames " +
                               std::to_string(frames) + " --screenshot " + shot.string() + " --data-dir " + dir.path +
                               " --input-script " + input.string() + " " + flags));
     EXPECT_EQ(o.exitCode, 0) << o.output;
     return shot;
   }
-  static bool grassy(Pixel p) { return p.g > p.r + 10 && p.g > p.b; }
+  static bool white(Pixel p) { return p.r > 215 && p.g > 215 && p.b > 215; }
+  static bool fireRed(Pixel p) { return p.r > p.g + 40; }
   static int brightness(Pixel p) { return p.r + p.g + p.b; }
   static bool skin(Pixel p) { return p.r > p.g + 10 && p.g > p.b && p.r > p.b + 20; }
 
@@ -58,9 +59,8 @@ TEST_F(PlayerScreens, DesktopHudShowsFiveBarsReticleAndHotbarWithoutTouchButtons
   EXPECT_GT(stamina.r + stamina.g + stamina.b, 600) << "stamina " << stamina;
   Pixel slot = pic.at(605, 665);
   EXPECT_LT(slot.r + slot.g + slot.b, 150) << "an empty hotbar cell is dark, not a white square " << slot;
-  Pixel reticle = pic.at(632, 360), beside = pic.at(660, 345);
-  EXPECT_GT(reticle.r + reticle.g + reticle.b, beside.r + beside.g + beside.b + 60) << "reticle " << reticle;
-  EXPECT_TRUE(grassy(pic.at(1170, 570))) << "no fire button in the desktop scheme " << pic.at(1170, 570);
+  EXPECT_TRUE(pic.any(626, 346, 654, 374, white)) << "the reticle's white lines in the middle";
+  EXPECT_FALSE(pic.any(1110, 520, 1150, 560, fireRed)) << "no fire button in the desktop scheme";
   Pixel fist = pic.at(940, 630);
   EXPECT_TRUE(skin(fist)) << "the right fist at rest, lower right " << fist;
 }
@@ -68,8 +68,8 @@ TEST_F(PlayerScreens, DesktopHudShowsFiveBarsReticleAndHotbarWithoutTouchButtons
 TEST_F(PlayerScreens, AClickPunchesAndTheFistComesForward) {
   Picture pic(shoot("punch", 63, "60 button 0 down\n61 button 0 up\n"));
   ASSERT_TRUE(pic.loaded());
-  Pixel fist = pic.at(475, 555);
-  EXPECT_TRUE(skin(fist)) << "a fist thrown towards the crosshair " << fist;
+  // Either hand may throw it; both rest far to the sides, below this box.
+  EXPECT_TRUE(pic.any(400, 440, 860, 590, skin)) << "a fist thrown towards the crosshair";
 }
 
 TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
@@ -77,7 +77,7 @@ TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
   ASSERT_TRUE(pic.loaded());
   Pixel fire = pic.at(1130, 540), jump = pic.at(1200, 410), beside = pic.at(1200, 490), base = pic.at(160, 560),
         away = pic.at(400, 560);
-  EXPECT_GT(fire.r, fire.g + 40) << "fire button " << fire;
+  EXPECT_TRUE(fireRed(fire)) << "fire button " << fire;
   EXPECT_GT(brightness(jump), brightness(beside) + 60) << "jump button " << jump << " beside " << beside;
   EXPECT_GT(brightness(base), brightness(away) + 60) << "joystick under the finger " << base << " away " << away;
   Pixel health = pic.at(190, 609);
@@ -85,11 +85,11 @@ TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
 }
 
 TEST_F(PlayerScreens, EscapeOpensThePausePanel) {
-  Picture pic(shoot("pause", 70, "60 press Escape\n61 release Escape\n"));
-  ASSERT_TRUE(pic.loaded());
-  Pixel resume = pic.at(490, 319), dimmed = pic.at(900, 600);
+  Picture pic(shoot("pause", 70, "60 press Escape\n61 release Escape\n")), playing(shoot("playing", 70));
+  ASSERT_TRUE(pic.loaded() && playing.loaded());
+  Pixel resume = pic.at(490, 319), dimmed = pic.at(900, 560), lit = playing.at(900, 560);
   EXPECT_GT(resume.b, resume.r + 40) << "resume button " << resume;
-  EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 90) << "the world dimmed behind it " << dimmed;
+  EXPECT_LT(brightness(dimmed) * 2, brightness(lit)) << "the world dimmed behind it " << dimmed << ", not " << lit;
 }
 
 TEST_F(PlayerScreens, StarvingShowsTheDeathScreenWithItsThreeChoices) {

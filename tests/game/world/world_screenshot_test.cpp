@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class WorldScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+    if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
     engine::Log::setEchoToStderr(false);
     engine::Application::setPersistentDataPath(dir.path);
     // the mesh a test run already baked for this map, when there is one
@@ -57,7 +57,7 @@ class WorldScreenshot : public ::testing::Test {
     ASSERT_TRUE(SerializationManager::save(world, record));
   }
   fs::path shoot(const std::string& world, const std::string& script = "") {
-    fs::path shot = fs::path(dir.path) / (world + ".png");
+    fs::path shot = shots / (world + ".png");
     std::string input;
     if (!script.empty()) {
       fs::path file = fs::path(dir.path) / (world + ".input");
@@ -72,6 +72,12 @@ class WorldScreenshot : public ::testing::Test {
   static int brightness(Pixel p) { return p.r + p.g + p.b; }
 
   TempDir dir;
+  // The pictures stay in the build folder for a person to look at.
+  fs::path shots = [] {
+    fs::path folder = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "world";
+    fs::create_directories(folder);
+    return folder;
+  }();
 };
 
 TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
@@ -91,22 +97,22 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
   {
     Picture pic(shoot("Dusk"));
     ASSERT_TRUE(pic.loaded());
-    Pixel sky = pic.at(640, 40), ground = pic.at(640, 600), trunk = pic.at(80, 400);
+    Pixel sky = pic.at(640, 40), ground = pic.at(640, 600);
     EXPECT_GT(sky.b, sky.r + 30) << "sky between the crowns " << sky;
     EXPECT_GT(ground.g, ground.r + 10) << "forest floor " << ground;
     EXPECT_LT(brightness(ground), 250) << "the low sun leaves the floor dim " << ground;
-    EXPECT_GT(trunk.r, trunk.b + 15) << "a brown trunk close by " << trunk;
+    EXPECT_TRUE(pic.any(0, 300, 640, 420, [](Pixel p) { return p.r > p.b + 15 && p.r > p.g; })) << "brown trunks close by";
   }
   // night in the town: dark, but the shape of the land shows; the flashlight lights the middle
   save("Night", {40, 23.05f, 8}, 0, 9, "Flashlight");
   {
     Picture pic(shoot("Night"));
     ASSERT_TRUE(pic.loaded());
-    Pixel sky = pic.at(640, 40), ground = pic.at(200, 480), torch = pic.at(604, 700);
+    Pixel sky = pic.at(640, 40), ground = pic.at(200, 480);
     EXPECT_LT(brightness(sky), 110) << "a night sky " << sky;
     EXPECT_LT(brightness(ground), 90) << "dark ground " << ground;
     EXPECT_GT(ground.g, ground.b) << "but the grass still shows " << ground;
-    EXPECT_GT(torch.r, torch.b + 60) << "the flashlight in the hotbar " << torch;
+    EXPECT_TRUE(pic.any(575, 630, 635, 690, [](Pixel p) { return p.r > p.b + 60; })) << "the flashlight in the hotbar";
   }
   // under the lake, looking up at its surface
   save("Lake", {-270, 2.5f, -250}, 0, 0);

@@ -18,7 +18,7 @@
 
 // The horde scene in a window on a virtual display: a dozen dressed zombies closing in, then the same
 // street with every zombie struck down, lying as ragdolls beside the loot they carried. The suite runs
-// itself again under xvfb-run; the inner run draws, takes the pictures and checks their pixels.
+// itself again on a virtual display; the inner run draws, takes the pictures and checks their pixels.
 
 namespace {
 
@@ -44,7 +44,7 @@ class HordePicture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (innerRun()) return;
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+    if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   }
   // Plays the scene in a window: `act` runs once after `before` frames, the picture is taken after `after` more.
   static void play(int before, int after, void (*act)(), const fs::path& shot) {

@@ -143,8 +143,8 @@ TEST_F(Zombie, ASwingMissesAPlayerWhoSteppedOutOfReach) {
   z.setTarget(&p.object());
   frames(2);
   ASSERT_TRUE(z.attackState->isAttacking);
-  p.object().setPosition({0, 0, 4});
-  seconds(1.6f);
+  p.object().setPosition({0, 0, 5});  // beyond the reach even of a zombie that gives chase during the swing
+  seconds(0.8f);  // past the blow; later the zombie may well catch up and swing again
   EXPECT_EQ(p.health, 100);
 }
 

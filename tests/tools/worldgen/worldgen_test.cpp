@@ -60,7 +60,7 @@ TEST(Worldgen, BadArgumentsGetTheUsage) {
 // Every table of the zones names items the catalogue has; every zone names a table that exists.
 TEST(Worldgen, ZoneTablesResolveAgainstTheCatalogue) {
   TempDir dir;
-  ASSERT_EQ(generate(dir.path, "--with-zones").exitCode, 0);
+  ASSERT_EQ(generate(dir.path).exitCode, 0);
   auto exists = [&](const std::string& path) {
     return fs::exists(fs::path(ASHGROVE_SOURCE_DIR) / "data" / (path + ".json")) ||
            fs::exists(fs::path(dir.path) / (path + ".json"));
