@@ -1,0 +1,63 @@
+#include "game/frontend/ads_screen.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/ads/ads.h"
+#include "engine/assets/catalogue.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "game/frontend/banner_ad.h"
+
+engine::Ref<AdsScreen> AdsScreen::instance;
+
+void AdsScreen::ensure() {
+  if (instance) return;
+  engine::Runtime& rt = engine::Runtime::current();
+  try {
+    engine::Object* made = rt.instantiate(engine::AssetCatalogue::get().templateAt(templatePath));
+    rt.keepAcrossLoads(made);
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("The advert screen cannot be made: ") + e.what());
+  }
+}
+
+void AdsScreen::awake() {
+  instance = this;
+  if (closeButton)
+    closeButton->onClick.add(lifetime(), [this] { runtime().service<engine::Advertising>().closeRewardedVideo(); });
+}
+
+void AdsScreen::update() {
+  const auto& ads = runtime().service<engine::Advertising>();
+  bool showing = ads.isShowingRewardedVideo();
+  if (videoPanel && videoPanel->activeSelf() != showing) videoPanel->setActive(showing);
+  if (showing && countdownText) {
+    int seconds = static_cast<int>(std::ceil(ads.rewardedVideoSecondsLeft()));
+    countdownText->text = std::to_string(seconds);
+  }
+  if (banner) {
+    bool shown = ads.isBannerShown();
+    if (banner->object().activeSelf() != shown) banner->object().setActive(shown);
+    if (shown) placeBanner(ads.bannerPosition());
+  }
+}
+
+void AdsScreen::placeBanner(int position) {
+  engine::ui::RectTransform& b = *banner;
+  switch (static_cast<BannerAd::BannerPosition>(position)) {
+    case BannerAd::BannerPosition::top:
+      b.setAnchors({0, 1}, {1, 1}), b.pivot = {0.5f, 1}, b.sizeDelta = {0, bannerHeight};
+      break;
+    case BannerAd::BannerPosition::left:
+      b.setAnchors({0, 0}, {0, 1}), b.pivot = {0, 0.5f}, b.sizeDelta = {bannerWidth, 0};
+      break;
+    case BannerAd::BannerPosition::right:
+      b.setAnchors({1, 0}, {1, 1}), b.pivot = {1, 0.5f}, b.sizeDelta = {bannerWidth, 0};
+      break;
+    default:
+      b.setAnchors({0, 0}, {1, 0}), b.pivot = {0.5f, 0}, b.sizeDelta = {0, bannerHeight};
+      break;
+  }
+  b.anchoredPosition = {0, 0};
+}
