@@ -36,7 +36,13 @@ void CharCustomization::updateOption(const std::shared_ptr<CustomizeOption>& opt
   if (auto* hair = dynamic_cast<HairObject*>(option.get())) {
     if (hairGo) runtime().destroy(hairGo.get());
     hairGo = nullptr;
-    if (hair->hairObject && hairParent) hairGo = runtime().instantiate(*hair->hairObject, hairParent.get());
+    if (hair->hairObject && hairParent) {
+      // The model sits on the head where it was authored relative to it.
+      engine::Object* made = runtime().instantiate(*hair->hairObject, hairParent.get());
+      made->setLocalPosition(hair->hairObject->localPosition());
+      made->setLocalRotation(hair->hairObject->localRotation());
+      hairGo = made;
+    }
     engine::Preferences::setString(hairName, option->title);
   } else if (auto* skin = dynamic_cast<SkinColorObject*>(option.get())) {
     if (skinColorMat) skinColorMat->setColor("_Color", skin->color);

@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -37,13 +38,15 @@ bool MenuNavigation::hasKeys() const {
 void MenuNavigation::select(engine::ui::Button* button) {
   if (selected_.get() == button) return;
   if (selected_) {
-    selected_->normalColor = selectedWas_;
+    if (auto* graphic = selected_->get<engine::ui::Graphic>()) graphic->color = selectedWas_;
     selected_->object().setLocalScale(Vec3::one());
   }
   selected_ = button;
   if (button) {
-    selectedWas_ = button->normalColor;
-    button->normalColor = selectedColor;
+    if (auto* graphic = button->get<engine::ui::Graphic>()) {
+      selectedWas_ = graphic->color;
+      graphic->color = selectedColor;
+    }
     button->object().setLocalScale({1.04f, 1.04f, 1});
   }
 }

@@ -10,6 +10,7 @@
 #include "game/frontend/customize_tab_script.h"
 #include "game/frontend/load_scene_script.h"
 #include "game/frontend/main_menu_button.h"
+#include "game/frontend/menu_backdrop.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/menu_navigation.h"
 #include "game/frontend/saves_menu_manager.h"
@@ -25,6 +26,7 @@ void registerFrontendTypes() {
   registry.add<backToScreenBtn>("backToScreenBtn");
   registry.add<mainMenuButton>("mainMenuButton");
   registry.add<MenuNavigation>("MenuNavigation");
+  registry.add<MenuBackdrop>("MenuBackdrop");
   registry.add<settingsMenuScript>("settingsMenuScript");
   registry.add<CustomizeOption>("CustomizeOption");
   registry.add<HairObject>("HairObject");
