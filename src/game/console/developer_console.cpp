@@ -86,17 +86,23 @@ void DeveloperConsole::update() {
 }
 
 void DeveloperConsole::HandleLog(const std::string& logString, const std::string&, engine::LogKind kind) {
-  lines_.push_back("[" + engine::Clock::hoursMinutesSeconds() + "]><color=" + colorOf(kind) + ">" + logString +
-                   "</color>\n");
-  while (lines_.size() > lineLimit) lines_.pop_front();
-  showText();
+  if (!consoleText) return;
+  std::string& text = consoleText->text;
+  lines_.push_back(text.size());
+  text += "[" + engine::Clock::hoursMinutesSeconds() + "]><color=" + colorOf(kind) + ">" + logString + "</color>\n";
+  if (lines_.size() > lineLimit) {
+    std::size_t cut = lines_[1];
+    text.erase(0, cut);
+    lines_.pop_front();
+    for (std::size_t& start : lines_) start -= cut;
+  }
+  // Laying out a thousand lines for every message would stall a burst of them: once a frame is enough.
+  resizePending_ = true;
 }
 
-void DeveloperConsole::showText() {
-  if (!consoleText) return;
-  std::string text;
-  for (const std::string& line : lines_) text += line;
-  consoleText->text = std::move(text);
+void DeveloperConsole::lateUpdate() {
+  if (!resizePending_) return;
+  resizePending_ = false;
   resize();
 }
 
@@ -121,7 +127,8 @@ void DeveloperConsole::ProcessInput(const std::string& input) {
 
 void DeveloperConsole::ClearConsole() {
   lines_.clear();
-  showText();
+  if (consoleText) consoleText->text.clear();
+  resize();
 }
 
 void DeveloperConsole::Minimize() {

@@ -42,6 +42,7 @@ class DeveloperConsole : public engine::Behaviour {
 
   void awake() override;
   void update() override;
+  void lateUpdate() override;
   void onDestroy() override;
 
   void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogKind kind);
@@ -55,11 +56,11 @@ class DeveloperConsole : public engine::Behaviour {
   std::size_t lineCount() const { return lines_.size(); }
 
  private:
-  void showText();
   void resize();
   void bindButtons();
 
-  std::deque<std::string> lines_;
+  std::deque<std::size_t> lines_;  // where each line starts in the text
+  bool resizePending_ = false;
   engine::Log::Stream::Id logSubscription_ = 0;
   bool listening_ = false;
 };

@@ -128,11 +128,18 @@ void SavesMenuManager::loadSavesUI() {
 void SavesMenuManager::showWorldTab() {
   setShown(newWorldTab, true);
   setObjectShown(noNameError, false);
-  if (worldName) worldName->activate();
+  startRoutine(focusNameField());
+}
+
+engine::Routine SavesMenuManager::focusNameField() {
+  // Next frame: the Return that opened the panel must not reach the field as a submit.
+  co_await engine::nextFrame();
+  if (worldName && newWorldTab && newWorldTab->activeInHierarchy()) worldName->activate();
 }
 
 void SavesMenuManager::hideWorldTab() {
   if (worldName) worldName->deactivate();
+  if (internetError) internetError->setEnabled(false);
   setShown(newWorldTab, false);
 }
 

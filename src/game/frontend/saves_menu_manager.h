@@ -100,6 +100,7 @@ class SavesMenuManager : public engine::Behaviour {
 
  private:
   void showError(const std::string& text);
+  engine::Routine focusNameField();
   void rewardVideoFinished();
   std::string pendingDelete_;
   bool entering_ = false;
