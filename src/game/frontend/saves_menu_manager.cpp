@@ -166,7 +166,7 @@ void SavesMenuManager::createNPlay() {
     if (!SerializationManager::save(name, *record)) return showError(noNameMessage);
   } catch (const std::exception& error) {
     engine::Log::error("The new world \"" + name + "\" cannot be saved: " + error.what());
-    return showError("This world cannot be saved: " + std::string(error.what()));
+    return showError("This world cannot be saved. Try a shorter name, or make room on the disk.");
   }
   SaveData::setCurrent(record);
   if (hasBonusKit) giveBonusKit();

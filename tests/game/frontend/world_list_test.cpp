@@ -54,6 +54,7 @@ class WorldList : public FrontEnd {
     click(button);
     ASSERT_TRUE(ads().isShowingRewardedVideo());
     ASSERT_TRUE(framesUntil([&] { return !ads().isShowingRewardedVideo(); }));
+    frames(1);  // the advert screen goes in the next frame
   }
 };
 
@@ -106,6 +107,18 @@ TEST_F(WorldList, UnusualButUsableNamesMakeTheirOwnWorlds) {
     ASSERT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
   }
   EXPECT_EQ(readBytes(savePath("abc")).empty(), false);
+}
+
+TEST_F(WorldList, ANameTooLongForAFileIsRefusedWithAMessageAndNotEntered) {
+  open("Play");
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += "世";  // 600 bytes: more than a file name can hold
+  create(name);
+  EXPECT_NE(error(), "");
+  EXPECT_EQ(saveFileCount(), 0u);
+  frames(30);
+  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
+  EXPECT_TRUE(shown("Play/Canvas/NewWorld"));
 }
 
 TEST_F(WorldList, CreatingEntersTheGameBehindALoadingPercentThatStopsAt80) {
