@@ -44,7 +44,10 @@ void DeveloperConsole::awake() {
     engine::Log::warning("Dev Console couldn't be initialized");
   }
   if (commandsInput) {
-    commandsInput->onSubmit.add(lifetime(), [this](const std::string& line) { ProcessInput(line); });
+    commandsInput->onSubmit.add(lifetime(), [this](const std::string& line) {
+      ProcessInput(line);
+      refocus_ = true;  // the field lets go of the keyboard after a submit; the next command follows
+    });
     // The backquote opens and closes the console; it never stays in the command line.
     commandsInput->onValueChanged.add(lifetime(), [this](const std::string& text) {
       if (text.find('`') == std::string::npos) return;
@@ -101,6 +104,8 @@ void DeveloperConsole::HandleLog(const std::string& logString, const std::string
 }
 
 void DeveloperConsole::lateUpdate() {
+  if (refocus_ && isOpen() && commandsInput) commandsInput->activate();
+  refocus_ = false;
   if (!resizePending_) return;
   resizePending_ = false;
   resize();

@@ -61,6 +61,7 @@ class DeveloperConsole : public engine::Behaviour {
 
   std::deque<std::size_t> lines_;  // where each line starts in the text
   bool resizePending_ = false;
+  bool refocus_ = false;
   engine::Log::Stream::Id logSubscription_ = 0;
   bool listening_ = false;
 };

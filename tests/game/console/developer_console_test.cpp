@@ -101,6 +101,10 @@ TEST_F(Console, BackquoteOpensItAndTheCommandLineRunsWhatIsTyped) {
   press(engine::Key::Return);
   EXPECT_TRUE(log.contains("[Command] version"));
   EXPECT_EQ(console().commandsInput->text(), "");
+  engine::Input::current().textTyped("check-sdk");  // straight on with the next command
+  frames(1);
+  press(engine::Key::Return);
+  EXPECT_TRUE(log.contains("Banner initialized: "));
   press(engine::Key::BackQuote);
   EXPECT_FALSE(console().isOpen());
 }
