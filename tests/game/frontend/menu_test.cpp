@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_system.h"
@@ -107,6 +108,35 @@ TEST_F(MainMenu, AVolumeNeverStoredPlaysAtFullLevel) {
   runtime->service<engine::AudioSystem>().masterMixer().getFloat("Volume", db);
   EXPECT_EQ(db, 0);
   EXPECT_EQ(runtime->service<engine::RenderSystem>().settings.qualityLevel, 0);
+}
+
+// The menus are laid out for 720 lines and scale with the screen height: on a phone's 1920x1080, or a wider
+// 2340x1080, every button stays on the screen and grows with it.
+TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
+  struct Size {
+    int w, h;
+  };
+  for (std::string scene : {"MainMenu", "Play", "Options"}) {
+    open(scene);
+    std::map<const engine::ui::Button*, float> heightAt720;
+    for (Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2340, 1080}}) {
+      engine::Input::current().setScreenSize(size.w, size.h);
+      runtime->service<engine::ui::UiSystem>().layout();
+      float scale = static_cast<float>(size.h) / 720;
+      for (engine::ui::Button* b : runtime->findAll<engine::ui::Button>()) {
+        if (b->object().root()->name() == "DeveloperConsole") continue;
+        engine::ui::Rect r = engine::ui::bounds(b->get<engine::ui::RectTransform>()->screenCorners());
+        EXPECT_GE(r.x, -0.5f) << scene << " " << b->object().name() << " at " << size.w;
+        EXPECT_LE(r.x + r.width, static_cast<float>(size.w) + 0.5f) << scene << " " << b->object().name();
+        EXPECT_GE(r.y, -0.5f) << scene << " " << b->object().name();
+        EXPECT_LE(r.y + r.height, static_cast<float>(size.h) + 0.5f) << scene << " " << b->object().name();
+        if (size.h == 720) heightAt720[b] = r.height;
+        else EXPECT_NEAR(r.height, heightAt720[b] * scale, 0.02f * heightAt720[b] * scale) << b->object().name();
+        EXPECT_GE(r.height, 30 * scale) << "large enough to press: " << b->object().name();
+      }
+    }
+    engine::Input::current().setScreenSize(1280, 720);
+  }
 }
 
 }  // namespace
