@@ -1,17 +1,18 @@
 #include "engine/app/preferences.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/app/application.h"
 #include "engine/app/files.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::json;
 
 struct Store {
   std::optional<Json> values;
@@ -39,7 +40,7 @@ Json& values() {
   s.values = Json::object();
   if (!std::filesystem::exists(path)) return *s.values;
   try {
-    Json j = Json::parse(readFile(path));
+    Json j = parseData(readFile(path), path);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!it.value().is_string() && !it.value().is_number()) throw std::runtime_error("bad value for " + it.key());
@@ -60,6 +61,21 @@ void persist() {
   }
 }
 
+bool number(const std::string& key, double& value) {
+  const Json& v = values();
+  auto it = v.find(key);
+  if (it == v.end() || !it->is_number()) return false;
+  value = it->get<double>();
+  return true;
+}
+
+template <class T>
+T outOfRange(const std::string& key, const char* what, T fallback) {
+  Log::error(Preferences::filePath() + ": preference '" + key + "': " + values()[key].dump() + " is out of range for " +
+             what + "; the default is used");
+  return fallback;
+}
+
 }  // namespace
 
 std::string Preferences::filePath() { return Application::persistentDataPath() + "/preferences.json"; }
@@ -73,15 +89,18 @@ std::string Preferences::getString(const std::string& key, const std::string& fa
 }
 
 int Preferences::getInt(const std::string& key, int fallback) {
-  const Json& v = values();
-  auto it = v.find(key);
-  return it != v.end() && it->is_number() ? it->get<int>() : fallback;
+  double d = 0;
+  if (!number(key, d)) return fallback;
+  if (!(d > std::numeric_limits<int>::min() - 1.0 && d < std::numeric_limits<int>::max() + 1.0))
+    return outOfRange(key, "a whole number", fallback);
+  return static_cast<int>(d);
 }
 
 float Preferences::getFloat(const std::string& key, float fallback) {
-  const Json& v = values();
-  auto it = v.find(key);
-  return it != v.end() && it->is_number() ? it->get<float>() : fallback;
+  double d = 0;
+  if (!number(key, d)) return fallback;
+  if (!(std::abs(d) <= std::numeric_limits<float>::max())) return outOfRange(key, "a float", fallback);
+  return static_cast<float>(d);
 }
 
 void Preferences::setString(const std::string& key, const std::string& value) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 #include "engine/assets/object_loader.h"
 
 namespace engine {
@@ -43,11 +43,7 @@ Json readContentFile(const std::string& assetPath) {
   if (!in) throw DataError(file + ": missing or unreadable");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    throw DataError(file + ": not valid JSON (" + e.what() + ")");
-  }
+  return parseData(text.str(), file);
 }
 
 std::shared_ptr<Asset> AssetCatalogue::asset(const std::string& path) {
@@ -69,6 +65,7 @@ std::shared_ptr<Asset> AssetCatalogue::assetFrom(const std::string& path, const 
     AssetContext ctx(*this);
     ctx.file = file;
     loadFields(info->fields, a.get(), j, ctx, {"type"});
+    if (info->validate) info->validate(*a, j, ctx);
   } catch (...) {
     assets_.erase(path);
     throw;

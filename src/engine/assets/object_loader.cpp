@@ -1,5 +1,8 @@
 #include "engine/assets/object_loader.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/assets/catalogue.h"
 #include "engine/core/layers.h"
 
@@ -106,7 +109,8 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
   if (node.contains("layer")) {
     const Json& l = node["layer"];
     c.field = here + ".layer";
-    int layer = l.is_string() ? Layers::nameToLayer(l.get<std::string>()) : (l.is_number_integer() ? l.get<int>() : -1);
+    bool number = l.is_number_integer() && std::in_range<int>(l.get<std::int64_t>());
+    int layer = l.is_string() ? Layers::nameToLayer(l.get<std::string>()) : number ? static_cast<int>(l.get<std::int64_t>()) : -1;
     if (layer < 0 || layer >= Layers::count) c.fail("unknown layer " + l.dump());
     o->setLayer(layer);
   }

@@ -1,13 +1,11 @@
 #pragma once
-#include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// The 32 named physics layers. Layer 0 is "Default"; the project settings file names the
-// rest (physics loads it, with the collision matrix).
+// The 32 named physics layers and which pairs of them collide, as the project settings of the
+// content folder give them (read on first use, so a name reads the same whoever asks first).
 class Layers {
  public:
   static constexpr int count = 32;
@@ -15,9 +13,7 @@ class Layers {
   static int nameToLayer(std::string_view name);
   // Empty for an unnamed layer.
   static const std::string& layerToName(int layer);
-  static void setName(int layer, std::string name);
-  // Bit mask of the named layers; unknown names add nothing.
-  static int mask(std::initializer_list<std::string_view> names);
+  static bool collide(int a, int b);
 };
 
 }  // namespace engine

@@ -19,6 +19,43 @@ std::string jsonKindName(const Json& j) {
   }
 }
 
+Json parseData(std::string_view text, const std::string& file) {
+  // Where the parser is, as a field path ("a.b[2].c"), to name the field of a number that overflows.
+  struct Level {
+    bool list = false;
+    std::string key;
+    std::size_t index = 0;  // of the element being read, in a list
+  };
+  std::vector<Level> levels;
+  auto elementDone = [&] {
+    if (!levels.empty() && levels.back().list) ++levels.back().index;
+  };
+  auto track = [&](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start: levels.push_back({}); break;
+      case Json::parse_event_t::array_start: levels.push_back({true}); break;
+      case Json::parse_event_t::key: levels.back().key = parsed.get<std::string>(); break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        levels.pop_back();
+        elementDone();
+        break;
+      case Json::parse_event_t::value: elementDone(); break;
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), track);
+  } catch (const Json::exception& e) {
+    std::string field;
+    for (const Level& l : levels)
+      field += l.list ? "[" + std::to_string(l.index) + "]" : (field.empty() ? "" : ".") + l.key;
+    std::string what = e.what();
+    if (e.id == 406 && !field.empty()) throw DataError(file + ": field '" + field + "': " + what.substr(what.find("] ") + 2));
+    throw DataError(file + ": not valid JSON (" + what + ")");
+  }
+}
+
 void loadFloats(float* out, std::size_t minCount, std::size_t maxCount, const Json& j, LoadContext& c) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
     std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " to " + std::to_string(maxCount);
@@ -26,7 +63,7 @@ void loadFloats(float* out, std::size_t minCount, std::size_t maxCount, const Js
   }
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) c.fail("expected numbers, got " + j.dump());
-    out[i] = j[i].get<float>();
+    out[i] = numberAs<float>(j[i], c);
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/color.h"
@@ -65,6 +68,10 @@ class LoadContext {
   [[noreturn]] void fail(const std::string& what) const {
     throw DataError(file + ": field '" + field + "': " + what);
   }
+  [[noreturn]] void fail(const std::string& fieldName, const std::string& what) {
+    field = fieldName;
+    fail(what);
+  }
 };
 
 template <class T>
@@ -72,6 +79,11 @@ class Reflect;
 
 template <class T>
 concept Reflected = requires(Reflect<T>& r) { T::reflect(r); };
+
+// A data asset class may check its loaded fields together, with the file's text at hand:
+//   void validate(const Json& source, LoadContext& c) const;   (c.fail(field, what) refuses it)
+template <class T>
+concept Validated = requires(const T& t, const Json& j, LoadContext& c) { t.validate(j, c); };
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -90,23 +102,51 @@ struct IsAssetPtr<std::shared_ptr<T>> : std::true_type {
 
 std::string jsonKindName(const Json& j);
 
+// Parses the text of a data file; a fault throws DataError naming the file, and for a number no
+// field can hold (1e999) the field as well.
+Json parseData(std::string_view text, const std::string& file);
+
 // How one field type loads, saves and copies.
 template <class T, class Enable = void>
 struct FieldTraits;
 
+// A JSON number as a value of T: a whole number for an integer type, and never outside T's range
+// (a cast from out of range is undefined).
+template <class T>
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+T numberAs(const Json& j, LoadContext& c) {
+  if (!j.is_number()) c.fail("expected a number, got " + jsonKindName(j));
+  if constexpr (std::is_integral_v<T>) {
+    using Limits = std::numeric_limits<T>;
+    auto outOfRange = [&] {
+      c.fail(j.dump() + " is out of range (" + std::to_string(Limits::lowest()) + " to " + std::to_string(Limits::max()) + ")");
+    };
+    if (j.is_number_unsigned()) {
+      if (!std::in_range<T>(j.get<std::uint64_t>())) outOfRange();
+      return static_cast<T>(j.get<std::uint64_t>());
+    }
+    if (j.is_number_integer()) {
+      if (!std::in_range<T>(j.get<std::int64_t>())) outOfRange();
+      return static_cast<T>(j.get<std::int64_t>());
+    }
+    double d = j.get<double>();
+    if (std::floor(d) != d) c.fail("expected a whole number, got " + j.dump());
+    // T's range as exact powers of two: [-2^digits, 2^digits) signed, [0, 2^digits) unsigned
+    double top = std::ldexp(1.0, Limits::digits);
+    if (d >= top || d < (Limits::is_signed ? -top : 0.0)) outOfRange();
+    return static_cast<T>(d);
+  } else {
+    double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+      c.fail(j.dump() + " is out of range for a " + (sizeof(T) < sizeof(double) ? "float" : "double"));
+    return static_cast<T>(d);
+  }
+}
+
 template <class T>
   requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
 struct FieldTraits<T> {
-  static void load(T& v, const Json& j, LoadContext& c) {
-    if (!j.is_number()) c.fail("expected a number, got " + jsonKindName(j));
-    if constexpr (std::is_integral_v<T>) {
-      double d = j.get<double>();
-      if (std::floor(d) != d) c.fail("expected a whole number, got " + j.dump());
-      v = static_cast<T>(d);
-    } else {
-      v = j.get<T>();
-    }
-  }
+  static void load(T& v, const Json& j, LoadContext& c) { v = numberAs<T>(j, c); }
   static Json save(const T& v) { return v; }
   static void copy(T& d, const T& s, const CopyContext&) { d = s; }
 };
@@ -175,7 +215,13 @@ struct FieldTraits<E> {
       c.fail("unknown value " + j.dump());
     }
     if (!j.is_number_integer()) c.fail("expected a name or a number, got " + jsonKindName(j));
-    v = static_cast<E>(j.get<int>());
+    auto n = numberAs<std::underlying_type_t<E>>(j, c);
+    if (!names.empty() && !(n >= 0 && static_cast<std::size_t>(n) < names.size())) {
+      std::string known;
+      for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+      c.fail(j.dump() + " is out of range (0 to " + std::to_string(names.size() - 1) + ": " + known + ")");
+    }
+    v = static_cast<E>(n);
   }
   static Json save(const E& v) {
     constexpr auto& names = EnumNames<E>::names;
@@ -331,6 +377,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::function<std::unique_ptr<Behaviour>()> makeBehaviour;  // behaviour types
   std::function<std::shared_ptr<Asset>()> makeAsset;          // data asset classes
+  std::function<void(const Asset&, const Json&, LoadContext&)> validate;  // after a load from data, if any
 
   const FieldInfo* field(std::string_view fieldName) const;
   void copyFields(void* destination, const void* source, const CopyContext& c) const;
@@ -356,6 +403,8 @@ class Registry {
       if constexpr (std::is_base_of_v<Behaviour, T>) info.makeBehaviour = [] { return std::make_unique<T>(); };
       else info.makeAsset = [] { return std::make_shared<T>(); };
     }
+    if constexpr (std::is_base_of_v<Asset, T> && Validated<T>)
+      info.validate = [](const Asset& a, const Json& j, LoadContext& c) { static_cast<const T&>(a).validate(j, c); };
     return insert(std::move(info));
   }
 

@@ -185,11 +185,19 @@ std::uint64_t checksum(const dtNavMeshParams& params, const std::vector<TileData
   return h.h;
 }
 
+// Only a regular file can be a cache: anything else at its path (a folder) counts as none.
+bool isCacheFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 // The cached tiles for `key`, or false when there is no sound cache file.
 bool readCache(const std::string& path, std::uint64_t key, dtNavMeshParams& params, std::vector<TileData>& tiles) {
+  if (!isCacheFile(path)) return false;
+  std::error_code ec;
+  auto fileSize = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  auto fileSize = std::filesystem::file_size(path);
+  if (ec || !in) return false;
   char magic[8];
   std::uint64_t storedKey = 0, storedSum = 0;
   std::uint32_t count = 0;
@@ -262,7 +270,7 @@ NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s,
       return mesh;
     }
     Log::warning("Navigation mesh cache " + path + " does not fit; baking again");
-  } else if (!path.empty() && std::filesystem::exists(path)) {
+  } else if (!path.empty() && isCacheFile(path)) {
     Log::warning("Navigation mesh cache " + path + " is damaged; baking again");
   }
   tiles.clear();

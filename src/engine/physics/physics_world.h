@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/quat.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/runtime.h"
 #include "engine/core/system.h"
 #include "engine/physics/broadphase.h"
@@ -102,7 +103,8 @@ struct JointEntry {
 };
 
 // Owns the Bullet world of one runtime: bodies, shapes, wheels, the fixed step and the
-// contacts it delivers.
+// contacts it delivers. The step is in physics_world.cpp; bodies, joints and contacts each in
+// their own world_*.cpp.
 class PhysicsWorld : public System {
  public:
   PhysicsWorld();
@@ -136,6 +138,8 @@ class PhysicsWorld : public System {
   }
 
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
+  // The project settings the world was made with: its layers collide by them until it ends.
+  const ProjectSettings& settings() const { return settings_; }
   btRigidBody& bodyOf(Rigidbody& rb);
   btRaycastVehicle* vehicleOf(const WheelCollider& w, int& index);
   const std::vector<std::unique_ptr<ColliderEntry>>& colliders() const { return colliders_; }
@@ -200,6 +204,7 @@ class PhysicsWorld : public System {
   void endContacts(const Collider& c);
   void deliver(const Contact& contact, Phase phase);
 
+  const ProjectSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<Broadphase> broadphase_;

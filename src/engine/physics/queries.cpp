@@ -155,6 +155,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  const ProjectSettings* settings;
   const btCollisionObject* self;
   int layer;
   btVector3 motion;
@@ -166,13 +167,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Proxy* p = proxyOf(o);
     if (!p || o == self || p->trigger || !p->solid) return false;
-    return p->kind == Proxy::Kind::Body || PhysicsSettings::collides(layer, p->layer);
+    return p->kind == Proxy::Kind::Body || settings->collides(layer, p->layer);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, child);
-    if (!c || c->isTrigger || !PhysicsSettings::collides(layer, c->object().layer())) return m_closestHitFraction;
+    if (!c || c->isTrigger || !settings->collides(layer, c->object().layer())) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(motion) > -1e-4f * motion.length()) return m_closestHitFraction;  // moving away from it
@@ -186,13 +187,14 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct FaceCallback : btCollisionWorld::ClosestRayResultCallback {
+  const ProjectSettings* settings;
   const btCollisionObject* self;
   int layer;
   FaceCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Proxy* p = proxyOf(o);
-    return p && o != self && !p->trigger && p->solid && PhysicsSettings::collides(layer, p->layer);
+    return p && o != self && !p->trigger && p->solid && settings->collides(layer, p->layer);
   }
 };
 
@@ -201,6 +203,7 @@ struct FaceCallback : btCollisionWorld::ClosestRayResultCallback {
 bool PhysicsWorld::faceBelow(const ColliderEntry& character, Vec3 from, float length, Vec3& normal) {
   btVector3 a = toBt(from), b = toBt(from + Vec3::down() * length);
   FaceCallback cb(a, b);
+  cb.settings = &settings_;
   cb.self = character.object.get();
   cb.layer = character.collider->object().layer();
   world_->rayTest(a, b, cb);
@@ -261,6 +264,7 @@ PhysicsWorld::SweepHit PhysicsWorld::sweep(const ColliderEntry& character, const
                                            Vec3 to, Quat rotation) {
   btVector3 a = toBt(from), b = toBt(to);
   SweepCallback cb(a, b);
+  cb.settings = &settings_;
   cb.self = character.object.get();
   cb.layer = character.collider->object().layer();
   cb.motion = b - a;
@@ -273,7 +277,6 @@ PhysicsWorld::SweepHit PhysicsWorld::sweep(const ColliderEntry& character, const
 // --- the static interface ------------------------------------------------------
 
 int Physics::defaultRaycastLayers() {
-  PhysicsSettings::ensureLoaded();
   int ignore = Layers::nameToLayer("Ignore Raycast");
   return ignore < 0 ? -1 : ~(1 << ignore);
 }

@@ -1,9 +1,9 @@
 #include "engine/physics/register.h"
 
+#include "engine/core/project_settings.h"
 #include "engine/core/registry.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/character_joint.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/vehicle_controller.h"
@@ -12,7 +12,7 @@
 namespace engine {
 
 void registerPhysicsTypes() {
-  PhysicsSettings::ensureLoaded();
+  ProjectSettings::current();  // so a bad settings file is reported at start-up, not at the first query
   Registry& r = Registry::global();
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");

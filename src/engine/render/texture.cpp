@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 
 namespace engine {
 namespace {

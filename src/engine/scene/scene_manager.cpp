@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/assets/catalogue.h"
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 #include "engine/assets/object_loader.h"
 #include "engine/core/log.h"
 

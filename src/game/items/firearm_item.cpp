@@ -7,6 +7,11 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
+void FirearmItem::validate(const engine::Json& source, engine::LoadContext& c) const {
+  Item::validate(source, c);
+  if (rateOfFire <= 0) c.fail("rateOfFire", std::to_string(rateOfFire) + ": the rate of fire must be above 0");
+}
+
 void FirearmItem::equip() {
   Item::equip();
   playerController::instance->weaponManager->equipItem(std::static_pointer_cast<FirearmItem>(shared_from_this()));

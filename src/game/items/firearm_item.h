@@ -30,6 +30,8 @@ class FirearmItem : public Item {
 
   template <class R>
   static void reflect(R& r);
+  // A gun must be able to fire: a rate of 0 or below would never let it.
+  void validate(const engine::Json& source, engine::LoadContext& c) const;
 
   // Into the hand, and to the firearm handler (even when not equippable).
   void equip() override;

@@ -8,6 +8,11 @@
 #include "game/items/pickups/item_script.h"
 #include "game/player/player_controller.h"
 
+void Item::validate(const engine::Json& source, engine::LoadContext& c) const {
+  if (!source.contains("title")) c.fail("title", "missing: every item needs a title");
+  if (title.empty()) c.fail("title", "\"\": every item needs a title");
+}
+
 void Item::equip() {
   if (!notEquippable) playerController::instance->EquipItem(shared_from_this());
 }

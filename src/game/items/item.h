@@ -6,6 +6,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/registry.h"
 #include "engine/ui/sprite.h"
 #include "game/persistence/save_data.h"
 
@@ -38,6 +39,9 @@ class Item : public engine::Asset, public std::enable_shared_from_this<Item> {
         .field("notEquippable", &Item::notEquippable)
         .field("hidden", &Item::hidden);
   }
+
+  // A catalogue item needs a title: records find their kind by it.
+  void validate(const engine::Json& source, engine::LoadContext& c) const;
 
   virtual void use() {}
   virtual void equip();

@@ -58,6 +58,27 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndReadsAsEmpty) {
   }
 }
 
+TEST_F(PreferencesTest, ANumberOutOfRangeIsAnErrorNamingFileKeyAndValueAndReadsAsTheDefault) {
+  std::ofstream(Preferences::filePath()) << R"({"quality": 3e9, "volume": 1e39, "count": -3000000000, "fine": 3e9})";
+  Preferences::reload();
+  testing_support::LogCapture capture;
+  EXPECT_EQ(Preferences::getInt("quality", 2), 2);
+  EXPECT_EQ(Preferences::getFloat("volume", -1), -1);
+  EXPECT_EQ(Preferences::getInt("count", 5), 5);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("fine"), 3e9f);
+  ASSERT_EQ(capture.lines.size(), 3u);
+  EXPECT_EQ(capture.lines[0].first, LogKind::Error);
+  for (const char* text : {"preference 'quality': 3000000000.0 is out of range", "preference 'volume': 1e+39",
+                           "preference 'count': -3000000000 is out of range"})
+    EXPECT_TRUE(capture.contains(Preferences::filePath() + ": " + text)) << text;
+
+  std::ofstream(Preferences::filePath()) << R"({"quality": 1e999})";
+  Preferences::reload();
+  EXPECT_EQ(Preferences::getInt("quality", 2), 2);
+  EXPECT_TRUE(capture.contains("field 'quality': number overflow parsing '1e999'"));
+  EXPECT_TRUE(std::filesystem::exists(Preferences::filePath() + ".bad"));
+}
+
 TEST(ClockTest, FixedFormats) {
   std::tm tm{};
   tm.tm_year = 2026 - 1900;

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/catalogue.h"
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 #include "engine/assets/object_loader.h"
 #include "engine/scene/scene_manager.h"
 #include "support/runtime_fixture.h"
@@ -13,15 +13,32 @@ using namespace engine;
 
 namespace {
 
+enum class Flavour { sweet, salty };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Flavour> {
+  static constexpr std::array<std::string_view, 2> names{"sweet", "salty"};
+};
+
+namespace {
+
 struct Snack : Asset {
   std::string title;
   int calories = 0;
+  float weight = 0;
+  Flavour flavour = Flavour::sweet;
+  std::vector<unsigned> portions;
   std::shared_ptr<Snack> better;
   Ref<Object> model;
   template <class R>
   static void reflect(R& r) {
     r.field("title", &Snack::title);
     r.field("calories", &Snack::calories);
+    r.field("weight", &Snack::weight);
+    r.field("flavour", &Snack::flavour);
+    r.field("portions", &Snack::portions);
     r.field("better", &Snack::better);
     r.field("model", &Snack::model);
   }
@@ -78,6 +95,14 @@ TEST_F(Catalogue, BadFilesNameTheFileTheFieldAndTheProblem) {
   } cases[] = {
       {R"({"type": "Snack", "calories": "lots"})", "field 'calories': expected a number, got a string"},
       {R"({"type": "Snack", "calories": 1.5})", "field 'calories': expected a whole number"},
+      {R"({"type": "Snack", "calories": 1e10})", "field 'calories': 10000000000.0 is out of range"},
+      {R"({"type": "Snack", "calories": 3000000000})", "field 'calories': 3000000000 is out of range (-2147483648 to 2147483647)"},
+      {R"({"type": "Snack", "calories": 1e999})", "field 'calories': number overflow parsing '1e999'"},
+      {R"({"type": "Snack", "portions": [1, -1]})", "field 'portions[1]': -1 is out of range (0 to 4294967295)"},
+      {R"({"type": "Snack", "portions": [1, 2, -1e999]})", "field 'portions[2]': number overflow parsing '-1e999'"},
+      {R"({"type": "Snack", "weight": 1e39})", "field 'weight': 1e+39 is out of range for a float"},
+      {R"({"type": "Snack", "flavour": 7})", "field 'flavour': 7 is out of range (0 to 1: sweet, salty)"},
+      {R"({"type": "Snack", "flavour": -1})", "field 'flavour': -1 is out of range"},
       {R"({"type": "Snack", "colour": 1})", "field 'colour': no such field"},
       {R"({"type": "Pie"})", "unknown asset class \"Pie\""},
       {R"({"title": "x"})", "needs a \"type\""},

@@ -8,6 +8,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/shapes.h"
+#include "support/runtime_fixture.h"
 
 using namespace engine;
 
@@ -165,4 +166,25 @@ TEST_F(NavigationTest, SecondLoadReadsTheCacheAndADamagedCacheIsRebaked) {
     runtime.findByName("Building")->setPosition({10, 2, 10});
     EXPECT_FALSE(NavMesh::bake()) << "other geometry, other cache entry";
   }
+}
+
+TEST_F(NavigationTest, AFolderWhereTheCacheFileShouldBeIsAMissingCache) {
+  std::filesystem::path file;
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    NavMesh::bake();
+    file = std::filesystem::directory_iterator(cache)->path();
+  }
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "inside");
+  Runtime runtime;
+  buildScene(runtime);
+  testing_support::LogCapture log;
+  EXPECT_FALSE(NavMesh::bake()) << "baked afresh";
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::samplePosition({5, 1, 5}, hit, 3, walkable));
+  EXPECT_FALSE(log.contains("damaged"));
+  for (const auto& [kind, line] : log.lines) EXPECT_NE(kind, LogKind::Exception) << line;
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside")) << "the folder is left alone";
 }

@@ -27,7 +27,6 @@ class PhysicsTest : public ::testing::Test {
   engine::Object* ground(float y = 0) { return box("Ground", {0, y - 0.5f, 0}, {100, 1, 100}); }
 
   static int layer(const char* name) {
-    engine::PhysicsSettings::ensureLoaded();
     return engine::Layers::nameToLayer(name);
   }
 };

@@ -6,7 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/register.h"
 #include "engine/assets/catalogue.h"
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/register.h"
 #include "engine/render/mesh_renderer.h"

@@ -1,7 +1,9 @@
-#include "engine/assets/content.h"
+#include "engine/core/content.h"
 
 #include <cstdlib>
 #include <optional>
+
+#include "engine/core/project_settings.h"
 
 #ifndef ASHGROVE_CONTENT_DIR
 #define ASHGROVE_CONTENT_DIR "data"
@@ -28,6 +30,7 @@ const std::string& Content::root() {
 void Content::setRoot(std::string f) {
   while (f.size() > 1 && f.back() == '/') f.pop_back();
   folder() = std::move(f);
+  ProjectSettings::reload();  // the settings are those of the content folder
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 
 namespace engine {
 
-// The built-in content folder (data/): $ASHGROVE_CONTENT_DIR, else the folder the build
-// was configured with. Asset paths are relative to it, without ".json".
+// The content folder (data/): $ASHGROVE_CONTENT_DIR, else the folder the build was configured
+// with. Asset paths are relative to it, without ".json"; ProjectSettings.json is read from it too.
 class Content {
  public:
   static const std::string& root();
