@@ -143,4 +143,17 @@ TEST_F(FrontEndScreenshot, ANewcomerMakesAWorldEntersItAndFindsItInTheListAfterw
   EXPECT_TRUE(orange(list.at(820, 211))) << "the world is listed";
 }
 
+// The same first steps without a window: a script alone makes the world through the menus.
+TEST(FrontEndHeadless, AScriptMakesAWorldThroughTheMenus) {
+  TempDir dir;
+  fs::path script = fs::path(dir.path) / "make.script";
+  std::ofstream(script) << "5 move 250 426\n6 button 0 down\n7 button 0 up\n"
+                           "12 move 1066 70\n13 button 0 down\n14 button 0 up\n18 type Scripted\n22 press Return\n";
+  Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --frames 40 --input-script " + script.string() +
+                  " --data-dir " + dir.path);
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "savegame" / "Scripted.save")) << o.output;
+  EXPECT_NE(o.output.find("Advertising SDK initialized successfully"), std::string::npos);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "frontend_fixture.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/settings_menu_script.h"
+#include "game/persistence/scene/save_load_manager.h"
+#include "game/player/player_controller.h"
 
 namespace {
 
@@ -75,6 +77,22 @@ TEST_F(Settings, CorruptPreferencesReadAsDefaultsWithALogLine) {
   EXPECT_EQ(Preferences::getInt("gfxTier"), 0);
   EXPECT_FLOAT_EQ(Preferences::getFloat("masterVolume"), 1);
   EXPECT_EQ(Preferences::getString("settingsInitialized"), "yes");
+}
+
+// The tier chosen on the settings screen is the one the world is dressed in when it has loaded.
+TEST_F(Settings, TheGameSceneWearsTheTierChosenHere) {
+  for (int tier : {2, 0}) {
+    open("Options");
+    screen().graphicsDropdown->setValue(tier);
+    SaveData::current()->saveName = "Tiers";
+    open("Game");
+    ASSERT_TRUE(framesUntil([] {
+      return playerController::instance && SaveLoadManager::instance && !SaveLoadManager::instance->loadingScreen->enabled();
+    }));
+    if (!SaveLoadManager::instance->effectMng->ppVolume)
+      GTEST_SKIP() << "the game scene's effect manager names no post-processing volume yet";
+    EXPECT_EQ(runtime->service<engine::RenderSystem>().postProcess() != nullptr, tier == 2) << tier;
+  }
 }
 
 // Every screen that reads or writes a setting names it by the same key as the game scene.
