@@ -44,20 +44,19 @@ void AdsScreen::update() {
 }
 
 void AdsScreen::placeBanner(int position) {
-  engine::ui::RectTransform& b = *banner;
+  struct Placement {
+    Vec2 anchorMin, anchorMax, pivot, size;
+  };
+  Placement p{{0, 0}, {1, 0}, {0.5f, 0}, {0, bannerHeight}};  // bottom, and for a position the service does not know
   switch (static_cast<BannerAd::BannerPosition>(position)) {
-    case BannerAd::BannerPosition::top:
-      b.setAnchors({0, 1}, {1, 1}), b.pivot = {0.5f, 1}, b.sizeDelta = {0, bannerHeight};
-      break;
-    case BannerAd::BannerPosition::left:
-      b.setAnchors({0, 0}, {0, 1}), b.pivot = {0, 0.5f}, b.sizeDelta = {bannerWidth, 0};
-      break;
-    case BannerAd::BannerPosition::right:
-      b.setAnchors({1, 0}, {1, 1}), b.pivot = {1, 0.5f}, b.sizeDelta = {bannerWidth, 0};
-      break;
-    default:
-      b.setAnchors({0, 0}, {1, 0}), b.pivot = {0.5f, 0}, b.sizeDelta = {0, bannerHeight};
-      break;
+    case BannerAd::BannerPosition::top: p = {{0, 1}, {1, 1}, {0.5f, 1}, {0, bannerHeight}}; break;
+    case BannerAd::BannerPosition::left: p = {{0, 0}, {0, 1}, {0, 0.5f}, {bannerWidth, 0}}; break;
+    case BannerAd::BannerPosition::right: p = {{1, 0}, {1, 1}, {1, 0.5f}, {bannerWidth, 0}}; break;
+    case BannerAd::BannerPosition::bottom: break;
   }
+  engine::ui::RectTransform& b = *banner;
+  b.setAnchors(p.anchorMin, p.anchorMax);
+  b.pivot = p.pivot;
+  b.sizeDelta = p.size;
   b.anchoredPosition = {0, 0};
 }

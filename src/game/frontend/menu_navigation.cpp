@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -39,6 +40,7 @@ void MenuNavigation::select(engine::ui::Button* button) {
   if (selected_.get() == button) return;
   if (selected_) {
     if (auto* graphic = selected_->get<engine::ui::Graphic>()) graphic->color = selectedWas_;
+    if (auto* label = selected_->object().getInChildren<engine::ui::Text>()) label->color = labelWas_;
     selected_->object().setLocalScale(Vec3::one());
   }
   selected_ = button;
@@ -46,6 +48,10 @@ void MenuNavigation::select(engine::ui::Button* button) {
     if (auto* graphic = button->get<engine::ui::Graphic>()) {
       selectedWas_ = graphic->color;
       graphic->color = selectedColor;
+    }
+    if (auto* label = button->object().getInChildren<engine::ui::Text>()) {
+      labelWas_ = label->color;
+      label->color = selectedLabelColor;
     }
     button->object().setLocalScale({1.04f, 1.04f, 1});
   }

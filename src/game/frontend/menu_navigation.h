@@ -13,10 +13,13 @@ class MenuNavigation : public engine::Behaviour {
  public:
   engine::Ref<engine::ui::Button> backButton;
   Color selectedColor{1.0f, 0.82f, 0.35f, 1};
+  Color selectedLabelColor{0.1f, 0.08f, 0.05f, 1};
 
   template <class R>
   static void reflect(R& r) {
-    r.field("backButton", &MenuNavigation::backButton).field("selectedColor", &MenuNavigation::selectedColor);
+    r.field("backButton", &MenuNavigation::backButton)
+        .field("selectedColor", &MenuNavigation::selectedColor)
+        .field("selectedLabelColor", &MenuNavigation::selectedLabelColor);
   }
 
   void onEnable() override;
@@ -32,6 +35,6 @@ class MenuNavigation : public engine::Behaviour {
   bool hasKeys() const;
 
   engine::Ref<engine::ui::Button> selected_;
-  Color selectedWas_;
+  Color selectedWas_, labelWas_;
   long shownAt_ = 0;
 };
