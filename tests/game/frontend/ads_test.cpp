@@ -59,9 +59,28 @@ TEST_F(Adverts, TheVideoScreenCountsDownAndClosingItPaysNothing) {
   EXPECT_EQ(finished, 0);
 }
 
+TEST_F(Adverts, TheBannerStripSitsWhereTheServiceShowsIt) {
+  open("MainMenu");
+  struct Case {
+    BannerAd::BannerPosition position;
+    Vec2 centre;  // in screen fractions
+  } cases[] = {{BannerAd::BannerPosition::bottom, {0.5f, 0}}, {BannerAd::BannerPosition::top, {0.5f, 1}},
+               {BannerAd::BannerPosition::left, {0, 0.5f}}, {BannerAd::BannerPosition::right, {1, 0.5f}}};
+  for (const Case& c : cases) {
+    ads().showBanner(static_cast<int>(c.position));
+    frames(1);
+    runtime->service<engine::ui::UiSystem>().layout();
+    Vec2 centre = engine::ui::bounds(find("AdsScreen/Banner").get<engine::ui::RectTransform>()->screenCorners()).center();
+    EXPECT_NEAR(centre.x / 1280, c.centre.x, 0.1f) << static_cast<int>(c.position);
+    EXPECT_NEAR(centre.y / 720, c.centre.y, 0.1f) << static_cast<int>(c.position);
+  }
+}
+
 TEST_F(Adverts, OneScreenServesEveryScene) {
   open("MainMenu");
   open("Play");
+  open("Game");
+  EXPECT_TRUE(AdsScreen::instance) << "a revive in the game shows its video too";
   open("MainMenu");
   int screens = 0;
   for (engine::Object* root : runtime->roots()) screens += root->name() == "AdsScreen";
