@@ -4,7 +4,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -12,21 +14,28 @@ namespace {
 
 long shownCounter = 0;
 
+bool usable(const engine::Behaviour* b) {
+  if (!b || !b->isActiveAndEnabled()) return false;
+  if (auto* button = dynamic_cast<const engine::ui::Button*>(b)) return button->interactable;
+  if (auto* slider = dynamic_cast<const engine::ui::Slider*>(b)) return slider->interactable;
+  if (auto* dropdown = dynamic_cast<const engine::ui::Dropdown*>(b)) return dropdown->interactable;
+  return false;
+}
+
 }  // namespace
 
 void MenuNavigation::onEnable() { shownAt_ = ++shownCounter; }
 
 void MenuNavigation::onDisable() { select(nullptr); }
 
-std::vector<engine::ui::Button*> MenuNavigation::buttons() const {
-  std::vector<engine::ui::Button*> out;
-  for (engine::ui::Button* b : object().getAllInChildren<engine::ui::Button>())
-    if (b->interactable && b->isActiveAndEnabled()) out.push_back(b);
-  // Buttons of panels that navigate on their own are theirs.
-  std::erase_if(out, [this](engine::ui::Button* b) {
+std::vector<engine::Behaviour*> MenuNavigation::controls() const {
+  std::vector<engine::Behaviour*> out;
+  for (engine::Behaviour* b : object().getAllInChildren<engine::Behaviour>()) {
+    if (!usable(b)) continue;
+    // Controls of panels that navigate on their own are theirs.
     const MenuNavigation* owner = b->object().getInParent<MenuNavigation>();
-    return owner && owner != this;
-  });
+    if (!owner || owner == this) out.push_back(b);
+  }
   return out;
 }
 
@@ -36,29 +45,28 @@ bool MenuNavigation::hasKeys() const {
   return true;
 }
 
-void MenuNavigation::select(engine::ui::Button* button) {
-  if (selected_.get() == button) return;
+void MenuNavigation::select(engine::Behaviour* control) {
+  if (selected_.get() == control) return;
   if (selected_) {
     if (auto* graphic = selected_->get<engine::ui::Graphic>()) graphic->color = selectedWas_;
     if (auto* label = selected_->object().getInChildren<engine::ui::Text>()) label->color = labelWas_;
     selected_->object().setLocalScale(Vec3::one());
   }
-  selected_ = button;
-  if (button) {
-    if (auto* graphic = button->get<engine::ui::Graphic>()) {
-      selectedWas_ = graphic->color;
-      graphic->color = selectedColor;
-    }
-    if (auto* label = button->object().getInChildren<engine::ui::Text>()) {
-      labelWas_ = label->color;
-      label->color = selectedLabelColor;
-    }
-    button->object().setLocalScale({1.04f, 1.04f, 1});
+  selected_ = control;
+  if (!control) return;
+  if (auto* graphic = control->get<engine::ui::Graphic>()) {
+    selectedWas_ = graphic->color;
+    graphic->color = selectedColor;
   }
+  if (auto* label = control->object().getInChildren<engine::ui::Text>()) {
+    labelWas_ = label->color;
+    label->color = selectedLabelColor;
+  }
+  control->object().setLocalScale({1.04f, 1.04f, 1});
 }
 
 void MenuNavigation::move(int step) {
-  std::vector<engine::ui::Button*> list = buttons();
+  std::vector<engine::Behaviour*> list = controls();
   if (list.empty()) return select(nullptr);
   auto at = std::find(list.begin(), list.end(), selected_.get());
   if (at == list.end()) return select(step > 0 ? list.front() : list.back());
@@ -67,20 +75,41 @@ void MenuNavigation::move(int step) {
   select(list[static_cast<std::size_t>(((index % count) + count) % count)]);
 }
 
+bool MenuNavigation::adjust(int step) {
+  if (auto* slider = dynamic_cast<engine::ui::Slider*>(selected_.get())) {
+    float by = (slider->maxValue - slider->minValue) * sliderStep;
+    slider->setValue(slider->value() + static_cast<float>(step) * (slider->wholeNumbers ? std::max(by, 1.0f) : by));
+    return true;
+  }
+  if (auto* dropdown = dynamic_cast<engine::ui::Dropdown*>(selected_.get())) {
+    dropdown->setValue(dropdown->value() + step);
+    return true;
+  }
+  return false;
+}
+
+void MenuNavigation::press() {
+  if (auto* button = dynamic_cast<engine::ui::Button*>(selected_.get())) {
+    button->onClick.raise();
+  } else if (auto* dropdown = dynamic_cast<engine::ui::Dropdown*>(selected_.get())) {
+    int count = static_cast<int>(dropdown->options.size());
+    if (count > 0) dropdown->setValue((dropdown->value() + 1) % count);
+  }
+}
+
 void MenuNavigation::update() {
   using engine::Key;
   // Typing in a field is text, not navigation.
   if (runtime().service<engine::ui::UiSystem>().focus() || !hasKeys()) return;
   const engine::Input& in = runtime().service<engine::Input>();
-  if (selected_ && !(selected_->interactable && selected_->isActiveAndEnabled())) select(nullptr);
-  bool back = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
-  if (in.getKeyDown(Key::DownArrow) || in.getKeyDown(Key::RightArrow) || (in.getKeyDown(Key::Tab) && !back)) move(1);
-  if (in.getKeyDown(Key::UpArrow) || in.getKeyDown(Key::LeftArrow) || (in.getKeyDown(Key::Tab) && back)) move(-1);
-  if ((in.getKeyDown(Key::Return) || in.getKeyDown(Key::Space)) && selected_) {
-    engine::ui::Button* pressed = selected_.get();
-    pressed->onClick.raise();
-  } else if (in.getKeyDown(Key::Escape) && backButton && backButton->interactable &&
-             backButton->isActiveAndEnabled()) {
+  if (selected_ && !usable(selected_.get())) select(nullptr);
+  bool shift = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
+  if (in.getKeyDown(Key::DownArrow) || (in.getKeyDown(Key::Tab) && !shift)) move(1);
+  if (in.getKeyDown(Key::UpArrow) || (in.getKeyDown(Key::Tab) && shift)) move(-1);
+  if (in.getKeyDown(Key::RightArrow) && !adjust(1)) move(1);
+  if (in.getKeyDown(Key::LeftArrow) && !adjust(-1)) move(-1);
+  if ((in.getKeyDown(Key::Return) || in.getKeyDown(Key::Space)) && selected_)
+    press();
+  else if (in.getKeyDown(Key::Escape) && usable(backButton.get()))
     backButton->onClick.raise();
-  }
 }

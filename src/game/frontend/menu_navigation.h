@@ -6,11 +6,15 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 
-// Keyboard navigation of a menu panel's buttons: the arrow keys and Tab move between the active buttons
-// under this object, Return or Space presses the selected one, and Escape presses `backButton`. Of
-// several panels shown at once, the one shown last takes the keys, so a dialog over a list has them.
+// Keyboard navigation of a menu panel's controls (buttons, sliders and drop-downs under this object): the
+// arrow keys and Tab move between them, Return or Space presses a button or steps a drop-down, Left and
+// Right move a slider or a drop-down, and Escape presses `backButton`. Of several panels shown at once,
+// the one shown last takes the keys, so a dialog over a list has them.
 class MenuNavigation : public engine::Behaviour {
  public:
+  // A slider moves by this share of its range a press.
+  static constexpr float sliderStep = 0.05f;
+
   engine::Ref<engine::ui::Button> backButton;
   Color selectedColor{1.0f, 0.82f, 0.35f, 1};
   Color selectedLabelColor{0.1f, 0.08f, 0.05f, 1};
@@ -26,15 +30,18 @@ class MenuNavigation : public engine::Behaviour {
   void onDisable() override;
   void update() override;
 
-  engine::ui::Button* selected() const { return selected_.get(); }
-  void select(engine::ui::Button* button);
+  engine::Behaviour* selected() const { return selected_.get(); }
+  void select(engine::Behaviour* control);
 
  private:
-  std::vector<engine::ui::Button*> buttons() const;
+  std::vector<engine::Behaviour*> controls() const;
   void move(int step);
+  // Left or Right on the selected control; false when it does not take them.
+  bool adjust(int step);
+  void press();
   bool hasKeys() const;
 
-  engine::Ref<engine::ui::Button> selected_;
+  engine::Ref<engine::Behaviour> selected_;
   Color selectedWas_, labelWas_;
   long shownAt_ = 0;
 };

@@ -68,6 +68,25 @@ TEST_F(Settings, ChangesAreStoredAndAppliedAtOnce) {
   EXPECT_EQ(screen().sensitivityValueText->text, "3.5");
 }
 
+TEST_F(Settings, TheKeyboardAloneChangesEverySetting) {
+  open("Options");
+  press(engine::Key::DownArrow);  // the drop-down
+  press(engine::Key::Return);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
+  press(engine::Key::RightArrow);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 2);
+  press(engine::Key::DownArrow);  // the volume
+  press(engine::Key::LeftArrow);
+  press(engine::Key::LeftArrow);
+  EXPECT_NEAR(Preferences::getFloat("masterVolume"), 0.9f, 1e-4);
+  press(engine::Key::DownArrow);  // the sensitivity
+  press(engine::Key::RightArrow);
+  EXPECT_NEAR(Preferences::getFloat("sensivity"), 8.95f, 1e-4);
+  press(engine::Key::Escape);
+  frames(1);
+  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+}
+
 TEST_F(Settings, CorruptPreferencesReadAsDefaultsWithALogLine) {
   { std::ofstream(Preferences::filePath()) << "{ this is not json"; }
   Preferences::reload();
