@@ -13,6 +13,7 @@
 #include "game/frontend/menu_backdrop.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/menu_navigation.h"
+#include "game/frontend/preview_turntable.h"
 #include "game/frontend/saves_menu_manager.h"
 #include "game/frontend/settings_menu_script.h"
 #include "game/frontend/world_display_script.h"
@@ -27,6 +28,7 @@ void registerFrontendTypes() {
   registry.add<mainMenuButton>("mainMenuButton");
   registry.add<MenuNavigation>("MenuNavigation");
   registry.add<MenuBackdrop>("MenuBackdrop");
+  registry.add<PreviewTurntable>("PreviewTurntable");
   registry.add<settingsMenuScript>("settingsMenuScript");
   registry.add<CustomizeOption>("CustomizeOption");
   registry.add<HairObject>("HairObject");

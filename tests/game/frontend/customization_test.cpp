@@ -81,6 +81,26 @@ TEST_F(Customization, AChoiceChangesThePreviewAtOnceAndIsKept) {
   EXPECT_EQ(skin(), std::dynamic_pointer_cast<SkinColorObject>(tab("SkinTabs", "Dark").option)->color);
 }
 
+TEST_F(Customization, DraggingAcrossTheViewTurnsThePreviewButNotOverTheMenu) {
+  open("MainMenu");
+  engine::Object& preview = find("MainMenu/PreviewCharacter");
+  float before = preview.eulerAngles().y;
+  auto& input = engine::Input::current();
+  auto drag = [&](Vec2 from) {
+    input.mouseMovedTo(from);
+    input.mouseButtonChanged(0, true);
+    frames(1);
+    input.mouseMovedTo(from + Vec2{-50, 0});
+    frames(1);
+    input.mouseButtonChanged(0, false);
+    frames(1);
+  };
+  drag({900, 300});
+  EXPECT_NEAR(preview.eulerAngles().y, before + 20, 0.5f);
+  drag({30, 200});  // starts on the menu panel
+  EXPECT_NEAR(preview.eulerAngles().y, before + 20, 0.5f);
+}
+
 TEST_F(Customization, AStoredHairMatchingNoOptionLeavesNoHairAndKeepsTheTitle) {
   Preferences::setString("hair", "Dreadlocks");
   open("MainMenu");
