@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/ads.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/dropdown.h"
@@ -99,8 +100,9 @@ void MenuNavigation::press() {
 
 void MenuNavigation::update() {
   using engine::Key;
-  // Typing in a field is text, not navigation.
+  // Typing in a field is text, not navigation; a video over the menu has the screen to itself.
   if (runtime().service<engine::ui::UiSystem>().focus() || !hasKeys()) return;
+  if (runtime().service<engine::Advertising>().isShowingRewardedVideo()) return;
   const engine::Input& in = runtime().service<engine::Input>();
   if (selected_ && !usable(selected_.get())) select(nullptr);
   bool shift = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
