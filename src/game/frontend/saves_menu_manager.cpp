@@ -156,7 +156,7 @@ void SavesMenuManager::createNPlay() {
   bool used = std::any_of(saveFiles.begin(), saveFiles.end(), [&](const std::string& path) {
     return worldNameOfFile(fs::path(path).filename().string()) == name;
   });
-  if (!isUsableWorldName(name)) return showError(noNameMessage);
+  if (std::string refused = newWorldNameMessage(name); !refused.empty()) return showError(refused);
   // A file made since the list was read counts too: a new world never replaces an old one.
   std::error_code e;
   if (used || fs::exists(SerializationManager::savePath(name), e)) return showError(usedNameMessage);

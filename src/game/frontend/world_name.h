@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
 
-// Whether a typed name can name a new world's save file: not empty nor only blanks, not "." or "..", and
-// without "/" or "\". The name is used as typed; blanks around it are part of it.
-bool isUsableWorldName(const std::string& name);
+// What the world list says about a name typed for a new world: empty when it can name a save file, else
+// the message for the player. Blanks around a name are part of it.
+std::string newWorldNameMessage(const std::string& name);

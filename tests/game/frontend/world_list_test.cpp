@@ -114,7 +114,7 @@ TEST_F(WorldList, ANameTooLongForAFileIsRefusedWithAMessageAndNotEntered) {
   std::string name;
   for (int i = 0; i < 200; ++i) name += "世";  // 600 bytes: more than a file name can hold
   create(name);
-  EXPECT_NE(error(), "");
+  EXPECT_NE(error().find("too long"), std::string::npos) << error();
   EXPECT_EQ(saveFileCount(), 0u);
   frames(30);
   EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
