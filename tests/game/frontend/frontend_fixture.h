@@ -113,10 +113,12 @@ class FrontEnd : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Files in the save folder (the folder of temporaries beside them is not a world).
   std::size_t saveFileCount() const {
     std::error_code e;
     std::size_t n = 0;
-    for (std::filesystem::directory_iterator it(SerializationManager::saveFolder(), e), end; !e && it != end; ++it) ++n;
+    for (std::filesystem::directory_iterator it(SerializationManager::saveFolder(), e), end; !e && it != end; ++it)
+      n += it->is_regular_file();
     return n;
   }
 
