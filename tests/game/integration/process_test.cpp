@@ -100,8 +100,9 @@ TEST_F(GameProcess, TermAndHangUpSaveTheWorldAndQuitAsAPlayerWould) {
     SCOPED_TRACE(strsignal(signal));
     fs::remove_all(data.path);
     fs::create_directories(data.path);
-    // Headless frames run faster than real time: half a second is well past the player's spawn.
-    EXPECT_EQ(signalWhilePlaying(data.path, "--headless --world Signalled", signal, 0.5, asIs), 0);
+    // Long frames put the 2-second warm-up and the spawn into a few dozen frames, which a second of real
+    // time covers even on a loaded machine.
+    EXPECT_EQ(signalWhilePlaying(data.path, "--headless --frame-time 0.1 --world Signalled", signal, 1.0, asIs), 0);
     auto world = saved("Signalled");
     ASSERT_TRUE(world);
     EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
