@@ -50,7 +50,7 @@ class HordePicture : public ::testing::Test {
   static void play(int before, int after, void (*act)(), const fs::path& shot) {
     std::string why;
     engine::WindowSettings window;
-    window.vsync = false;
+    window.uncapped = true;
     window.width = 640;  // a small window keeps the software renderer quick
     window.height = 360;
     auto platform = engine::makeSdlPlatform(window, why);
