@@ -7,6 +7,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "game/frontend/banner_ad.h"
 
 engine::Ref<AdsScreen> AdsScreen::instance;
@@ -26,6 +27,14 @@ void AdsScreen::awake() {
   instance = this;
   if (closeButton)
     closeButton->onClick.add(lifetime(), [this] { runtime().service<engine::Advertising>().closeRewardedVideo(); });
+}
+
+void AdsScreen::lateUpdate() {
+  // Escape closes the video as its close button does: no reward. After the frame's updates, so the menus
+  // below, which wait while a video shows, do not take the same press as a way back.
+  auto& ads = runtime().service<engine::Advertising>();
+  if (ads.isShowingRewardedVideo() && runtime().service<engine::Input>().getKeyDown(engine::Key::Escape))
+    ads.closeRewardedVideo();
 }
 
 void AdsScreen::update() {

@@ -32,6 +32,7 @@ class AdsScreen : public engine::Behaviour {
 
   void awake() override;
   void update() override;
+  void lateUpdate() override;
 
  private:
   void placeBanner(int position);

@@ -15,7 +15,7 @@ void worldDisplayScript::show(const std::string& lastPlayed, bool creative, bool
     if (damaged) {
       infoText->text = "<color=#ff7a6b>Damaged: this world's file cannot be read</color>";
     } else {
-      infoText->text = "Last played " + lastPlayed;
+      infoText->text = lastPlayed.empty() ? "" : "Last played " + lastPlayed;
       if (creative) infoText->text += "   <color=#f5c542>Creative</color>";
     }
   }

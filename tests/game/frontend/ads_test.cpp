@@ -55,6 +55,11 @@ TEST_F(Adverts, TheVideoScreenCountsDownAndClosingItPaysNothing) {
   click("AdsScreen/Video/Close");
   frames(1);
   EXPECT_FALSE(shown("AdsScreen/Video"));
+  ASSERT_TRUE(framesUntil([&] { return ads().isRewardedVideoLoaded(); }));
+  ads().showRewardedVideo();
+  frames(2);
+  press(engine::Key::Escape);  // closes it too
+  EXPECT_FALSE(ads().isShowingRewardedVideo());
   frames(400);
   EXPECT_EQ(finished, 0);
 }

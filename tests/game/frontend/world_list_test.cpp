@@ -180,7 +180,8 @@ TEST_F(WorldList, AVideoClosedEarlyOrMissingGrantsNothing) {
   click("Play/Canvas/NewWorld/Panel/Creative");
   EXPECT_FALSE(menu().internetError->enabled());
   frames(30);
-  click("AdsScreen/Video/Close");
+  press(engine::Key::Escape);  // closes the video, and only the video
+  EXPECT_TRUE(shown("Play/Canvas/NewWorld"));
   frames(400);
   EXPECT_FALSE(menu().creativeMode);
   EXPECT_FALSE(menu().hasBonusKit);
