@@ -6,17 +6,10 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
 #include "game/common/scene_instance.h"
+#include "game/frontend/visibility.h"
 #include "game/frontend/master_volume.h"
 
 engine::Ref<MenuManager> MenuManager::instance;
-
-namespace {
-
-void setShown(const engine::Ref<engine::Object>& screen, bool shown) {
-  if (screen) screen->setActive(shown);
-}
-
-}  // namespace
 
 void MenuManager::awake() { claimInstance(instance, this); }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/common/scene_instance.h"
+#include "game/frontend/visibility.h"
 #include "game/frontend/world_display_script.h"
 #include "game/frontend/world_name.h"
 #include "game/items/item.h"
@@ -22,15 +23,6 @@ namespace fs = std::filesystem;
 engine::Ref<SavesMenuManager> SavesMenuManager::instance;
 
 namespace {
-
-void setShown(const engine::Ref<engine::Object>& o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
-template <class T>
-void setObjectShown(const engine::Ref<T>& b, bool shown) {
-  if (b) b->object().setActive(shown);
-}
 
 std::string lastPlayedText(fs::file_time_type written) {
   std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
@@ -90,12 +82,12 @@ void SavesMenuManager::start() {
 
   loadSavesUI();
   if (internetError) internetError->setEnabled(false);
-  setObjectShown(bonusKitToggleCheck, false);
+  setShown(bonusKitToggleCheck, false);
   if (bonusKitToggle) bonusKitToggle->interactable = true;
 }
 
 void SavesMenuManager::loadSavesUI() {
-  setObjectShown(noNameError, false);
+  setShown(noNameError, false);
   if (!content) return;
   for (engine::Object* entry : std::vector<engine::Object*>(content->children())) runtime().destroy(entry);
 
@@ -119,7 +111,7 @@ void SavesMenuManager::loadSavesUI() {
     display->show(e ? std::string() : lastPlayedText(written), world && world->creativeMode, !world);
   }
 
-  setObjectShown(emptyListText, saveFiles.empty());
+  setShown(emptyListText, saveFiles.empty());
   if (auto* rect = content->get<engine::ui::RectTransform>())
     if (auto* grid = content->get<engine::ui::GridLayoutGroup>())
       rect->sizeDelta.y = grid->preferredHeight(rect->rect().width, static_cast<int>(saveFiles.size()));
@@ -127,7 +119,7 @@ void SavesMenuManager::loadSavesUI() {
 
 void SavesMenuManager::showWorldTab() {
   setShown(newWorldTab, true);
-  setObjectShown(noNameError, false);
+  setShown(noNameError, false);
   startRoutine(focusNameField());
 }
 
@@ -146,7 +138,7 @@ void SavesMenuManager::hideWorldTab() {
 void SavesMenuManager::showError(const std::string& text) {
   if (!noNameError) return;
   noNameError->text = text;
-  setObjectShown(noNameError, true);
+  setShown(noNameError, true);
 }
 
 void SavesMenuManager::createNPlay() {
@@ -226,13 +218,13 @@ void SavesMenuManager::rewardVideoFinished() {
 void SavesMenuManager::activateBonusKit() {
   hasBonusKit = true;
   if (bonusKitToggle) bonusKitToggle->interactable = false;
-  setObjectShown(bonusKitToggleCheck, true);
+  setShown(bonusKitToggleCheck, true);
 }
 
 void SavesMenuManager::activateCreativeMode() {
   creativeMode = true;
   if (creativeModeToggle) creativeModeToggle->interactable = false;
-  setObjectShown(creativeModeToggleCheck, true);
+  setShown(creativeModeToggleCheck, true);
 }
 
 void SavesMenuManager::askToDelete(const std::string& name) {
@@ -258,5 +250,5 @@ void SavesMenuManager::cancelDelete() {
 void SavesMenuManager::showListMessage(const std::string& text) {
   if (!listMessage) return;
   listMessage->text = text;
-  setObjectShown(listMessage, true);
+  setShown(listMessage, true);
 }
