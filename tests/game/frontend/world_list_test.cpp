@@ -9,8 +9,10 @@
 #include "engine/ui/text.h"
 #include "frontend_fixture.h"
 #include "game/frontend/load_scene_script.h"
+#include "game/frontend/main_menu_button.h"
 #include "game/frontend/saves_menu_manager.h"
 #include "game/frontend/world_display_script.h"
+#include "game/player/player_controller.h"
 
 namespace {
 
@@ -207,6 +209,24 @@ TEST_F(WorldList, EnteringAWorldLoadsItsRecordUnderItsFileName) {
   click(*entry("Meadow").playButton);
   EXPECT_EQ(SaveData::current()->saveName, "Meadow");
   EXPECT_TRUE(SaveData::current()->creativeMode);
+  EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+}
+
+TEST_F(WorldList, AWorldLeftForTheMenuWaitsInTheList) {
+  open("Play");
+  create("Return Trip");
+  ASSERT_TRUE(framesUntil([] { return playerController::instance != nullptr; }));
+  frames(10);
+  runtime->create("Leave")->add<mainMenuButton>()->goToMenu();
+  frames(2);
+  ASSERT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+  click("MainMenu/MenuCanvas/MainScreen/Play");
+  frames(2);
+  EXPECT_EQ(listedNames(), std::vector<std::string>{"Return Trip"});
+  auto saved = SerializationManager::Load("Return Trip");
+  ASSERT_TRUE(saved);
+  EXPECT_GT((saved->playerPosition - Vec3{-999, -999, -999}).magnitude(), 1) << "the player's place was kept";
+  click(*entry("Return Trip").playButton);
   EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
 }
 
