@@ -17,6 +17,7 @@ class InventoryUI : public engine::Behaviour {
   engine::Ref<engine::Object> itemButtonTemplate;
   engine::Ref<engine::Object> actionsMenuTemplate;
   engine::Ref<engine::Object> actionsMenuObject;
+  bool inventoryInteract = false;  // the on-screen inventory button asks to open or close the screen
 
   template <class R>
   static void reflect(R& r) {
