@@ -99,19 +99,32 @@ void MenuNavigation::press() {
 }
 
 void MenuNavigation::update() {
+  using engine::GamepadButton;
   using engine::Key;
   // Typing in a field is text, not navigation; a video over the menu has the screen to itself.
   if (runtime().service<engine::ui::UiSystem>().focus() || !hasKeys()) return;
   if (runtime().service<engine::Advertising>().isShowingRewardedVideo()) return;
   const engine::Input& in = runtime().service<engine::Input>();
   if (selected_ && !usable(selected_.get())) select(nullptr);
+  auto pad = [&](GamepadButton b) { return in.getGamepadButtonDown(b); };
+  // The left stick steps once each time it is pushed past half way, as a d-pad press does.
+  Vec2 stick{in.gamepadAxis(engine::GamepadAxis::LeftX), in.gamepadAxis(engine::GamepadAxis::LeftY)};
+  auto side = [](float v) { return v > 0.5f ? 1 : v < -0.5f ? -1 : 0; };
+  int stickX = side(stick.x), stickY = side(stick.y);
+  bool stickRight = stickX == 1 && stickX_ != 1, stickLeft = stickX == -1 && stickX_ != -1;
+  bool stickUp = stickY == 1 && stickY_ != 1, stickDown = stickY == -1 && stickY_ != -1;
+  stickX_ = stickX;
+  stickY_ = stickY;
+
   bool shift = in.getKey(Key::LeftShift) || in.getKey(Key::RightShift);
-  if (in.getKeyDown(Key::DownArrow) || (in.getKeyDown(Key::Tab) && !shift)) move(1);
-  if (in.getKeyDown(Key::UpArrow) || (in.getKeyDown(Key::Tab) && shift)) move(-1);
-  if (in.getKeyDown(Key::RightArrow) && !adjust(1)) move(1);
-  if (in.getKeyDown(Key::LeftArrow) && !adjust(-1)) move(-1);
-  if ((in.getKeyDown(Key::Return) || in.getKeyDown(Key::Space)) && selected_)
+  if (in.getKeyDown(Key::DownArrow) || (in.getKeyDown(Key::Tab) && !shift) || pad(GamepadButton::DpadDown) || stickDown)
+    move(1);
+  if (in.getKeyDown(Key::UpArrow) || (in.getKeyDown(Key::Tab) && shift) || pad(GamepadButton::DpadUp) || stickUp)
+    move(-1);
+  if ((in.getKeyDown(Key::RightArrow) || pad(GamepadButton::DpadRight) || stickRight) && !adjust(1)) move(1);
+  if ((in.getKeyDown(Key::LeftArrow) || pad(GamepadButton::DpadLeft) || stickLeft) && !adjust(-1)) move(-1);
+  if ((in.getKeyDown(Key::Return) || in.getKeyDown(Key::Space) || pad(GamepadButton::South)) && selected_)
     press();
-  else if (in.getKeyDown(Key::Escape) && usable(backButton.get()))
+  else if ((in.getKeyDown(Key::Escape) || pad(GamepadButton::East)) && usable(backButton.get()))
     backButton->onClick.raise();
 }

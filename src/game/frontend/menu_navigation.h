@@ -6,9 +6,10 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 
-// Keyboard navigation of a menu panel's controls (buttons, sliders and drop-downs under this object): the
-// arrow keys and Tab move between them, Return or Space presses a button or steps a drop-down, Left and
-// Right move a slider or a drop-down, and Escape presses `backButton`. Of several panels shown at once,
+// Keyboard and gamepad navigation of a menu panel's controls (buttons, sliders and drop-downs under this
+// object): the arrow keys, Tab, the d-pad and the left stick move between them, Return, Space or the south
+// button presses a button or steps a drop-down, Left and Right move a slider or a drop-down, and Escape or
+// the east button presses `backButton`. Of several panels shown at once,
 // the one shown last takes the keys, so a dialog over a list has them.
 class MenuNavigation : public engine::Behaviour {
  public:
@@ -44,4 +45,5 @@ class MenuNavigation : public engine::Behaviour {
   engine::Ref<engine::Behaviour> selected_;
   Color selectedWas_, labelWas_;
   long shownAt_ = 0;
+  int stickX_ = 0, stickY_ = 0;  // where the left stick was pushed last frame: -1, 0 or 1
 };

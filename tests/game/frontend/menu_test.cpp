@@ -77,6 +77,31 @@ TEST_F(MainMenu, KeysMoveTheSelectionPressItAndEscapeGoesBack) {
   EXPECT_EQ(menu().mode, MenuManager::screenModes::main);
 }
 
+TEST_F(MainMenu, AGamepadChoosesWithTheDpadOrStickPressesWithSouthAndGoesBackWithEast) {
+  open("MainMenu");
+  auto& input = engine::Input::current();
+  input.gamepadConnectedChanged(true);
+  auto tap = [&](engine::GamepadButton b) {
+    input.gamepadButtonChanged(b, true);
+    frames(1);
+    input.gamepadButtonChanged(b, false);
+    frames(1);
+  };
+  auto& nav = get<MenuNavigation>("MainMenu/MenuCanvas/MainScreen");
+  tap(engine::GamepadButton::DpadDown);
+  EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Play"));
+  // The stick steps once per push past half way, however long it is held.
+  input.gamepadAxisMoved(engine::GamepadAxis::LeftY, -0.9f);
+  frames(5);
+  input.gamepadAxisMoved(engine::GamepadAxis::LeftY, 0);
+  frames(1);
+  EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Character"));
+  tap(engine::GamepadButton::South);
+  EXPECT_EQ(menu().mode, MenuManager::screenModes::character);
+  tap(engine::GamepadButton::East);
+  EXPECT_EQ(menu().mode, MenuManager::screenModes::main);
+}
+
 TEST_F(MainMenu, ModesShowTheirScreens) {
   open("MainMenu");
   menu().switchMode(MenuManager::screenModes::loading);
