@@ -120,27 +120,34 @@ TEST_F(FrontEndScreenshot, TheRewardedVideoStandInCountsDown) {
   EXPECT_GT(litAlong(pic, 380, 600, 680), 2) << "the countdown number";
 }
 
-// A newcomer's first minutes: from an empty data folder through the menu into a new world, and the world
-// waiting in the list the next time.
-TEST_F(FrontEndScreenshot, ANewcomerMakesAWorldEntersItAndFindsItInTheListAfterwards) {
-  std::string script = openPlay + clickAt(12, 1066, 70) + "18 type First Steps\n" + clickAt(22, 760, 171);
-  fs::path loading = shoot("newcomer-loading", script, 27);
+// A newcomer's first minutes: from an empty data folder through the menu into a new world, out again by
+// the pause panel, and the world waiting in the list. Each run replays the trip up to one screen.
+TEST_F(FrontEndScreenshot, ANewcomerMakesAWorldEntersItLeavesItAndFindsItInTheList) {
+  // Play, New world, a name, Create and play; in the world, Escape and "Back to the menu"; then Play.
+  std::string script = openPlay + clickAt(12, 1066, 70) + "18 type First Steps\n" + clickAt(22, 760, 171) +
+                       "170 press Escape\n171 release Escape\n" + clickAt(180, 640, 330) + clickAt(195, 250, 426);
+  fs::path save = fs::path(dir.path) / "savegame" / "First Steps.save";
   {
-    Picture pic(loading);
-    ASSERT_TRUE(pic.loaded());
-    EXPECT_TRUE(dark(pic.at(640, 150))) << "loading backdrop";
+    Picture loading(shoot("newcomer-loading", script, 27));
+    ASSERT_TRUE(loading.loaded());
+    EXPECT_TRUE(dark(loading.at(640, 150))) << "loading backdrop";
   }
-  fs::remove(fs::path(dir.path) / "savegame" / "First Steps.save");
-  Picture world(shoot("newcomer-world", script, 160));
-  ASSERT_TRUE(world.loaded());
-  Pixel sky = world.at(640, 60), ground = world.at(900, 560);
-  EXPECT_GT(sky.b, sky.r + 30) << "sky " << sky;
-  EXPECT_GT(ground.g, ground.r + 15) << "grass " << ground;
-  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "savegame" / "First Steps.save"));
-
-  Picture list(shoot("newcomer-list", openPlay, 20));
+  fs::remove(save);
+  {
+    Picture paused(shoot("newcomer-paused", script, 176));
+    ASSERT_TRUE(paused.loaded());
+    Pixel resume = paused.at(480, 319), health = paused.at(120, 609);
+    EXPECT_GT(resume.b, resume.r + 40) << "the pause panel over the world " << resume;
+    EXPECT_GT(health.r, health.g + 20) << "the health bar of the player in the world " << health;
+  }
+  EXPECT_TRUE(fs::exists(save));
+  fs::remove(save);
+  Picture list(shoot("newcomer-list", script, 215));
   ASSERT_TRUE(list.loaded());
   EXPECT_TRUE(orange(list.at(820, 211))) << "the world is listed";
+  EXPECT_GT(litAlong(list, 196, 214, 400), 5) << "with its name";
+  EXPECT_FALSE(orange(list.at(820, 305))) << "once";
+  EXPECT_TRUE(fs::exists(save)) << "saved when it was left";
 }
 
 // The same first steps without a window: a script alone makes the world through the menus.
