@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/catalogue.h"
+#include "engine/render/mesh_renderer.h"
 #include "frontend_fixture.h"
 #include "game/frontend/char_customization.h"
 #include "game/frontend/customize_tab_script.h"
+#include "game/player/player_controller.h"
 
 namespace {
 
@@ -99,6 +101,26 @@ TEST_F(Customization, DraggingAcrossTheViewTurnsThePreviewButNotOverTheMenu) {
   EXPECT_NEAR(preview.eulerAngles().y, before + 20, 0.5f);
   drag({30, 200});  // starts on the menu panel
   EXPECT_NEAR(preview.eulerAngles().y, before + 20, 0.5f);
+}
+
+// The skin material is the player's own: the colour chosen in the menu is the one the spawned player's
+// hands wear in the world.
+TEST_F(Customization, TheSpawnedPlayerWearsTheChosenSkin) {
+  open("MainMenu");
+  click("MainMenu/MenuCanvas/MainScreen/Character");
+  click(*tab("SkinTabs", "Dark").get<engine::ui::Button>());
+  Color dark = std::dynamic_pointer_cast<SkinColorObject>(tab("SkinTabs", "Dark").option)->color;
+  SaveData::current()->saveName = "Dressed";
+  open("Game");
+  ASSERT_TRUE(framesUntil([] { return playerController::instance != nullptr; }));
+  int skinned = 0;
+  for (engine::MeshRenderer* r : playerController::instance->object().getAllInChildren<engine::MeshRenderer>(true))
+    for (const auto& m : r->materials)
+      if (m && m->assetPath == "Player/Materials/Skin") {
+        EXPECT_EQ(m->getColor("_Color"), dark);
+        ++skinned;
+      }
+  EXPECT_GT(skinned, 0) << "the player shows some skin";
 }
 
 TEST_F(Customization, AStoredHairMatchingNoOptionLeavesNoHairAndKeepsTheTitle) {
