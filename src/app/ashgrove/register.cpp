@@ -8,6 +8,8 @@
 #include "engine/ui/register.h"
 #include "game/building/register.h"
 #include "game/combat/register.h"
+#include "game/console/register.h"
+#include "game/frontend/register.h"
 #include "game/inventory/register.h"
 #include "game/items/register.h"
 #include "game/items/pickups/register.h"
@@ -36,4 +38,6 @@ void registerTypes() {
   registerRegionTypes();
   registerLootTypes();
   registerZombieTypes();
+  registerFrontendTypes();
+  registerConsoleTypes();
 }

@@ -40,6 +40,10 @@ TEST_F(Death, TheScreenFreesThePointerAndReviveWithoutAVideoSaysSo) {
   die();
   EXPECT_FALSE(player().object().activeSelf());
   EXPECT_EQ(engine::Input::current().cursorLock, engine::CursorLockMode::None);
+  // The scene's video went to another revive a moment ago; the next one is still loading.
+  ads().showRewardedVideo();
+  ads().closeRewardedVideo();
+  ASSERT_FALSE(ads().isRewardedVideoLoaded());
   LogCapture log;
   click("Revive");
   EXPECT_TRUE(log.contains("Ad did not load"));

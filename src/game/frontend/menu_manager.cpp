@@ -1,0 +1,53 @@
+#include "game/frontend/menu_manager.h"
+
+#include "engine/app/application.h"
+#include "engine/app/preferences.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "game/common/scene_instance.h"
+#include "game/frontend/visibility.h"
+#include "game/frontend/master_volume.h"
+
+engine::Ref<MenuManager> MenuManager::instance;
+
+void MenuManager::awake() { claimInstance(instance, this); }
+
+void MenuManager::start() {
+  auto& input = runtime().service<engine::Input>();
+  input.cursorLock = engine::CursorLockMode::None;
+  input.cursorVisible = true;
+  if (playButton) playButton->onClick.add(lifetime(), [this] { switchMode(screenModes::play); });
+  if (charCreationButton) charCreationButton->onClick.add(lifetime(), [this] { switchMode(screenModes::character); });
+  if (optionsButton) optionsButton->onClick.add(lifetime(), [this] { switchMode(screenModes::options); });
+  if (exitButton) exitButton->onClick.add(lifetime(), [this] { exitApp(); });
+  setShown(loadingScreen, false);
+  switchMode(screenModes::main);
+  // A volume never stored would read as 0, silence, for everyone who has not opened the settings yet.
+  bool stored = engine::Preferences::hasKey(masterVolumePrefName);
+  applyMasterVolume(runtime(), masterAudio, stored ? engine::Preferences::getFloat(masterVolumePrefName) : 1.0f);
+  runtime().service<engine::RenderSystem>().settings.qualityLevel = engine::Preferences::getInt(gfxTierPrefName);
+}
+
+void MenuManager::switchMode(screenModes _mode) {
+  mode = _mode;
+  switch (_mode) {
+    case screenModes::main:
+      setShown(mainScreen, true);
+      setShown(charCreationScreen, false), setShown(optionsScreen, false), setShown(playScreen, false);
+      break;
+    case screenModes::character:
+      setShown(charCreationScreen, true);
+      setShown(mainScreen, false), setShown(optionsScreen, false), setShown(playScreen, false);
+      break;
+    case screenModes::options: engine::SceneManager::get().loadScene(optionsSceneIndex); break;
+    case screenModes::loading:
+      setShown(loadingScreen, true);
+      setShown(optionsScreen, false), setShown(mainScreen, false), setShown(charCreationScreen, false);
+      setShown(playScreen, false);
+      break;
+    case screenModes::play: engine::SceneManager::get().loadScene(playSceneIndex); break;
+  }
+}
+
+void MenuManager::exitApp() { engine::Application::quit(); }

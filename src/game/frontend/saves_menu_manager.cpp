@@ -1,0 +1,254 @@
+#include "game/frontend/saves_menu_manager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/ads/ads.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/common/scene_instance.h"
+#include "game/frontend/visibility.h"
+#include "game/frontend/world_display_script.h"
+#include "game/frontend/world_name.h"
+#include "game/items/item.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/serialization_manager.h"
+
+namespace fs = std::filesystem;
+
+engine::Ref<SavesMenuManager> SavesMenuManager::instance;
+
+namespace {
+
+std::string lastPlayedText(fs::file_time_type written) {
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%b %d, %Y at %H:%M", &local);
+  return text;
+}
+
+struct SaveFile {
+  fs::path path;
+  fs::file_time_type written;
+};
+
+// Every file of the save folder, the most recently played first.
+std::vector<SaveFile> listSaveFolder() {
+  std::vector<SaveFile> files;
+  std::error_code error;
+  fs::create_directories(SerializationManager::saveFolder(), error);
+  for (fs::directory_iterator it(SerializationManager::saveFolder(), error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code e;
+    if (!it->is_regular_file(e)) continue;
+    files.push_back({it->path(), it->last_write_time(e)});
+  }
+  if (error) engine::Log::error("The save folder cannot be read: " + error.message());
+  std::sort(files.begin(), files.end(), [](const SaveFile& a, const SaveFile& b) {
+    return a.written != b.written ? a.written > b.written : a.path < b.path;
+  });
+  return files;
+}
+
+}  // namespace
+
+std::string worldNameOfFile(const std::string& fileName) {
+  std::string name = fileName;
+  for (std::size_t at; (at = name.find(".save")) != std::string::npos;) name.erase(at, 5);
+  return name;
+}
+
+void SavesMenuManager::awake() {
+  claimInstance(instance, this);
+  runtime().service<engine::Advertising>().rewardedVideoFinished.add(lifetime(), [this] { rewardVideoFinished(); });
+}
+
+void SavesMenuManager::start() {
+  if (newWorldButton) newWorldButton->onClick.add(lifetime(), [this] { showWorldTab(); });
+  if (createButton) createButton->onClick.add(lifetime(), [this] { createNPlay(); });
+  if (cancelNewWorldButton) cancelNewWorldButton->onClick.add(lifetime(), [this] { hideWorldTab(); });
+  if (worldName) worldName->onSubmit.add(lifetime(), [this](const std::string&) { createNPlay(); });
+  if (bonusKitToggle) bonusKitToggle->onClick.add(lifetime(), [this] { ShowAd(0); });
+  if (creativeModeToggle) creativeModeToggle->onClick.add(lifetime(), [this] { ShowAd(1); });
+  if (deleteConfirmButton) deleteConfirmButton->onClick.add(lifetime(), [this] { confirmDelete(); });
+  if (deleteCancelButton) deleteCancelButton->onClick.add(lifetime(), [this] { cancelDelete(); });
+  if (sceneScript) sceneScript->failed.add(lifetime(), [this] { entering_ = false; });
+
+  loadSavesUI();
+  if (internetError) internetError->setEnabled(false);
+  setShown(bonusKitToggleCheck, false);
+  if (bonusKitToggle) bonusKitToggle->interactable = true;
+}
+
+void SavesMenuManager::loadSavesUI() {
+  setShown(noNameError, false);
+  if (!content) return;
+  for (engine::Object* entry : std::vector<engine::Object*>(content->children())) runtime().destroy(entry);
+
+  saveFiles.clear();
+  for (const SaveFile& file : listSaveFolder()) {
+    saveFiles.push_back(file.path.string());
+    if (!worldPanelTemplate) continue;
+    std::string name = worldNameOfFile(file.path.filename().string());
+    engine::Object* entry = runtime().instantiate(*worldPanelTemplate, content.get());
+    entry->setName(name);
+    auto* display = entry->getInChildren<worldDisplayScript>(true);
+    if (auto* label = entry->getInChildren<engine::ui::Text>(true)) {
+      label->richText = false;  // a world named "<b>" is shown as typed
+      label->text = name;
+    }
+    if (!display) continue;
+    display->saveName = name;
+    std::shared_ptr<SaveData> world = SerializationManager::Load(name);
+    std::error_code e;
+    auto written = fs::last_write_time(SerializationManager::savePath(name), e);
+    display->show(e ? std::string() : lastPlayedText(written), world && world->creativeMode, !world);
+  }
+
+  setShown(emptyListText, saveFiles.empty());
+  if (auto* rect = content->get<engine::ui::RectTransform>())
+    if (auto* grid = content->get<engine::ui::GridLayoutGroup>())
+      rect->sizeDelta.y = grid->preferredHeight(rect->rect().width, static_cast<int>(saveFiles.size()));
+}
+
+void SavesMenuManager::showWorldTab() {
+  setShown(newWorldTab, true);
+  setShown(noNameError, false);
+  startRoutine(focusNameField());
+}
+
+engine::Routine SavesMenuManager::focusNameField() {
+  // Next frame: the Return that opened the panel must not reach the field as a submit.
+  co_await engine::nextFrame();
+  if (worldName && newWorldTab && newWorldTab->activeInHierarchy()) worldName->activate();
+}
+
+void SavesMenuManager::hideWorldTab() {
+  if (worldName) worldName->deactivate();
+  if (internetError) internetError->setEnabled(false);
+  setShown(newWorldTab, false);
+}
+
+void SavesMenuManager::showError(const std::string& text) {
+  if (!noNameError) return;
+  noNameError->text = text;
+  setShown(noNameError, true);
+}
+
+void SavesMenuManager::createNPlay() {
+  if (entering_) return;
+  auto record = std::make_shared<SaveData>();
+  std::string name = worldName ? worldName->text() : std::string();
+  bool used = std::any_of(saveFiles.begin(), saveFiles.end(), [&](const std::string& path) {
+    return worldNameOfFile(fs::path(path).filename().string()) == name;
+  });
+  if (std::string refused = newWorldNameMessage(name); !refused.empty()) return showError(refused);
+  // A file made since the list was read counts too: a new world never replaces an old one.
+  std::error_code e;
+  if (used || fs::exists(SerializationManager::savePath(name), e)) return showError(usedNameMessage);
+
+  record->saveName = name;
+  try {
+    if (!SerializationManager::save(name, *record)) return showError(noNameMessage);
+  } catch (const std::exception& error) {
+    engine::Log::error("The new world \"" + name + "\" cannot be saved: " + error.what());
+    return showError("This world cannot be saved. Try a shorter name, or make room on the disk.");
+  }
+  SaveData::setCurrent(record);
+  if (hasBonusKit) giveBonusKit();
+  if (creativeMode) SaveData::current()->creativeMode = true;
+  hideWorldTab();
+  loadMap();
+}
+
+void SavesMenuManager::giveBonusKit() {
+  ItemList kit;
+  for (const std::shared_ptr<Item>& item : bonusKitItems) {
+    std::shared_ptr<Item> copy = item ? item->copyItem() : nullptr;
+    try {
+      if (copy) copy->generateInteract({-999, -999, -999});
+    } catch (const std::exception& error) {
+      engine::Log::error("The kit item \"" + copy->title + "\" cannot be made: " + error.what());
+    }
+    if (!copy || !copy->data) {
+      engine::Log::info("null data");
+      return;
+    }
+    kit.push_back(copy->data);
+  }
+  SaveData::current()->giveBonusKit(kit);
+}
+
+void SavesMenuManager::loadMap() {
+  if (!sceneScript || entering_) return;
+  entering_ = true;
+  sceneScript->chanceScene();
+}
+
+bool SavesMenuManager::rewardAdLoaded() { return runtime().service<engine::Advertising>().isRewardedVideoLoaded(); }
+
+void SavesMenuManager::ShowAd(int type) {
+  currentReward = static_cast<rewardType>(type);
+  try {
+    if (rewardAdLoaded()) {
+      if (internetError) internetError->setEnabled(false);
+      runtime().service<engine::Advertising>().showRewardedVideo();
+      return;
+    }
+  } catch (const std::exception& error) {
+    engine::Log::error(std::string("Error in showing the ad: ") + error.what());
+  }
+  // No video to watch: say so, rather than let the button seem to do nothing.
+  if (internetError) internetError->setEnabled(true);
+}
+
+void SavesMenuManager::rewardVideoFinished() {
+  if (currentReward == rewardType::bonusKit)
+    activateBonusKit();
+  else
+    activateCreativeMode();
+}
+
+void SavesMenuManager::activateBonusKit() {
+  hasBonusKit = true;
+  if (bonusKitToggle) bonusKitToggle->interactable = false;
+  setShown(bonusKitToggleCheck, true);
+}
+
+void SavesMenuManager::activateCreativeMode() {
+  creativeMode = true;
+  if (creativeModeToggle) creativeModeToggle->interactable = false;
+  setShown(creativeModeToggleCheck, true);
+}
+
+void SavesMenuManager::askToDelete(const std::string& name) {
+  pendingDelete_ = name;
+  if (!deleteConfirm) return confirmDelete();
+  if (deleteConfirmText) deleteConfirmText->text = "Delete the world \"" + name + "\"? It cannot be brought back.";
+  setShown(deleteConfirm, true);
+}
+
+void SavesMenuManager::confirmDelete() {
+  setShown(deleteConfirm, false);
+  if (!SerializationManager::Delete(pendingDelete_))
+    showListMessage("The world \"" + pendingDelete_ + "\" could not be deleted.");
+  pendingDelete_.clear();
+  loadSavesUI();
+}
+
+void SavesMenuManager::cancelDelete() {
+  pendingDelete_.clear();
+  setShown(deleteConfirm, false);
+}
+
+void SavesMenuManager::showListMessage(const std::string& text) {
+  if (!listMessage) return;
+  listMessage->text = text;
+  setShown(listMessage, true);
+}

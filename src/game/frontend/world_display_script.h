@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+// One entry of the world list: the world's name, when it was last played, whether it is creative, and
+// its play and delete buttons. A world whose file cannot be read is shown as damaged and cannot be played.
+class worldDisplayScript : public engine::Behaviour {
+ public:
+  std::string saveName;
+  engine::Ref<engine::ui::Text> infoText;
+  engine::Ref<engine::ui::Button> playButton;
+  engine::Ref<engine::ui::Button> deleteButton;
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("saveName", &worldDisplayScript::saveName)
+        .field("infoText", &worldDisplayScript::infoText)
+        .field("playButton", &worldDisplayScript::playButton)
+        .field("deleteButton", &worldDisplayScript::deleteButton);
+  }
+
+  void awake() override;
+
+  void loadSave();
+  void deleteSave();
+  // What the list found in the world's file: its last-played text and creative flag, or that it is damaged.
+  void show(const std::string& lastPlayed, bool creative, bool damaged);
+  bool isDamaged() const { return damaged_; }
+
+ private:
+  bool damaged_ = false;
+};

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/picture.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+// The front end as a player meets it: the game started with no flags in a window on a virtual display,
+// played by input scripts (positions from the bottom-left corner), and a picture of each screen.
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+class FrontEndScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  }
+  // Runs the game from the main menu with the script and returns the last frame's picture file.
+  fs::path shoot(const std::string& name, const std::string& script, int frames, const std::string& flags = "") {
+    fs::path scriptFile = fs::path(dir.path) / (name + ".script"), shot = fs::path(dir.path) / (name + ".png");
+    std::ofstream(scriptFile) << script;
+    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --frame-time 0.0166667 --frames " + std::to_string(frames) +
+                              " --input-script " + scriptFile.string() + " --screenshot " + shot.string() +
+                              " --data-dir " + dir.path + " " + flags));
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    return shot;
+  }
+  void makeWorlds() {
+    for (const char* w : {"Meadow", "Night Raid", "Fortress"})
+      ASSERT_EQ(run(std::string(ASHGROVE_EXE) + " --headless --frames 1 --data-dir " + dir.path + " --world '" + w + "'").exitCode, 0);
+  }
+  static std::string clickAt(int frame, int x, int y) {
+    return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(frame + 1) + " button 0 down\n" + std::to_string(frame + 2) + " button 0 up\n";
+  }
+  TempDir dir;
+};
+
+bool orange(Pixel p) { return p.r > 170 && p.g > 60 && p.g < 120 && p.b < 70; }
+bool dark(Pixel p) { return p.r + p.g + p.b < 90; }
+int brightness(Pixel p) { return p.r + p.g + p.b; }
+// Bright samples along a row, as text leaves them.
+int litAlong(const Picture& pic, int y, int fromX, int toX, int above = 300) {
+  int lit = 0;
+  for (int x = fromX; x < toX; x += 3) lit += brightness(pic.at(x, y)) > above;
+  return lit;
+}
+
+// Main screen buttons (from the top): Play 294, Character 374, Settings 454, Exit 534.
+const std::string openPlay = "5 move 250 426\n6 button 0 down\n7 button 0 up\n";
+
+TEST_F(FrontEndScreenshot, TheMainMenuHasATitleButtonsABackdropAndTheBanner) {
+  Picture pic(shoot("menu", "", 20));
+  ASSERT_TRUE(pic.loaded());
+  EXPECT_TRUE(orange(pic.at(90, 294))) << "Play button " << pic.at(90, 294);
+  EXPECT_LT(brightness(pic.at(90, 374)), 250) << "Character button " << pic.at(90, 374);
+  EXPECT_GT(litAlong(pic, 130, 62, 440), 20) << "title letters";
+  Pixel sky = pic.at(1240, 30), grass = pic.at(1150, 600), banner = pic.at(200, 700);
+  EXPECT_GT(sky.b, sky.r) << "sky " << sky;
+  EXPECT_GT(grass.g, grass.b + 20) << "grass " << grass;
+  EXPECT_GT(brightness(banner), 600) << "banner strip " << banner;
+}
+
+TEST_F(FrontEndScreenshot, TheWorldListShowsThreeWorlds) {
+  makeWorlds();
+  Picture pic(shoot("list", openPlay, 20));
+  ASSERT_TRUE(pic.loaded());
+  for (int y : {211, 305, 399}) EXPECT_TRUE(orange(pic.at(820, y))) << "Play button of the row at " << y << " " << pic.at(820, y);
+  EXPECT_FALSE(orange(pic.at(820, 493))) << "no fourth world";
+  for (int y : {196, 290, 384}) EXPECT_GT(litAlong(pic, y, 214, 400), 5) << "a world's name at " << y;
+  EXPECT_TRUE(orange(pic.at(940, 650))) << "New world button";
+}
+
+TEST_F(FrontEndScreenshot, TheSettingsScreen) {
+  Picture pic(shoot("settings", "5 move 250 266\n6 button 0 down\n7 button 0 up\n", 20));
+  ASSERT_TRUE(pic.loaded());
+  Pixel fill = pic.at(700, 380), rest = pic.at(850, 490), dropdown = pic.at(760, 270);
+  EXPECT_GT(fill.r, 200) << "volume at 100% " << fill;
+  EXPECT_GT(fill.g, 140) << fill;
+  EXPECT_LT(brightness(rest), 200) << "sensitivity 8 of 20 leaves the right of the bar empty " << rest;
+  EXPECT_GT(brightness(dropdown), brightness(pic.at(200, 400))) << "the drop-down stands out";
+}
+
+TEST_F(FrontEndScreenshot, TheCharacterScreenWithItsOptionsAndThePreview) {
+  // Character, then the dark skin and the blonde hair.
+  std::string script = "5 move 250 346\n6 button 0 down\n7 button 0 up\n" + clickAt(12, 473, 254) + clickAt(18, 289, 396);
+  Picture pic(shoot("character", script, 30));
+  ASSERT_TRUE(pic.loaded());
+  Pixel light = pic.at(105, 466), dark = pic.at(473, 466), blonde = pic.at(289, 324);
+  EXPECT_GT(brightness(light), brightness(dark) + 200) << light << " vs " << dark;
+  EXPECT_GT(blonde.r, blonde.b + 60) << "blonde swatch " << blonde;
+  Pixel face = pic.at(880, 228), hair = pic.at(882, 185);
+  EXPECT_LT(brightness(face), 330) << "the preview wears the dark skin at once " << face;
+  EXPECT_GT(hair.r, hair.b + 50) << "and the blonde hair " << hair;
+}
+
+TEST_F(FrontEndScreenshot, TheConsoleShowsTheLogAndRunsCommands) {
+  std::string script = "5 press BackQuote\n6 release BackQuote\n10 type version\n12 press Return\n13 release Return\n";
+  Picture pic(shoot("console", script, 30));
+  ASSERT_TRUE(pic.loaded());
+  EXPECT_TRUE(dark(pic.at(900, 280))) << "console panel " << pic.at(900, 280);
+  EXPECT_TRUE(orange(pic.at(1160, 343))) << "Enter button";
+  EXPECT_GT(litAlong(pic, 50, 20, 400, 200), 5) << "a log line across the top";
+}
+
+TEST_F(FrontEndScreenshot, TheRewardedVideoStandInCountsDown) {
+  // World list, New world, then the bonus kit once the video has loaded.
+  std::string script = openPlay + clickAt(12, 1066, 70) + clickAt(90, 610, 360);
+  Picture pic(shoot("video", script, 130));
+  ASSERT_TRUE(pic.loaded());
+  EXPECT_TRUE(dark(pic.at(200, 400))) << "full-screen panel " << pic.at(200, 400);
+  Pixel badge = pic.at(30, 30);
+  EXPECT_GT(badge.r, 200) << "advertisement badge " << badge;
+  EXPECT_GT(litAlong(pic, 380, 600, 680), 2) << "the countdown number";
+}
+
+// A newcomer's first minutes: from an empty data folder through the menu into a new world, out again by
+// the pause panel, and the world waiting in the list. Each run replays the trip up to one screen.
+TEST_F(FrontEndScreenshot, ANewcomerMakesAWorldEntersItLeavesItAndFindsItInTheList) {
+  // Play, New world, a name, Create and play; in the world, Escape and "Back to the menu"; then Play.
+  std::string script = openPlay + clickAt(12, 1066, 70) + "18 type First Steps\n" + clickAt(22, 760, 171) +
+                       "170 press Escape\n171 release Escape\n" + clickAt(180, 640, 330) + clickAt(195, 250, 426);
+  fs::path save = fs::path(dir.path) / "savegame" / "First Steps.save";
+  {
+    Picture loading(shoot("newcomer-loading", script, 27));
+    ASSERT_TRUE(loading.loaded());
+    EXPECT_TRUE(dark(loading.at(640, 150))) << "loading backdrop";
+  }
+  fs::remove(save);
+  {
+    Picture paused(shoot("newcomer-paused", script, 176));
+    ASSERT_TRUE(paused.loaded());
+    Pixel resume = paused.at(480, 319), health = paused.at(120, 609);
+    EXPECT_GT(resume.b, resume.r + 40) << "the pause panel over the world " << resume;
+    EXPECT_GT(health.r, health.g + 20) << "the health bar of the player in the world " << health;
+  }
+  EXPECT_TRUE(fs::exists(save));
+  fs::remove(save);
+  Picture list(shoot("newcomer-list", script, 215));
+  ASSERT_TRUE(list.loaded());
+  EXPECT_TRUE(orange(list.at(820, 211))) << "the world is listed";
+  EXPECT_GT(litAlong(list, 196, 214, 400), 5) << "with its name";
+  EXPECT_FALSE(orange(list.at(820, 305))) << "once";
+  EXPECT_TRUE(fs::exists(save)) << "saved when it was left";
+}
+
+// The same first steps without a window: a script alone makes the world through the menus.
+TEST(FrontEndHeadless, AScriptMakesAWorldThroughTheMenus) {
+  TempDir dir;
+  fs::path script = fs::path(dir.path) / "make.script";
+  std::ofstream(script) << "5 move 250 426\n6 button 0 down\n7 button 0 up\n"
+                           "12 move 1066 70\n13 button 0 down\n14 button 0 up\n18 type Scripted\n22 press Return\n";
+  Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --frames 40 --input-script " + script.string() +
+                  " --data-dir " + dir.path);
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "savegame" / "Scripted.save")) << o.output;
+  EXPECT_NE(o.output.find("Advertising SDK initialized successfully"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/assets/catalogue.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/slider.h"
+#include "frontend_fixture.h"
+#include "game/frontend/menu_manager.h"
+#include "game/frontend/settings_menu_script.h"
+#include "game/persistence/scene/save_load_manager.h"
+#include "game/player/player_controller.h"
+
+namespace {
+
+using engine::Preferences;
+using testing_support::FrontEnd;
+
+class Settings : public FrontEnd {
+ protected:
+  settingsMenuScript& screen() { return get<settingsMenuScript>("Options"); }
+  float masterDb() {
+    float db = 0;
+    runtime->service<engine::AudioSystem>().masterMixer().getFloat("Volume", db);
+    return db;
+  }
+};
+
+TEST_F(Settings, TheFirstOpeningStoresTheDefaults) {
+  open("Options");
+  EXPECT_EQ(Preferences::getString("settingsInitialized"), "yes");
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 0);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("masterVolume"), 1);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("sensivity"), 8);
+  EXPECT_EQ(masterDb(), 0);
+  EXPECT_EQ(screen().graphicsDropdown->value(), 0);
+}
+
+TEST_F(Settings, StoredValuesAreShownUnlessTheMarkerIsMissing) {
+  for (std::string marker : {"yes", "no", ""}) {
+    Preferences::setString("settingsInitialized", marker);
+    Preferences::setInt("gfxTier", 1);
+    Preferences::setFloat("masterVolume", 0.5f);
+    Preferences::setFloat("sensivity", 12);
+    open("Options");
+    bool kept = marker == "yes";
+    EXPECT_EQ(screen().graphicsDropdown->value(), kept ? 1 : 0) << marker;
+    EXPECT_FLOAT_EQ(screen().VolumeSlider->value(), kept ? 0.5f : 1.0f) << marker;
+    EXPECT_FLOAT_EQ(Preferences::getFloat("sensivity"), kept ? 12 : 8) << marker;
+    EXPECT_EQ(Preferences::getString("settingsInitialized"), "yes");
+  }
+}
+
+TEST_F(Settings, ChangesAreStoredAndAppliedAtOnce) {
+  open("Options");
+  screen().graphicsDropdown->setValue(2);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 2);
+  EXPECT_EQ(runtime->service<engine::RenderSystem>().settings.qualityLevel, 2);
+  screen().VolumeSlider->setValue(0.1f);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("masterVolume"), 0.1f);
+  EXPECT_NEAR(masterDb(), -20, 1e-3);
+  EXPECT_EQ(screen().volumeValueText->text, "10%");
+  screen().sensitivitySlider->setValue(3.5f);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("sensivity"), 3.5f);
+  EXPECT_EQ(screen().sensitivityValueText->text, "3.5");
+}
+
+TEST_F(Settings, TheKeyboardAloneChangesEverySetting) {
+  open("Options");
+  press(engine::Key::DownArrow);  // the drop-down
+  press(engine::Key::Return);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
+  press(engine::Key::RightArrow);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 2);
+  press(engine::Key::DownArrow);  // the volume
+  press(engine::Key::LeftArrow);
+  press(engine::Key::LeftArrow);
+  EXPECT_NEAR(Preferences::getFloat("masterVolume"), 0.9f, 1e-4);
+  press(engine::Key::DownArrow);  // the sensitivity
+  press(engine::Key::RightArrow);
+  EXPECT_NEAR(Preferences::getFloat("sensivity"), 8.95f, 1e-4);
+  press(engine::Key::Escape);
+  frames(1);
+  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+}
+
+TEST_F(Settings, CorruptPreferencesReadAsDefaultsWithALogLine) {
+  { std::ofstream(Preferences::filePath()) << "{ this is not json"; }
+  Preferences::reload();
+  testing_support::LogCapture log;
+  open("Options");
+  EXPECT_TRUE(log.contains("is unreadable"));
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 0);
+  EXPECT_FLOAT_EQ(Preferences::getFloat("masterVolume"), 1);
+  EXPECT_EQ(Preferences::getString("settingsInitialized"), "yes");
+}
+
+// The tier chosen on the settings screen is the one the world is dressed in when it has loaded.
+TEST_F(Settings, TheGameSceneWearsTheTierChosenHere) {
+  for (int tier : {2, 0}) {
+    open("Options");
+    screen().graphicsDropdown->setValue(tier);
+    SaveData::current()->saveName = "Tiers";
+    open("Game");
+    ASSERT_TRUE(framesUntil([] {
+      return playerController::instance && SaveLoadManager::instance && !SaveLoadManager::instance->loadingScreen->enabled();
+    }));
+    if (!SaveLoadManager::instance->effectMng->ppVolume)
+      GTEST_SKIP() << "the game scene's effect manager names no post-processing volume yet";
+    EXPECT_EQ(runtime->service<engine::RenderSystem>().postProcess() != nullptr, tier == 2) << tier;
+  }
+}
+
+// Every screen that reads or writes a setting names it by the same key as the game scene.
+TEST_F(Settings, TheMenuTheSettingsAndTheGameAgreeOnTheKeys) {
+  open("MainMenu");
+  std::string menuTier = MenuManager::instance->gfxTierPrefName, menuVolume = MenuManager::instance->masterVolumePrefName;
+  auto menuMixer = MenuManager::instance->masterAudio;
+  open("Options");
+  settingsMenuScript& settings = screen();
+  EXPECT_EQ(menuTier, settings.gfxTierPrefName);
+  EXPECT_EQ(menuVolume, settings.masterVolumePrefName);
+  EXPECT_EQ(settings.sensitivityPrefName, "sensivity");
+  EXPECT_EQ(menuMixer, settings.masterAudio);
+  engine::Json game = engine::readContentFile("Scenes/Game");
+  EXPECT_NE(game.dump().find("\"gfxTierPrefName\":\"" + settings.gfxTierPrefName + "\""), std::string::npos);
+}
+
+}  // namespace
