@@ -22,6 +22,10 @@ class clothingManager : public engine::Behaviour {
   engine::Ref<engine::Object> hatGo;
   engine::Ref<engine::Object> vestParent;
   engine::Ref<engine::Object> vestGo;
+  engine::Ref<engine::Object> hairParent;
+  // The chosen hair's model template (the hair option's model), or none; set by the spawn.
+  engine::Ref<engine::Object> hairModel;
+  engine::Ref<engine::Object> hairGo;
   std::array<std::shared_ptr<ClothingItem>, ClothingItem::slotCount> WornEquipment;
   std::array<engine::Ref<::inventorySlot>, ClothingItem::slotCount> EquipmentUISlots;
   // Panels of extra backpack cells: child 0 holds the cells, child 1 the title label.
@@ -38,6 +42,7 @@ class clothingManager : public engine::Behaviour {
     r.field("backpackParent", &clothingManager::backpackParent)
         .field("hatParent", &clothingManager::hatParent)
         .field("vestParent", &clothingManager::vestParent)
+        .field("hairParent", &clothingManager::hairParent)
         .field("EquipmentUISlots", &clothingManager::EquipmentUISlots)
         .field("TopTab", &clothingManager::TopTab)
         .field("VestTab", &clothingManager::VestTab)
@@ -52,6 +57,10 @@ class clothingManager : public engine::Behaviour {
   void equip(std::shared_ptr<ClothingItem> clothing);
   void dequipClothing(ClothingItem::clothingType Slot);
   void updateInventory();
+  // Takes off everything but the vest.
+  void resetClothing();
+  void activateHair();
+  void deactivateHair();
 
  private:
   static constexpr float panelWidth = 213;
@@ -59,6 +68,12 @@ class clothingManager : public engine::Behaviour {
   static constexpr float panelRowHeight = 190;
   static constexpr int cellsPerRow = 5;
 
+  static constexpr float dropHeight = 0.5f;  // above the feet, so the piece settles on the ground
+
+  void spawnHair();
+  void showHair(bool shown);
+  // A piece taken off that the backpack has no room for is put down at the player's feet.
+  void dropAtFeet(const std::shared_ptr<ClothingItem>& clothing);
   engine::Routine equipWithAnimation(std::shared_ptr<ClothingItem> clothing);
   void finishEquipProcess(const std::shared_ptr<ClothingItem>& clothing);
   // Copies a worn model onto its attachment point, on the wear layer.

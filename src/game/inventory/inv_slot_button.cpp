@@ -7,7 +7,10 @@ void InvSlotButton::start() {
   if (thisBtn) thisBtn->onClick.add(lifetime(), [this] { enableActions(); });
 }
 
-void InvSlotButton::enableActions() { thisSlot->spawnActions(); }
+void InvSlotButton::enableActions() {
+  thisSlot->spawnActions();
+  if (InventoryUI::instance) InventoryUI::instance->showDescription(thisSlot->item);
+}
 
 void InvSlotButton::disableAction() {
   if (InventoryUI::instance) InventoryUI::instance->destroyActionsMenu();
