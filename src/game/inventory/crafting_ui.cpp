@@ -79,6 +79,8 @@ void craftingUI::showRecipe(craftingSlotScript& slot) {
         count->text = std::to_string(recipe.reqItemsAmount[i]);
         count->color = countColour(ok);
       }
+      if (auto* name = entry->childCount() > 2 ? entry->child(2)->get<engine::ui::Text>() : nullptr)
+        name->text = recipe.requiredItems[i]->title;
     }
   if (self.childCount() > 1)
     if (auto* title = self.child(1)->get<engine::ui::Text>()) title->text = recipe.resultItem->title;

@@ -24,6 +24,7 @@ void InventoryUI::start() {
   updateAllSlotsUI();
   Inventory::instance->onItemChangedCallback.add(lifetime(), [this] { updateItemsUI(); });
   showDescription(nullptr);
+  if (closeButton) closeButton->onClick.add(lifetime(), [this] { disableInventoryUI(); });
 }
 
 void InventoryUI::update() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -31,6 +32,7 @@ class InventoryUI : public engine::Behaviour {
   engine::Ref<engine::Object> actionsMenuTemplate;
   engine::Ref<engine::Object> actionsMenuObject;
   bool inventoryInteract = false;  // the on-screen inventory button asks to open or close the screen
+  engine::Ref<engine::ui::Button> closeButton;
   // The description panel of the chosen item.
   engine::Ref<engine::ui::Image> descriptionIcon;
   engine::Ref<engine::ui::Text> descriptionTitle;
@@ -45,6 +47,7 @@ class InventoryUI : public engine::Behaviour {
         .field("defaultSpaceParent", &InventoryUI::defaultSpaceParent)
         .field("itemButtonTemplate", &InventoryUI::itemButtonTemplate)
         .field("actionsMenuTemplate", &InventoryUI::actionsMenuTemplate)
+        .field("closeButton", &InventoryUI::closeButton)
         .field("descriptionIcon", &InventoryUI::descriptionIcon)
         .field("descriptionTitle", &InventoryUI::descriptionTitle)
         .field("descriptionText", &InventoryUI::descriptionText)
