@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/geometry.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/common/scene_instance.h"
@@ -119,7 +120,14 @@ void InventoryUI::updateInventoryGridSize() {
 engine::Object& InventoryUI::spawnActionsMenu(engine::Object& parent) {
   destroyActionsMenu();
   engine::Object* menu = engine::instantiate(*actionsMenuTemplate, &parent);
-  if (auto* rect = menu->get<engine::ui::RectTransform>()) rect->anchoredPosition = {0, 0};
+  if (auto* rect = menu->get<engine::ui::RectTransform>()) {
+    rect->anchoredPosition = {0, 0};
+    // Opens the other way where the screen ends (the hotbar's cells sit at its bottom).
+    const auto& input = engine::Input::current();
+    engine::ui::Rect onScreen = engine::ui::bounds(rect->screenCorners());
+    if (onScreen.y < 0) rect->pivot.y = 1 - rect->pivot.y;
+    if (onScreen.max().x > static_cast<float>(input.screenWidth())) rect->pivot.x = 1 - rect->pivot.x;
+  }
   actionsMenuObject = menu;
   return *menu;
 }
