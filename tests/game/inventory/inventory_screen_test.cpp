@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/content.h"
 #include "engine/core/layers.h"
 #include "game/inventory/crafting_recipe.h"
 #include "game/inventory/crafting_slot_script.h"
@@ -387,4 +391,62 @@ TEST_F(RecipePages, IngredientsInTheHotbarOrOnTheBodyDoNotCountAndTitlesAreEnoug
   fillBackpack();
   recipe->click();
   EXPECT_EQ(inventory->items.back()->title, "Small Backpack");
+}
+
+// Recipes the game cannot use are named in the log with what is wrong, and left out; the rest load.
+TEST(RecipeFiles, AnUnknownItemOrAMissingCountIsLoggedAndTheRecipeLeftOut) {
+  registerItemTypes();
+  registerInventoryTypes();
+  testing_support::TempDir content;
+  std::string previousRoot = engine::Content::root();
+  engine::Content::setRoot(content.path);
+  std::filesystem::create_directories(content.path + "/Items");
+  std::filesystem::create_directories(content.path + "/CraftingRecipes/Items");
+  std::ofstream(content.path + "/Items/Cloth.json") << R"({"type": "Item", "title": "Cloth"})";
+  auto recipe = [&](const std::string& name, const std::string& text) {
+    std::ofstream(content.path + "/CraftingRecipes/Items/" + name + ".json") << text;
+  };
+  recipe("A_Good", R"({"type": "CraftingRecipe", "requiredItems": ["Items/Cloth"], "reqItemsAmount": [2], "resultItem": "Items/Cloth"})");
+  recipe("B_Unknown", R"({"type": "CraftingRecipe", "requiredItems": ["Items/Clth"], "reqItemsAmount": [2], "resultItem": "Items/Cloth"})");
+  recipe("C_Counts", R"({"type": "CraftingRecipe", "requiredItems": ["Items/Cloth"], "reqItemsAmount": [], "resultItem": "Items/Cloth"})");
+  recipe("D_Zero", R"({"type": "CraftingRecipe", "requiredItems": ["Items/Cloth"], "reqItemsAmount": [0], "resultItem": "Items/Cloth"})");
+  recipe("E_NoResult", R"({"type": "CraftingRecipe", "requiredItems": [], "reqItemsAmount": []})");
+  {
+    engine::Runtime fresh;
+    testing_support::LogCapture log;
+    auto loaded = craftingUI::loadRecipes("CraftingRecipes/Items");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->assetPath, "CraftingRecipes/Items/A_Good");
+    auto logged = [&](const std::string& recipeName, const std::string& what) {
+      for (const auto& [kind, line] : log.lines)
+        if (line.find("CraftingRecipes/Items/" + recipeName) != std::string::npos && line.find(what) != std::string::npos)
+          return true;
+      ADD_FAILURE() << recipeName << " not logged with " << what;
+      return false;
+    };
+    logged("B_Unknown", "Items/Clth.json");
+    logged("C_Counts", "0 counts for 1 ingredients");
+    logged("D_Zero", "reqItemsAmount[0]': 0: a count must be 1 or more");
+    logged("E_NoResult", "a recipe must yield an item");
+  }
+  engine::Content::setRoot(previousRoot);
+}
+
+// Every recipe the game ships loads, and every ingredient and result can be seen and put into the world.
+TEST_F(RecipePages, TheShippedRecipesAllLoad) {
+  testing_support::LogCapture log;
+  for (const char* folder : {craftingUI::structuresFolder, craftingUI::itemsFolder}) {
+    auto recipes = craftingUI::loadRecipes(folder);
+    EXPECT_EQ(recipes.size(), engine::AssetCatalogue::assetPathsIn(folder).size()) << folder;
+    for (const auto& recipe : recipes) {
+      SCOPED_TRACE(recipe->assetPath);
+      bool structure = std::string(folder) == craftingUI::structuresFolder;
+      EXPECT_EQ(std::dynamic_pointer_cast<BuildItem>(recipe->resultItem) != nullptr, structure);
+      for (const auto& ingredient : recipe->requiredItems) {
+        EXPECT_TRUE(ingredient->icon && ingredient->icon->texture());
+        EXPECT_TRUE(ingredient->go);
+      }
+    }
+  }
+  EXPECT_TRUE(log.lines.empty());
 }
