@@ -20,7 +20,7 @@ void BM_SandboxFrameFiveThousandObjects(benchmark::State& state) {
   Log::setEchoToStderr(false);
   std::string why;
   WindowSettings settings;
-  settings.vsync = false;
+  settings.uncapped = true;
   std::unique_ptr<Platform> platform = makeSdlPlatform(settings, why);
   {
     Runtime rt;

@@ -17,14 +17,13 @@ constexpr const char* usage =
     "       ashgrove-save --help\n";
 
 int check(const std::string& path) {
-  auto formatter = SerializationManager::GetBinaryFormatter();
-  auto world = saveDataFromGraph(formatter.deserialize(engine::readFile(path)), formatter.surrogateSelector);
-  std::cout << path << ": sound world record \"" << world->saveName << "\"\n";
+  auto world = SerializationManager::loadFile(path);
+  std::cout << path << ": sound world record " << SerializationManager::printableName(world->saveName) << "\n";
   return 0;
 }
 
 int dump(const std::string& path) {
-  std::cout << graphToJson(engine::nrbf::readGraph(engine::readFile(path)))
+  std::cout << graphToJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)))
                    .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
             << '\n';
   return 0;

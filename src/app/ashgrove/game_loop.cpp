@@ -1,28 +1,34 @@
 #include "app/ashgrove/game_loop.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
+#include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/register.h"
+#include "app/ashgrove/scene_failures.h"
+#include "app/ashgrove/unsaved_world_prompt.h"
 #include "common/random.h"
 #include "engine/app/application.h"
-#include "engine/platform/platform.h"
 #include "engine/app/files.h"
+#include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_script.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
 #include "game/persistence/scene/enter_world.h"
+#include "game/persistence/serialization_manager.h"
 
 namespace {
+
+// Set to 1 to lift the frame-rate cap and vsync, as --uncapped does.
+constexpr const char* uncappedPrefName = "uncappedFrameRate";
 
 bool displayAvailable() {
   auto set = [](const char* v) { return std::getenv(v) && *std::getenv(v); };
@@ -35,6 +41,12 @@ void openLogFile() {
   std::filesystem::create_directories(folder, ec);
   if (!engine::Log::openFile(folder + "/ashgrove.log"))
     engine::Log::warning("Cannot write the log file in " + folder);
+}
+
+// Writes killed midway (of the preferences, of a world) leave their temporary files behind.
+void removeStaleTemporaryFiles() {
+  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath());
+  SerializationManager::removeStaleTemporaryFiles();
 }
 
 // The scenes of the build, in data/Scenes/build.json: [{"index", "name", "file"}].
@@ -51,6 +63,29 @@ void registerScenes(engine::SceneManager& scenes) {
   scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
 }
 
+// The first scene of the run, as the options name it; false (with the reason on stderr) when there is none.
+bool startScene(const Options& options, engine::SceneManager& scenes) {
+  if (options.world) {
+    EnterWorldResult entered = enterWorld(*options.world);
+    if (!entered) {
+      std::cerr << "ashgrove: " << entered.error << "\n";
+      return false;
+    }
+    engine::Log::info((entered.created ? "Created the world " : "Entering the world ") +
+                      SerializationManager::printableName(*options.world));
+    scenes.loadScene(gameSceneName);
+  } else if (options.scene) {
+    if (!scenes.hasScene(*options.scene)) {
+      std::cerr << "ashgrove: there is no scene named \"" << *options.scene << "\"\n";
+      return false;
+    }
+    scenes.loadScene(*options.scene);
+  } else {
+    scenes.loadScene(SceneFailures::menuSceneIndex);
+  }
+  return true;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -62,20 +97,23 @@ int runGame(const Options& options) {
   }
 
   openLogFile();
+  removeStaleTemporaryFiles();
   if (options.seed) Random::seed(*options.seed);
+  const bool uncapped = options.uncapped || engine::Preferences::getInt(uncappedPrefName) != 0;
   std::unique_ptr<engine::Platform> platform;
   if (options.headless) {
     platform = engine::makeHeadlessPlatform();
   } else {
     std::string why;
-    platform = engine::makeSdlPlatform({}, why);
+    engine::WindowSettings window;
+    window.uncapped = uncapped;
+    platform = engine::makeSdlPlatform(window, why);
     if (!platform) {
       std::cerr << "ashgrove: the game window cannot open: " << why << "\n"
                    "Play headless with: ashgrove --headless\n";
       return 2;
     }
   }
-  float fixedFrame = options.frameTime.value_or(1.0f / 60.0f);
 
   engine::Runtime runtime;
   if (options.inputScript) {
@@ -87,51 +125,49 @@ int runGame(const Options& options) {
       return 2;
     }
   }
+  auto& scenes = engine::SceneManager::get();
+  SceneFailures failures(scenes, platform->headless());
   try {
     registerTypes();
-    auto& scenes = engine::SceneManager::get();
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
     engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
     scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bake(); });
-    if (options.world) {
-      EnterWorldResult entered = enterWorld(*options.world);
-      if (!entered) {
-        std::cerr << "ashgrove: " << entered.error << "\n";
-        return 2;
-      }
-      engine::Log::info((entered.created ? "Created the world \"" : "Entering the world \"") + *options.world + "\"");
-      scenes.loadScene(gameSceneName);
-    } else if (options.scene) {
-      if (!scenes.hasScene(*options.scene)) {
-        std::cerr << "ashgrove: there is no scene named \"" << *options.scene << "\"\n";
-        return 2;
-      }
-      scenes.loadScene(*options.scene);
-    } else {
-      scenes.loadScene(0);
-    }
+    if (!startScene(options, scenes)) return 2;
   } catch (const engine::DataError& e) {
     std::cerr << "ashgrove: the game's content could not be loaded: " << e.what() << "\n";
     engine::Log::error(std::string("Content could not be loaded: ") + e.what());
     return 1;
   }
 
+  // A terminal closed or a session ending quits as the player would, saving the world.
+  engine::Application::quitOnSignals();
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
-  double last = platform->now();
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (!platform->pumpEvents(runtime) || engine::Application::quitRequested()) break;
-    float dt = fixedFrame;
-    if (!platform->headless() && !options.frameTime) {
-      double now = platform->now();
-      dt = static_cast<float>(now - last);
-      last = now;
+  FrameDriver frames(runtime, *platform, options.frameTime);
+  const double began = platform->now();
+  int played = 0;
+  for (; options.frames < 0 || played < options.frames; ++played)
+    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
+  if (uncapped && played > 0) {
+    double seconds = platform->now() - began;
+    engine::Log::info(std::to_string(played) + " frames in " + std::to_string(seconds) + " s: " +
+                      std::to_string(static_cast<int>(played / seconds)) + " frames a second");
+  }
+
+  runtime.notifyQuit();
+  int status = 0;
+  if (failures.failure()) {
+    std::cerr << "ashgrove: " << *failures.failure() << "\n";
+    status = 1;
+  }
+  if (std::string reason = unsavedWorld(); !reason.empty()) {
+    if (platform->headless() || !askToSaveAgain(frames)) {
+      std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
+                << " could not be saved: " << unsavedWorld() << "\n";
+      status = 1;
     }
-    runtime.frame(dt);
-    platform->present();
   }
   if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
     engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
-  runtime.notifyQuit();
-  return 0;
+  return status;
 }

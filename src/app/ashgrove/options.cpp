@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "game/persistence/scene/enter_world.h"
+
 namespace {
 
 std::string_view valueOf(int& i, int argc, char** argv, std::string_view flag) {
@@ -33,7 +35,11 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--frames") {
       o.frames = number<int>(valueOf(i, argc, argv, a), a);
       if (o.frames < 0) throw std::invalid_argument("--frames expects a count of 0 or more");
-    } else if (a == "--data-dir") o.dataDir = std::string(valueOf(i, argc, argv, a));
+    } else if (a == "--data-dir") {
+      o.dataDir = std::string(valueOf(i, argc, argv, a));
+      // An empty folder would put the logs, saves and caches at the root of the filesystem.
+      if (o.dataDir->empty()) throw std::invalid_argument("--data-dir expects a folder, not an empty text");
+    } else if (a == "--uncapped") o.uncapped = true;
     else if (a == "--seed") o.seed = number<std::uint32_t>(valueOf(i, argc, argv, a), a);
     else if (a == "--frame-time") {
       float s = number<float>(valueOf(i, argc, argv, a), a);
@@ -45,6 +51,9 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--input-script") o.inputScript = std::string(valueOf(i, argc, argv, a));
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
+  if (o.scene == gameSceneName && !o.world)
+    throw std::invalid_argument(std::string("the scene \"") + gameSceneName +
+                                "\" plays a world: name it with --world NAME (it is created when it has no save yet)");
   return o;
 }
 
@@ -56,6 +65,7 @@ const char* usageText() {
          "  --headless         run without a window, GPU or sound device\n"
          "  --frames N         run N frames, then quit as if the player closed the game\n"
          "  --frame-time S     advance every frame by S seconds (headless default 1/60)\n"
+         "  --uncapped         lift the frame-rate cap and vsync, to measure frame rates\n"
          "  --seed N           seed all randomness with N\n"
          "  --data-dir DIR     keep saves, preferences and logs in DIR\n"
          "  --scene NAME       start in the scene NAME instead of the main menu\n"

@@ -8,6 +8,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool uncapped = false;  // no frame-rate cap and no vsync (also the preference "uncappedFrameRate")
   int frames = -1;  // run this many frames, then quit; -1: until the player quits
   std::optional<std::string> dataDir;
   std::optional<std::uint32_t> seed;

@@ -13,7 +13,10 @@
 #include "game/items/pickups/register.h"
 #include "game/persistence/scene/register.h"
 #include "game/player/register.h"
+#include "game/world/loot/register.h"
+#include "game/world/regions/register.h"
 #include "game/world/register.h"
+#include "game/zombies/register.h"
 
 void registerTypes() {
   engine::registerRenderTypes();
@@ -30,4 +33,7 @@ void registerTypes() {
   registerPlayerTypes();
   registerWorldTypes();
   registerBuildingTypes();
+  registerRegionTypes();
+  registerLootTypes();
+  registerZombieTypes();
 }

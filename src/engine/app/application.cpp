@@ -1,5 +1,6 @@
 #include "engine/app/application.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 
@@ -22,6 +23,11 @@ AppState& state() {
   static AppState s;
   return s;
 }
+
+// Set from a signal handler, so of the one type such a handler may write.
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void onQuitSignal(int) { quitSignalled = 1; }
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
@@ -50,8 +56,18 @@ const std::string& Application::persistentDataPath() {
 void Application::setPersistentDataPath(std::string path) { state().dataPath = withoutTrailingSlash(std::move(path)); }
 
 void Application::quit() { state().quit = true; }
-bool Application::quitRequested() { return state().quit; }
-void Application::cancelQuit() { state().quit = false; }
+bool Application::quitRequested() { return state().quit || quitSignalled; }
+void Application::cancelQuit() {
+  state().quit = false;
+  quitSignalled = 0;
+}
+
+void Application::quitOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 int Application::targetFrameRate() { return state().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { state().targetFrameRate = fps; }

@@ -16,6 +16,8 @@ class Application {
   static void quit();
   static bool quitRequested();
   static void cancelQuit();
+  // From now on SIGTERM and SIGHUP ask for a quit, which the game then makes as a player's quit.
+  static void quitOnSignals();
 
   // 0 or less: as fast as the display allows.
   static int targetFrameRate();

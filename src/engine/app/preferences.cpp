@@ -55,7 +55,7 @@ void persist() {
   std::string folder = Application::persistentDataPath();
   try {
     std::filesystem::create_directories(folder);
-    writeFileAtomically(Preferences::filePath(), values().dump(2), folder + "/tmp");
+    writeFileAtomically(Preferences::filePath(), values().dump(2));
   } catch (const std::exception& e) {
     Log::error(std::string("Preferences could not be saved: ") + e.what());
   }

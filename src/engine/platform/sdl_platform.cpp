@@ -27,8 +27,8 @@ namespace {
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform(SDL_Window* window, SDL_GLContext context)
-      : window_(window), context_(context), device_(std::make_unique<GlDevice>()) {
+  SdlPlatform(SDL_Window* window, SDL_GLContext context, bool uncapped)
+      : window_(window), context_(context), device_(std::make_unique<GlDevice>()), uncapped_(uncapped) {
     SDL_StartTextInput();
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     lastPresent_ = now();
@@ -161,7 +161,7 @@ class SdlPlatform : public Platform {
 
   void waitForTargetFrameRate() {
     int fps = Application::targetFrameRate();
-    if (fps > 0) {
+    if (fps > 0 && !uncapped_) {
       double until = lastPresent_ + 1.0 / fps;
       while (now() < until) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -188,6 +188,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<GlDevice> device_;
   Runtime* attached_ = nullptr;
   bool screenshotRequested_ = false;
+  bool uncapped_;
   double frequency_ = 1, lastPresent_ = 0;
 };
 
@@ -218,9 +219,9 @@ std::unique_ptr<Platform> makeSdlPlatform(const WindowSettings& settings, std::s
     SDL_Quit();
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  SDL_GL_SetSwapInterval(settings.uncapped ? 0 : 1);
   try {
-    return std::make_unique<SdlPlatform>(window, context);
+    return std::make_unique<SdlPlatform>(window, context, settings.uncapped);
   } catch (const std::exception& e) {
     error = e.what();
     SDL_GL_DeleteContext(context);

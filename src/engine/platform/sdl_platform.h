@@ -9,7 +9,8 @@ namespace engine {
 struct WindowSettings {
   int width = 1280;
   int height = 720;
-  bool vsync = true;
+  // No vsync and no frame-rate cap: frames follow as fast as they are made, to measure frame rates.
+  bool uncapped = false;
   std::string title = "Ashgrove";
 };
 

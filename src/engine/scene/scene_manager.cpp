@@ -96,9 +96,15 @@ void SceneManager::sceneChange() {
     for (Object* t : loading->staged) Runtime::current().destroyImmediate(t);
     loading->load->isDone = true;
     loading_.reset();
+    sceneFailed.raise(scene.index, scene.name, e.what());
     return;
   }
   finish();
+}
+
+void SceneManager::fail(const std::string& reason) {
+  Log::error("Scene \"" + activeName_ + "\" cannot run: " + reason);
+  sceneFailed.raise(activeIndex_, activeName_, reason);
 }
 
 void SceneManager::finish() {

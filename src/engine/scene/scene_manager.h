@@ -46,6 +46,11 @@ class SceneManager : public System {
   int activeSceneIndex() const { return activeIndex_; }
   // Raised with the scene's name once it has replaced the old one.
   Event<const std::string&> sceneLoaded;
+  // Raised with the scene's build index, its name and the reason when a scene cannot be loaded or cannot run.
+  Event<int, const std::string&, const std::string&> sceneFailed;
+  // For a behaviour that finds the content of the active scene broken: logs the reason and raises
+  // sceneFailed.
+  void fail(const std::string& reason);
 
   void sceneChange() override;
 

@@ -1,5 +1,8 @@
 #include "game/persistence/serialization_manager.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -11,20 +14,53 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Outside the save folder, since the world list takes every file in there for a world.
-std::string tempFolder() { return engine::Application::persistentDataPath() + "/tmp"; }
-
-}  // namespace
-
-bool SerializationManager::isValidName(const std::string& name) {
-  return name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+std::string SerializationManager::nameProblem(const std::string& name) {
+  if (name == "." || name == "..") return "it may not be \".\" or \"..\"";
+  if (name.find_first_of("/\\") != std::string::npos) return "it may not contain \"/\" or \"\\\"";
+  if (name.size() > maxNameBytes)
+    return "it is " + std::to_string(name.size()) + " bytes long, and a world name may have at most " +
+           std::to_string(maxNameBytes);
+  return {};
 }
+
+bool SerializationManager::isValidName(const std::string& name) { return nameProblem(name).empty(); }
+
+std::string SerializationManager::printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02x", byte);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string SerializationManager::printableName(const std::string& name) { return "\"" + printable(name) + "\""; }
 
 std::string SerializationManager::saveFolder() { return engine::Application::persistentDataPath() + "/savegame/"; }
 
 std::string SerializationManager::savePath(const std::string& name) { return saveFolder() + name + ".save"; }
+
+void SerializationManager::removeStaleTemporaryFiles() {
+  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath() + "/savegame");
+}
+
+bool SerializationManager::hasFile(const std::string& name) {
+  struct stat st {};
+  return ::lstat(savePath(name).c_str(), &st) == 0;
+}
 
 engine::nrbf::BinaryFormatter SerializationManager::GetBinaryFormatter() {
   engine::nrbf::BinaryFormatter formatter;
@@ -38,20 +74,22 @@ bool SerializationManager::save(const std::string& saveName, const SaveData& sav
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
   std::string bytes = formatter.serialize(saveDataToGraph(saveData, formatter.surrogateSelector));
   fs::create_directories(saveFolder());
-  engine::writeFileAtomically(savePath(saveName), bytes, tempFolder());
+  engine::writeFileAtomically(savePath(saveName), bytes);
   return true;
 }
 
-std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {
-  if (!isValidName(name)) return nullptr;
-  std::string path = savePath(name);
-  if (!fs::exists(path)) return nullptr;
+std::shared_ptr<SaveData> SerializationManager::loadFile(const std::string& path) {
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
-  std::string bytes = engine::readFile(path);
+  return saveDataFromGraph(formatter.deserialize(engine::readFile(path, maxFileBytes)), formatter.surrogateSelector);
+}
+
+std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {
+  if (!isValidName(name) || !hasFile(name)) return nullptr;
   try {
-    return saveDataFromGraph(formatter.deserialize(std::move(bytes)), formatter.surrogateSelector);
-  } catch (const std::exception&) {
+    return loadFile(savePath(name));
+  } catch (const std::exception& e) {
     engine::Log::error("Failed to load file");
+    engine::Log::error(printable(e.what()));
     return nullptr;
   }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -6,20 +8,41 @@
 #include "game/persistence/save_data.h"
 
 // Save files: one per world, at <persistent data folder>/savegame/<name>.save. Names containing "/" or
-// "\", and the names "." and "..", are refused by every operation.
+// "\", the names "." and "..", and names longer than maxNameBytes are refused by every operation.
 class SerializationManager {
  public:
+  // A file name has at most 255 bytes, and ".save" takes five of them.
+  static constexpr std::size_t maxNameBytes = 250;
+  // No world comes near this; anything larger is refused before it is read.
+  static constexpr std::uintmax_t maxFileBytes = std::uintmax_t{1} << 30;
+
   // Replaces the world's file as a whole (written beside, flushed, renamed over), so a crash or a full
-  // disk mid-write leaves the previous file. False for a refused name; throws when writing fails.
+  // disk mid-write leaves the previous file. A save that is a link is written through to its target.
+  // False for a refused name; throws with the reason when writing fails.
   static bool save(const std::string& saveName, const SaveData& saveData);
-  // The world read from its file, or null when there is no file (silently) or it cannot be read
-  // (logged as "Failed to load file").
+  // The world read from its file, or null when there is nothing at its path (silently) or what is there
+  // cannot be read as a world (logged as "Failed to load file", the reason on the next line).
   static std::shared_ptr<SaveData> Load(const std::string& name);
   // True when the file is gone afterwards (also when there was none); false when deleting failed.
   static bool Delete(const std::string& name);
   static engine::nrbf::BinaryFormatter GetBinaryFormatter();
 
+  // The world in the file at `path`; throws with the reason when it is not a readable world.
+  static std::shared_ptr<SaveData> loadFile(const std::string& path);
+  // Removes the temporary files that killed saves left in the save folder; a save still being
+  // written keeps its own. The game calls it when it starts.
+  static void removeStaleTemporaryFiles();
+  // Anything at the world's path, a link to nothing included.
+  static bool hasFile(const std::string& name);
+
   static bool isValidName(const std::string& name);
+  // Why a world may not have this name, or empty when it may.
+  static std::string nameProblem(const std::string& name);
+  // Text that may carry a world name (a name, a path, a reason naming a path) as the terminal and the
+  // log may show it: control characters, quotes and backslashes escaped.
+  static std::string printable(const std::string& text);
+  // The name in quotes, escaped as printable does.
+  static std::string printableName(const std::string& name);
   static std::string saveFolder();
   static std::string savePath(const std::string& name);
 };

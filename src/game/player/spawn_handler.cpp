@@ -15,6 +15,7 @@
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
+#include "game/world/regions/region_manager.h"
 
 engine::Ref<SpawnHandler> SpawnHandler::instance;
 
@@ -65,6 +66,7 @@ engine::Routine SpawnHandler::spawnRoutine(Vec3 position, [[maybe_unused]] Vec3 
     controller->modifyThirst(0);
     controller->modifyInfection(0);
   }
+  if (RegionManager::instance) RegionManager::instance->player = player;
   playerIsSpawned = true;
 }
 
@@ -100,6 +102,7 @@ void SpawnHandler::hideDeathView() {
 
 void SpawnHandler::KillPlayer() {
   playerIsSpawned = false;
+  if (RegionManager::instance) RegionManager::instance->player = nullptr;
   if (playerController::instance) {
     engine::Object& player = playerController::instance->object();
     player.setActive(false);

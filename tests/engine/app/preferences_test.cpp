@@ -5,6 +5,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/clock.h"
+#include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "support/runtime_fixture.h"
 
@@ -40,7 +41,9 @@ TEST_F(PreferencesTest, RoundTripThroughTheFile) {
   EXPECT_FALSE(Preferences::hasKey("quality"));
   // No temporary file is left beside the store.
   for (auto& e : std::filesystem::directory_iterator(dir.path))
-    EXPECT_TRUE(e.path().filename() == "preferences.json" || e.path().filename() == "tmp") << e.path();
+    EXPECT_TRUE(e.path().filename() == "preferences.json" || e.path().filename() == engine::temporaryFolderName)
+        << e.path();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/" + engine::temporaryFolderName));
 }
 
 TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndReadsAsEmpty) {

@@ -33,9 +33,14 @@ class PersistenceTest : public ::testing::Test {
   std::vector<std::string> saveFiles() const {
     std::vector<std::string> names;
     if (!std::filesystem::exists(saveFolder())) return names;
-    for (const auto& e : std::filesystem::directory_iterator(saveFolder())) names.push_back(e.path().filename().string());
+    // As the world list sees them: files only.
+    for (const auto& e : std::filesystem::directory_iterator(saveFolder()))
+      if (!e.is_directory()) names.push_back(e.path().filename().string());
     return names;
   }
+
+  // A refused file is logged as "Failed to load file", with the reason on the next line.
+  bool refusedWithReason() const { return errors.size() == 2 && errors[0] == "Failed to load file" && !errors[1].empty(); }
 
   std::vector<std::string> errors;
 

@@ -169,7 +169,7 @@ TEST_F(PersistenceTest, SavingTwiceLeavesOneFileWithTheSecondRecord) {
   second.health = 2;
   ASSERT_TRUE(SerializationManager::save("w", first));
   ASSERT_TRUE(SerializationManager::save("w", second));
-  // The temporary file lives outside the save folder, which holds worlds only.
+  // The temporary file lives in a folder, which the world list does not take for a world.
   EXPECT_EQ(saveFiles(), std::vector<std::string>{"w.save"});
   EXPECT_EQ(SerializationManager::Load("w")->health, 2);
 }
@@ -306,11 +306,11 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
     std::ofstream(SerializationManager::savePath("bad"), std::ios::binary) << writeGraph(g);
     errors.clear();
     EXPECT_FALSE(SerializationManager::Load("bad")) << c.what;
-    EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"}) << c.what;
+    EXPECT_TRUE(refusedWithReason()) << c.what << ": " << testing::PrintToString(errors);
   }
 }
 
-TEST_F(PersistenceTest, DamagedFilesFailToLoadWithOneErrorLine) {
+TEST_F(PersistenceTest, DamagedFilesFailToLoadWithTheReasonOnTheNextLine) {
   SaveData w;
   w.inventoryItems = ItemList{item("Apple", "ConsumableItem")};
   ASSERT_TRUE(SerializationManager::save("w", w));
@@ -321,7 +321,7 @@ TEST_F(PersistenceTest, DamagedFilesFailToLoadWithOneErrorLine) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
     errors.clear();
     EXPECT_FALSE(SerializationManager::Load("w"));
-    EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"});
+    EXPECT_TRUE(refusedWithReason()) << testing::PrintToString(errors);
   }
 }
 
@@ -355,7 +355,7 @@ TEST_F(PersistenceTest, ArraysSharedByManyListsAreCopiedWithinALimit) {
       EXPECT_EQ(loaded->builtStructures->back()->occupiedConnectionPoints, std::vector<int>{7});
     } else {
       EXPECT_FALSE(loaded);
-      EXPECT_EQ(errors, std::vector<std::string>{"Failed to load file"});
+      EXPECT_TRUE(refusedWithReason()) << testing::PrintToString(errors);
     }
   }
 }

@@ -2,10 +2,13 @@
 // after it, never a torn or missing file, and never a stray file in the save folder.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -63,14 +66,33 @@ std::string savedBytes(const SaveData& record) {
   }
 }
 
+int temporariesLeft() {
+  fs::path temporaries = fs::path(SerializationManager::saveFolder()) / engine::temporaryFolderName;
+  if (!fs::exists(temporaries)) return 0;
+  return static_cast<int>(std::distance(fs::directory_iterator(temporaries), fs::directory_iterator()));
+}
+
 class SaveCrash : public ::testing::Test {
  protected:
   void SetUp() override { engine::Application::setPersistentDataPath(dataDir_.path); }
+  void TearDown() override {
+    if (mounted_) ::umount2(SerializationManager::saveFolder().c_str(), MNT_DETACH);
+  }
+
+  // The save folder on a filesystem of its own, as a second disk or a mount would put it.
+  bool mountSaveFolder() {
+    fs::create_directories(SerializationManager::saveFolder());
+    mounted_ = ::mount("tmpfs", SerializationManager::saveFolder().c_str(), "tmpfs", 0, "size=64m") == 0;
+    return mounted_;
+  }
+
+  void killWhileSaving();
 
   testing_support::TempDir dataDir_;
+  bool mounted_ = false;
 };
 
-TEST_F(SaveCrash, AWorldKilledMidSaveLoadsAsTheOldOrTheNewRecord) {
+void SaveCrash::killWhileSaving() {
   auto small = world(1, 10);
   auto large = world(2, 400);
   const std::string largeBytes = savedBytes(*large);
@@ -82,7 +104,7 @@ TEST_F(SaveCrash, AWorldKilledMidSaveLoadsAsTheOldOrTheNewRecord) {
 
   std::mt19937 random(20261223);
   std::uniform_int_distribution<long> delay(0, 2 * round.count());
-  int loadedSmall = 0, loadedLarge = 0;
+  int loadedSmall = 0, loadedLarge = 0, strays = 0;
   for (int kill = 0; kill < kills; ++kill) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -105,12 +127,25 @@ TEST_F(SaveCrash, AWorldKilledMidSaveLoadsAsTheOldOrTheNewRecord) {
     auto loaded = SerializationManager::Load(worldName);
     ASSERT_NE(loaded, nullptr);
     (loaded->health == 1 ? loadedSmall : loadedLarge)++;
-    ASSERT_EQ(std::distance(fs::directory_iterator(SerializationManager::saveFolder()), fs::directory_iterator()), 1)
-        << "a stray file appeared in the save folder";
+    ASSERT_EQ(std::distance(fs::directory_iterator(SerializationManager::saveFolder()), fs::directory_iterator()), 2)
+        << "the save folder holds more than the world and the temporary folder";
+    int left = temporariesLeft();
+    ASSERT_LE(left, 1) << "a killed save's temporary file outlived the next save";
+    strays += left;
+    SerializationManager::removeStaleTemporaryFiles();  // as the game does when it starts
+    ASSERT_EQ(temporariesLeft(), 0) << "kill " << kill << ": a temporary file outlived the next start";
   }
-  // Both records turned up, so the kills did land while saves went on.
+  // Both records turned up and kills left half-written temporaries, so they did land while saves went on.
   EXPECT_GT(loadedSmall, 0);
   EXPECT_GT(loadedLarge, 0);
+  EXPECT_GT(strays, 0);
+}
+
+TEST_F(SaveCrash, AWorldKilledMidSaveLoadsAsTheOldOrTheNewRecord) { killWhileSaving(); }
+
+TEST_F(SaveCrash, ASaveFolderOnItsOwnFilesystemIsReplacedAtomicallyToo) {
+  if (!mountSaveFolder()) GTEST_SKIP() << "mounting a tmpfs is not permitted here (" << std::strerror(errno) << ")";
+  killWhileSaving();
 }
 
 }  // namespace

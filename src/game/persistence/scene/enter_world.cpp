@@ -1,20 +1,21 @@
 #include "game/persistence/scene/enter_world.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "game/persistence/save_data.h"
 #include "game/persistence/serialization_manager.h"
 
 EnterWorldResult enterWorld(const std::string& name) {
-  if (name.empty() || !SerializationManager::isValidName(name))
-    return {"\"" + name + "\" cannot be a world name: it may not be empty, \".\" or \"..\", nor contain \"/\" or \"\\\""};
-  std::error_code ec;
-  if (std::filesystem::exists(SerializationManager::savePath(name), ec)) {
+  std::string shown = SerializationManager::printableName(name);
+  if (name.empty()) return {shown + " cannot be a world name: it may not be empty"};
+  if (std::string problem = SerializationManager::nameProblem(name); !problem.empty())
+    return {shown + " cannot be a world name: " + problem};
+  // Whatever is at the world's path (a damaged file, a folder, a link to nothing) is never replaced.
+  if (SerializationManager::hasFile(name)) {
     auto loaded = SerializationManager::Load(name);
     if (!loaded)
-      return {"the save file of the world \"" + name + "\" (" + SerializationManager::savePath(name) +
-              ") cannot be read; it was left as it is"};
+      return {"the save file of the world " + shown + " in " + SerializationManager::saveFolder() +
+              " cannot be read; it was left as it is"};
     loaded->saveName = name;
     SaveData::setCurrent(loaded);
     return {};
@@ -24,7 +25,7 @@ EnterWorldResult enterWorld(const std::string& name) {
   try {
     SerializationManager::save(name, *world);
   } catch (const std::exception& e) {
-    return {"the new world \"" + name + "\" cannot be saved: " + e.what()};
+    return {"the new world " + shown + " cannot be saved: " + SerializationManager::printable(e.what())};
   }
   SaveData::setCurrent(world);
   return {{}, true};

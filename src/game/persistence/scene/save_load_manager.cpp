@@ -11,6 +11,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/scene/scene_manager.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
@@ -57,9 +58,16 @@ void requireItem(const std::shared_ptr<Item>& item) {
 
 void SaveLoadManager::awake() {
   claimInstance(instance, this);
-  AllItems = engine::AssetCatalogue::get().all<Item>(itemsFolder);
-  completeRecord(*SaveData::current());
   hourSeen = SaveData::current()->timeOfDay;
+  autosaveSeconds_ = engine::Preferences::getFloat(autosavePrefName, defaultAutosaveMinutes) * 60;
+  try {
+    AllItems = engine::AssetCatalogue::get().all<Item>(itemsFolder);
+  } catch (const engine::DataError& e) {
+    broken_ = true;
+    engine::SceneManager::get().fail(e.what());
+    return;
+  }
+  completeRecord(*SaveData::current());
 }
 
 void SaveLoadManager::completeRecord(SaveData& record) {
@@ -90,6 +98,7 @@ engine::Routine SaveLoadManager::prewarmEffects() {
 }
 
 void SaveLoadManager::update() {
+  if (broken_) return;
   // Without a spawn handler no player can be placed, and no carried items restored.
   if (SpawnHandler::instance) placePlayerAndItems();
   if (loadedItemsLastFrame) {
@@ -100,6 +109,14 @@ void SaveLoadManager::update() {
     if (loadingScreen) loadingScreen->setEnabled(false);
     hasFinishedLoading = false;
   }
+  autosave();
+}
+
+void SaveLoadManager::autosave() {
+  if (autosaveSeconds_ <= 0) return;
+  sinceSave_ += engine::Time::deltaTime();
+  if (sinceSave_ < autosaveSeconds_) return;
+  if (updateSave()) engine::Log::info("Saved the world " + SerializationManager::printableName(SaveData::current()->saveName));
 }
 
 void SaveLoadManager::lateUpdate() {
@@ -160,11 +177,18 @@ void SaveLoadManager::loadGraphicTier() {
 
 void SaveLoadManager::onApplicationPause(bool) { updateSave(); }
 
-void SaveLoadManager::onApplicationQuit() { updateSave(); }
+void SaveLoadManager::onApplicationQuit() {
+  updateSave();
+  savedForQuit_ = true;
+}
 
-void SaveLoadManager::onDestroy() { updateSave(); }
+void SaveLoadManager::onDestroy() {
+  if (!savedForQuit_) updateSave();
+}
 
-void SaveLoadManager::updateSave() {
+bool SaveLoadManager::updateSave() {
+  if (broken_) return true;
+  sinceSave_ = 0;
   SaveData& record = *SaveData::current();
   if (playerController::instance) {
     const engine::Object& player = playerController::instance->object();
@@ -172,8 +196,14 @@ void SaveLoadManager::updateSave() {
     record.playerRotation = player.eulerAngles();
   }
   record.timeOfDay = EnvoirnmentController::instance ? EnvoirnmentController::instance->time : hourSeen;
-  if (!SerializationManager::save(record.saveName, record))
-    engine::Log::error("The world \"" + record.saveName + "\" cannot be saved: its name is not a valid file name");
+  try {
+    saveError_ = SerializationManager::save(record.saveName, record) ? "" : "its name cannot be a file name";
+  } catch (const std::exception& e) {
+    saveError_ = SerializationManager::printable(e.what());
+  }
+  if (!saveError_.empty())
+    engine::Log::error("The world " + SerializationManager::printableName(record.saveName) + " cannot be saved: " + saveError_);
+  return saveError_.empty();
 }
 
 void SaveLoadManager::resetPlayerData() {

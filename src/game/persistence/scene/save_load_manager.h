@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -21,6 +22,9 @@ class SaveLoadManager : public engine::Behaviour {
   static constexpr std::size_t equipmentSize = 5;
   // Share of the loading bar reached when the player placement starts.
   static constexpr float placingShare = 0.9f;
+  // Minutes of play between two saves of the world, so a crash loses no more; 0 or less: none.
+  static constexpr const char* autosavePrefName = "autosaveMinutes";
+  static constexpr float defaultAutosaveMinutes = 5;
 
   std::vector<std::shared_ptr<Item>> AllItems;
   engine::Ref<effectManager> effectMng;
@@ -48,7 +52,10 @@ class SaveLoadManager : public engine::Behaviour {
   // How far the restoration has come, 0 to 1, for the loading screen.
   float loadingProgress() const;
 
-  void updateSave();
+  // Writes the record to the world's file; false when that failed, the reason in saveError() and the log.
+  bool updateSave();
+  // Why the last save failed; empty when it succeeded.
+  const std::string& saveError() const { return saveError_; }
   void resetPlayerData();
   void loadGame();
 
@@ -73,6 +80,13 @@ class SaveLoadManager : public engine::Behaviour {
   // When the scene ends the environment may be torn down before this manager; the last save then
   // uses the hour it showed last.
   float hourSeen = 0;
+  float autosaveSeconds_ = 0;
+  float sinceSave_ = 0;
+  // The last save went with the quit; the end of the scene that follows does not write again.
+  bool savedForQuit_ = false;
+  // The item catalogue could not be read: the scene cannot run, and the file keeps what it holds.
+  bool broken_ = false;
+  std::string saveError_;
 
   void completeRecord(SaveData& record);
   void loadTime();
@@ -80,6 +94,7 @@ class SaveLoadManager : public engine::Behaviour {
   void placePlayerAndItems();
   void initializePlayer();
   void loadGraphicTier();
+  void autosave();
   void loadEquipment(SaveData& record);
   void loadBackpack(SaveData& record);
   void loadHotbar(SaveData& record);

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 
+#include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "game/world/effect_manager.h"
 #include "game/world/envoirnment_controller.h"
@@ -157,7 +159,7 @@ TEST_F(SaveLoad, UpdateSaveRecordsThePlayerAndTheHourAndWritesTheFile) {
   EXPECT_FLOAT_EQ(saved->timeOfDay, 20);
 }
 
-TEST_F(SaveLoad, PauseResumeQuitAndTheEndOfTheSceneEachWriteTheFile) {
+TEST_F(SaveLoad, PauseResumeAndTheEndOfTheSceneEachWriteTheFile) {
   frames(1);
   for (bool paused : {true, false}) {
     removeSaveFile();
@@ -165,13 +167,52 @@ TEST_F(SaveLoad, PauseResumeQuitAndTheEndOfTheSceneEachWriteTheFile) {
     EXPECT_TRUE(saveFileExists()) << paused;
   }
   removeSaveFile();
-  runtime->notifyQuit();
-  EXPECT_TRUE(saveFileExists());
-  removeSaveFile();
   runtime->destroy(&manager->object());
   EXPECT_FALSE(saveFileExists());
   frames(1);
   EXPECT_TRUE(saveFileExists());
+}
+
+TEST_F(SaveLoad, AQuitWritesTheFileOnceAndTheEndOfTheSceneAfterItDoesNot) {
+  frames(1);
+  removeSaveFile();
+  runtime->notifyQuit();
+  EXPECT_TRUE(saveFileExists());
+  removeSaveFile();
+  runtime->destroy(&manager->object());
+  frames(1);
+  EXPECT_FALSE(saveFileExists());
+}
+
+TEST_F(SaveLoad, AFailedSaveIsReportedWithItsReasonAndTheNextOneClearsIt) {
+  testing_support::LogCapture log;
+  frames(1);
+  // A file where the temporary folder goes: the write fails whoever runs it, root included.
+  std::string blocker = SerializationManager::saveFolder() + engine::temporaryFolderName;
+  std::filesystem::create_directories(SerializationManager::saveFolder());
+  std::ofstream(blocker) << "in the way";
+  EXPECT_FALSE(manager->updateSave());
+  EXPECT_NE(manager->saveError().find("Not a directory"), std::string::npos) << manager->saveError();
+  EXPECT_TRUE(log.contains("cannot be saved: "));
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(manager->updateSave());
+  EXPECT_TRUE(manager->saveError().empty());
+}
+
+TEST_F(SaveLoad, TheWorldIsSavedEveryFewMinutesOfPlayAsThePreferenceSays) {
+  auto play = [&](float minutes) {
+    engine::Preferences::setFloat(SaveLoadManager::autosavePrefName, minutes);
+    runtime->destroyImmediate(&manager->object());
+    manager = runtime->create("Autosaving")->add<SaveLoadManager>();
+    manager->loadingScreen = runtime->create("LoadingScreen")->add<engine::ui::Canvas>();
+    manager->effectMng = effects;
+    removeSaveFile();
+    frames(60 * 30);  // half a minute
+    return saveFileExists();
+  };
+  EXPECT_TRUE(play(0.25f));
+  EXPECT_FALSE(play(0));
+  EXPECT_FALSE(play(1));
 }
 
 TEST_F(SaveLoad, AWorldWhoseNameCannotBeAFileIsReportedNotWritten) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the loot zones and their tables known to data files.
+void registerLootTypes();

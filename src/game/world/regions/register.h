@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the region manager known to data files.
+void registerRegionTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the zombie behaviours and the spawn zone tables known to data files.
+void registerZombieTypes();

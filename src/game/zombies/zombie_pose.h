@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "common/quat.h"
+#include "engine/animation/animator.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+// Poses the zombie's bones from the keyframe clip of its animator's state. It holds still while the
+// animator is off, which leaves a dead zombie's bones to the ragdoll.
+class ZombiePose : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Animator> animator;
+  std::vector<engine::Ref<engine::Object>> bones;  // numbered as the body parts
+  float runSpeed = 2.2f;  // agent speed from which walking becomes running
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("animator", &ZombiePose::animator).field("bones", &ZombiePose::bones).field("runSpeed", &ZombiePose::runSpeed);
+  }
+
+  void start() override;
+  void lateUpdate() override;
+
+ private:
+  std::vector<Quat> rest_;
+};

@@ -1,0 +1,166 @@
+// The game as a player's shell or a session manager starts and ends it: flags it refuses, signals, a
+// world it cannot save, and content it cannot play.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/app/application.h"
+#include "engine/app/files.h"
+#include "game/persistence/serialization_manager.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+const std::string game = ASHGROVE_EXE;
+
+std::string textOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class GameProcess : public ::testing::Test {
+ protected:
+  GameProcess() { engine::Application::setPersistentDataPath(data.path); }
+
+  Outcome headless(const std::string& flags) { return run(game + " --headless --data-dir " + data.path + " " + flags); }
+  std::shared_ptr<SaveData> saved(const std::string& world) {
+    engine::Application::setPersistentDataPath(data.path);
+    return SerializationManager::Load(world);
+  }
+  // A copy of the built-in content for a test to break.
+  fs::path contentCopy() {
+    fs::path copy = fs::path(content.path) / "data";
+    fs::copy(ASHGROVE_CONTENT, copy, fs::copy_options::recursive);
+    return copy;
+  }
+
+  TempDir data, content;
+};
+
+TEST_F(GameProcess, FlagsThatWouldMisplaceFilesOrAWorldAreRefusedWithWhatToDo) {
+  struct Refusal {
+    const char* flags;
+    const char* message;
+  };
+  for (const Refusal& r : {Refusal{"--data-dir ''", "--data-dir expects a folder"},
+                           Refusal{"--scene Game --frames 1", "name it with --world NAME"}}) {
+    Outcome out = run(game + " --headless " + r.flags);
+    EXPECT_EQ(out.exitCode, 2) << r.flags << "\n" << out.output;
+    EXPECT_NE(out.output.find(r.message), std::string::npos) << r.flags << "\n" << out.output;
+  }
+}
+
+// Starts the game with `flags` (through `wrap`, which may put it on a virtual display), lets it play for
+// `seconds` once it has started, sends it `signal` and returns its exit status (-1: ended by the signal).
+int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int signal, double seconds,
+                       const std::function<std::string(const std::string&)>& wrap) {
+  const fs::path log = fs::path(dataDir) / "logs" / "ashgrove.log", pidFile = fs::path(dataDir) / "pid";
+  std::string command = "sh -c 'echo $$ > " + pidFile.string() + "; exec " + game + " " + flags + " --data-dir " + dataDir +
+                        "' > /dev/null 2>&1";
+  pid_t child = fork();
+  if (child < 0) return -2;
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", wrap(command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (textOf(log).find("started") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  std::string pid = textOf(pidFile);
+  if (pid.empty()) {
+    ::kill(child, SIGKILL);  // never started: leave nothing running
+    waitpid(child, nullptr, 0);
+    return -2;
+  }
+  ::kill(std::stoi(pid), signal);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(GameProcess, TermAndHangUpSaveTheWorldAndQuitAsAPlayerWould) {
+  auto asIs = [](const std::string& command) { return command; };
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    fs::remove_all(data.path);
+    fs::create_directories(data.path);
+    // Long frames put the 2-second warm-up and the spawn into a few dozen frames, which a second of real
+    // time covers even on a loaded machine.
+    EXPECT_EQ(signalWhilePlaying(data.path, "--headless --frame-time 0.1 --world Signalled", signal, 1.0, asIs), 0);
+    auto world = saved("Signalled");
+    ASSERT_TRUE(world);
+    EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
+  }
+}
+
+TEST_F(GameProcess, TermSavesTheWorldOfAWindowToo) {
+  if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+  // A window plays in real time: the player stands in the world after the 2-second warm-up.
+  EXPECT_EQ(signalWhilePlaying(data.path, "--world Windowed", SIGTERM, 3.5, underXvfb), 0);
+  auto world = saved("Windowed");
+  ASSERT_TRUE(world);
+  EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
+}
+
+TEST_F(GameProcess, AWorldThatCannotBeSavedAtQuitEndsAHeadlessRunWithTheReason) {
+  ASSERT_EQ(headless("--world Stuck --frames 1").exitCode, 0);
+  // A file where the temporary folder goes fails every save, whoever runs the game.
+  const std::string blocker = SerializationManager::saveFolder() + engine::temporaryFolderName;
+  fs::remove_all(blocker);
+  std::ofstream(blocker) << "in the way";
+  Outcome out = headless("--world Stuck --frames 200");
+  EXPECT_EQ(out.exitCode, 1) << out.output;
+  EXPECT_NE(out.output.find("ashgrove: the world \"Stuck\" could not be saved: "), std::string::npos) << out.output;
+  EXPECT_NE(out.output.find("Not a directory"), std::string::npos) << out.output;
+}
+
+TEST_F(GameProcess, ContentThatBreaksTheGameSceneEndsAHeadlessRunWithTheMessage) {
+  ASSERT_EQ(headless("--world Kept --frames 1").exitCode, 0);
+  auto before = saved("Kept");
+  before->timeOfDay = 17.5f;
+  ASSERT_TRUE(SerializationManager::save("Kept", *before));
+  const std::string bytes = engine::readFile(SerializationManager::savePath("Kept"));
+
+  struct Break {
+    const char* what;
+    const char* file;
+    const char* find;
+    const char* replace;
+    const char* message;
+  };
+  for (const Break& b : {Break{"the scene file", "Scenes/Game.json", "\"objects\": [", "\"objects\": [{\"bogus\": 1},",
+                               "unknown key"},
+                         Break{"an item file only the catalogue reads", "Items/Antibiotics.json", "\"title\"", "\"bogus\": 1, \"title\"", "no such field"}}) {
+    SCOPED_TRACE(b.what);
+    fs::path copy = contentCopy();
+    std::string text = textOf(copy / b.file);
+    auto at = text.find(b.find);
+    ASSERT_NE(at, std::string::npos);
+    std::ofstream(copy / b.file) << text.replace(at, std::string(b.find).size(), b.replace);
+    Outcome out = run("ASHGROVE_CONTENT_DIR=" + copy.string() + " " + game + " --headless --world Kept --frames 300 --data-dir " +
+                      data.path);
+    EXPECT_EQ(out.exitCode, 1) << out.output;
+    EXPECT_NE(out.output.find("ashgrove: the scene \"Game\" could not be loaded: "), std::string::npos) << out.output;
+    EXPECT_NE(out.output.find(b.message), std::string::npos) << out.output;
+    EXPECT_EQ(engine::readFile(SerializationManager::savePath("Kept")), bytes) << "the world was written";
+    fs::remove_all(copy);
+  }
+}
+
+}  // namespace
