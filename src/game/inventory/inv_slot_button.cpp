@@ -8,6 +8,7 @@ void InvSlotButton::start() {
 }
 
 void InvSlotButton::enableActions() {
+  if (!thisSlot) return;
   thisSlot->spawnActions();
   if (InventoryUI::instance) InventoryUI::instance->showDescription(thisSlot->item);
 }
