@@ -266,6 +266,28 @@ TEST_F(InventoryScreen, AHatHidesTheHairAndResetLeavesOnlyTheVest) {
   EXPECT_EQ(inventory->items.size(), 4u);
 }
 
+TEST_F(InventoryScreen, AFingerWorksTheScreenAsTheMouseDoes) {
+  auto soda = recordedCopyOf("Soda");
+  ASSERT_TRUE(inventory->addItem(soda));
+  open();
+  auto tap = [&](engine::Object& target) {
+    runtime->service<engine::ui::UiSystem>().layout();
+    Vec2 p = target.get<engine::ui::RectTransform>()->screenPosition();
+    input().touchBegan(7, p);
+    frames(1);
+    input().touchEnded(7);
+    frames(1);
+  };
+  tap(backpackCell(0)->object());
+  EXPECT_EQ(menuLabels(), (Labels{"EQUIP", "DROP", "CLOSE"}));
+  tap(*screen->actionsMenuObject->child(0));  // EQUIP
+  EXPECT_EQ(controller->equippedItem, soda);
+  tap(*at("Screen/TabBar/CraftingTab"));
+  EXPECT_EQ(tabs->Mode, InventoryTabScript::InventoryTabMode::crafting);
+  tap(*at("Screen/TabBar/Close"));
+  EXPECT_FALSE(screen->isOpen());
+}
+
 TEST_F(InventoryScreen, TheArrowKeysAndReturnWorkTheScreenWithoutAPointer) {
   auto bandage = recordedCopyOf("Bandage");
   ASSERT_TRUE(inventory->addItem(bandage));
@@ -380,8 +402,12 @@ TEST_F(RecipePages, IngredientsInTheHotbarOrOnTheBodyDoNotCountAndTitlesAreEnoug
   auto recipe = slotFor(*crafting->craftingGrid, "Small Backpack")->recipe;
   add("Rope", 2);
   add("Cloth", 3);
-  recordedCopyOf<ClothingItem>("Shirt")->use();
-  EXPECT_FALSE(recipe->canCraft());
+  hands->addToSlot(recordedCopyOf("Cloth"), 1);
+  auto wornCloth = recordedCopyOf<ClothingItem>("Shirt");
+  wornCloth->title = "Cloth";
+  wornCloth->use();
+  ASSERT_EQ(clothes->WornEquipment[1], wornCloth);
+  EXPECT_FALSE(recipe->canCraft()) << "a fourth cloth in the hotbar or on the body does not count";
   // Any item titled "Cloth" stands in for the catalogue's.
   auto lookalike = recordedCopyOf("Bandage");
   lookalike->title = "Cloth";
