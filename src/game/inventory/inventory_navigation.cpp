@@ -59,6 +59,11 @@ std::vector<engine::ui::Button*> InventoryNavigation::candidates() const {
 
 void InventoryNavigation::update() {
   const auto& input = engine::Input::current();
+  // The frame is for key and pad players: a pointer takes over as soon as it presses.
+  if (input.getMouseButtonDown(0) || input.touchCount() > 0) engaged_ = false;
+  for (engine::Key key : {engine::Key::UpArrow, engine::Key::DownArrow, engine::Key::LeftArrow,
+                          engine::Key::RightArrow, engine::Key::Return})
+    if (input.getKeyDown(key)) engaged_ = true;
   if (input.getKeyDown(engine::Key::UpArrow)) move({0, 1});
   if (input.getKeyDown(engine::Key::DownArrow)) move({0, -1});
   if (input.getKeyDown(engine::Key::LeftArrow)) move({-1, 0});
@@ -130,7 +135,7 @@ void InventoryNavigation::lateUpdate() {
     else select(offered(returnTo_) ? returnTo_.get() : nullptr);
   }
   if (!frame) return;
-  bool show = selected != nullptr;
+  bool show = engaged_ && selected != nullptr;
   if (frame->activeSelf() != show) frame->setActive(show);
   if (!show) return;
   if (auto* box = frame->get<engine::ui::RectTransform>()) {

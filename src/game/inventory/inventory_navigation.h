@@ -35,4 +35,5 @@ class InventoryNavigation : public engine::Behaviour {
   void scrollIntoView(engine::ui::Button& button);
 
   engine::Ref<engine::ui::Button> returnTo_;
+  bool engaged_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/inventory/inventory_ui.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/common/scene_instance.h"
 #include "game/inventory/clothing_manager.h"
+#include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_tab_script.h"
@@ -89,6 +92,7 @@ void InventoryUI::initializeSlots() {
 }
 
 void InventoryUI::updateItemsUI() {
+  if (described_ && !carried(described_)) showDescription(nullptr);
   const auto& items = Inventory::instance->items;
   for (std::size_t i = 0; i < allSlots.size(); ++i) {
     inventorySlot* slot = allSlots[i].get();
@@ -137,7 +141,20 @@ void InventoryUI::destroyActionsMenu() {
   actionsMenuObject = nullptr;
 }
 
+bool InventoryUI::carried(const std::shared_ptr<Item>& item) {
+  const auto& items = Inventory::instance->items;
+  if (std::find(items.begin(), items.end(), item) != items.end()) return true;
+  if (auto& hands = HandsManager::instance)
+    for (const auto& slot : {hands->Slot1, hands->Slot2})
+      if (slot && slot->item == item) return true;
+  if (auto& clothes = clothingManager::instance)
+    for (const auto& worn : clothes->WornEquipment)
+      if (worn && worn == item) return true;
+  return false;
+}
+
 void InventoryUI::showDescription(const std::shared_ptr<Item>& item) {
+  described_ = item;
   if (descriptionIcon) {
     descriptionIcon->sprite = item ? item->icon : nullptr;
     descriptionIcon->setEnabled(item != nullptr);

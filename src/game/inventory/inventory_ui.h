@@ -71,10 +71,14 @@ class InventoryUI : public engine::Behaviour {
   engine::Object& spawnActionsMenu(engine::Object& parent);
   void destroyActionsMenu();
 
-  // Fills the description panel (empty for none).
+  // Fills the description panel (empty for none); it empties itself once the item is no longer carried.
   void showDescription(const std::shared_ptr<Item>& item);
   void showNotice(const std::string& text);
 
  private:
+  // Still in the backpack, the hotbar or on the body.
+  static bool carried(const std::shared_ptr<Item>& item);
+
   float noticeLeft_ = 0;
+  std::shared_ptr<Item> described_;
 };

@@ -119,6 +119,9 @@ TEST_F(InventoryScreen, CellsShowIconTitleAndRoundsAndTheChosenItemIsDescribed) 
   EXPECT_EQ(screen->descriptionTitle->text, "Bandage");
   EXPECT_NE(screen->descriptionText->text.find("Heals"), std::string::npos) << screen->descriptionText->text;
   EXPECT_TRUE(screen->descriptionIcon->enabled());
+  choose("DROP");
+  EXPECT_EQ(screen->descriptionTitle->text, "") << "a dropped item is no longer described";
+  EXPECT_FALSE(screen->descriptionIcon->enabled());
 }
 
 TEST_F(InventoryScreen, EachKindOfCellOpensItsOwnMenuAndOneMenuAtATime) {
