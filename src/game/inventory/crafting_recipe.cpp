@@ -15,7 +15,8 @@ void CraftingRecipe::validate(const engine::Json&, engine::LoadContext& c) const
                                  std::to_string(requiredItems.size()) + " ingredients: give one count per ingredient");
   for (std::size_t i = 0; i < reqItemsAmount.size(); ++i)
     if (reqItemsAmount[i] < 1)
-      c.fail("reqItemsAmount[" + std::to_string(i) + "]", std::to_string(reqItemsAmount[i]) + ": a count must be 1 or more");
+      c.fail("reqItemsAmount[" + std::to_string(i) + "]",
+             std::to_string(reqItemsAmount[i]) + ": a count must be 1 or more");
 }
 
 int CraftingRecipe::countInBackpack(const Item& ingredient) {

@@ -55,7 +55,8 @@ std::string ammoText(const Item& item) {
 }
 
 std::string describeItem(const Item& item) {
-  if (auto* food = dynamic_cast<const ConsumableItem*>(&item)) return consumableEffect(*food) + " Equip it, then use it.";
+  if (auto* food = dynamic_cast<const ConsumableItem*>(&item))
+    return consumableEffect(*food) + " Equip it, then use it.";
   if (auto* clothing = dynamic_cast<const ClothingItem*>(&item)) {
     std::string text = "Worn as your " + nameOf(clothing->type) + ".";
     if (clothing->slots > 0) text += " Adds " + std::to_string(clothing->slots) + " backpack places while worn.";
@@ -65,13 +66,16 @@ std::string describeItem(const Item& item) {
     return "Builds a " + structureName(build->type) + " with " + std::to_string(build->health) +
            " health. Equip it to place it.";
   if (auto* gun = dynamic_cast<const FirearmItem*>(&item)) {
-    std::string text = "Firearm: " + std::to_string(gun->damage) + " damage a hit, " + nameOf(gun->fireMode) + " fire.";
-    if (gun->currentMag) text += " Loaded: " + ammoText(item) + " of " + std::to_string(gun->currentMag->ammoCapcity) + " rounds.";
+    std::string text =
+        "Firearm: " + std::to_string(gun->damage) + " damage a hit, " + nameOf(gun->fireMode) + " fire.";
+    if (gun->currentMag)
+      text += " Loaded: " + ammoText(item) + " of " + std::to_string(gun->currentMag->ammoCapcity) + " rounds.";
     if (gun->mag) text += " Takes the " + gun->mag->title + ".";
     return text;
   }
   if (auto* magazine = dynamic_cast<const MagazineItem*>(&item))
-    return "Magazine: " + std::to_string(magazine->currentAmmo) + " of " + std::to_string(magazine->ammoCapcity) + " rounds.";
+    return "Magazine: " + std::to_string(magazine->currentAmmo) + " of " + std::to_string(magazine->ammoCapcity) +
+           " rounds.";
   if (auto* weapon = dynamic_cast<const WeaponItem*>(&item)) {
     std::string text = "Melee weapon: " + std::to_string(weapon->damage) + " damage a swing.";
     if (weapon->canChop) text += " Chops trees and breaks structures.";
