@@ -8,6 +8,7 @@
 #include "game/inventory/crafting_recipe.h"
 #include "game/inventory/crafting_slot_script.h"
 #include "game/inventory/inventory_navigation.h"
+#include "game/inventory/item_description.h"
 #include "game/items/build_item.h"
 #include "game/items/pickups/item_script.h"
 #include "game/player/player_controller.h"
@@ -122,6 +123,26 @@ TEST_F(InventoryScreen, CellsShowIconTitleAndRoundsAndTheChosenItemIsDescribed) 
   choose("DROP");
   EXPECT_EQ(screen->descriptionTitle->text, "") << "a dropped item is no longer described";
   EXPECT_FALSE(screen->descriptionIcon->enabled());
+}
+
+TEST_F(InventoryScreen, EachKindOfItemIsDescribedByWhatItDoes) {
+  struct Case {
+    const char* title;
+    const char* says;
+  } cases[] = {
+      {"Soda", "Eases hunger and thirst by 15 each."},
+      {"Medkit", "Heals 60 health and fights infection as much."},
+      {"Vest", "Worn as your vest. Adds 4 backpack places while worn."},
+      {"Garage Door", "Builds a garage door with"},
+      {"Fire Axe", "Melee weapon: 35 damage a swing. Chops trees"},
+      {"Pistol", "Firearm: 30 damage a hit, semi fire. Loaded: "},
+      {"Iron Sights", "Fits the sight slot of a gun."},
+      {"Cloth", "Material for crafting and building."},
+  };
+  for (const Case& c : cases) {
+    std::string text = describeItem(*recordedCopyOf(c.title));
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.title << ": " << text;
+  }
 }
 
 TEST_F(InventoryScreen, EachKindOfCellOpensItsOwnMenuAndOneMenuAtATime) {
