@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -10,6 +13,14 @@ namespace engine {
 
 class Collider;
 struct Collision;
+
+// The per-frame hooks, as bits: a behaviour made through makeBehaviour is called only for those its type
+// overrides; one made otherwise, for all of them.
+enum FrameHook : std::uint8_t { fixedUpdateHook = 1, updateHook = 2, lateUpdateHook = 4, allFrameHooks = 7 };
+
+class Behaviour;
+template <class T>
+constexpr std::uint8_t frameHooksOf();
 
 // A component attached to a scene object, driven by the runtime's hooks. Hooks are
 // public so the engine's systems (physics, UI) can deliver them; game code does not
@@ -70,8 +81,30 @@ class Behaviour {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledHookCalled_ = false;  // onEnable ran and onDisable has not yet
-  std::size_t listIndex_ = 0;       // index in the runtime's behaviour list
+  bool queuedForStart_ = false;     // waits in the runtime's start queue
+  std::uint8_t frameHooks_ = allFrameHooks;
+  // Index in each of the runtime's behaviour lists (all, then one per frame hook).
+  std::array<std::size_t, 4> listIndex_{};
+
+  template <class T, class... Args>
+  friend std::unique_ptr<T> makeBehaviour(Args&&... args);
 };
+
+// Makes a behaviour that the frame calls only for the per-frame hooks its type overrides.
+template <class T, class... Args>
+std::unique_ptr<T> makeBehaviour(Args&&... args) {
+  auto b = std::make_unique<T>(std::forward<Args>(args)...);
+  b->frameHooks_ = frameHooksOf<T>();
+  return b;
+}
+
+template <class T>
+constexpr std::uint8_t frameHooksOf() {
+  using Hook = void (Behaviour::*)();
+  return (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0 : fixedUpdateHook) |
+         (std::is_same_v<decltype(&T::update), Hook> ? 0 : updateHook) |
+         (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0 : lateUpdateHook);
+}
 
 }  // namespace engine
 

@@ -12,6 +12,8 @@ namespace engine {
 
 class Behaviour;
 class Runtime;
+template <class T, class... Args>
+std::unique_ptr<T> makeBehaviour(Args&&... args);
 
 // A node of the scene graph: name, active flag, one physics layer, one tag, a transform
 // relative to its parent, children, and attached behaviours. Objects are made and
@@ -97,7 +99,7 @@ class Object {
   // behaviours
   template <class T, class... Args>
   T* add(Args&&... args) {
-    auto b = std::make_unique<T>(std::forward<Args>(args)...);
+    auto b = makeBehaviour<T>(std::forward<Args>(args)...);
     T* raw = b.get();
     attach(std::move(b));
     return raw;

@@ -400,7 +400,7 @@ class Registry {
     if constexpr (Reflected<T>) T::reflect(r);
     info.fields = std::move(r.fields);
     if constexpr (!std::is_abstract_v<T>) {
-      if constexpr (std::is_base_of_v<Behaviour, T>) info.makeBehaviour = [] { return std::make_unique<T>(); };
+      if constexpr (std::is_base_of_v<Behaviour, T>) info.makeBehaviour = [] { return makeBehaviour<T>(); };
       else info.makeAsset = [] { return std::make_shared<T>(); };
     }
     if constexpr (std::is_base_of_v<Asset, T> && Validated<T>)

@@ -92,9 +92,32 @@ Object* Runtime::createTemplate(std::string name, Object* parent) {
 }
 
 void Runtime::registerBehaviour(Behaviour& b) {
-  b.listIndex_ = behaviours_.size();
+  b.listIndex_[0] = behaviours_.size();
   behaviours_.push_back(&b);
+  for (FrameHook hook : {fixedUpdateHook, updateHook, lateUpdateHook}) {
+    if (!(b.frameHooks_ & hook)) continue;
+    auto& list = hookLists_[hookListOf(hook)];
+    b.listIndex_[hookListOf(hook) + 1] = list.size();
+    list.push_back(&b);
+  }
+  queueStart(b);
+}
+
+// A behaviour waits in the start queue only while it could start; one that is inactive or disabled
+// when its turn comes leaves the queue and comes back when it is activated.
+void Runtime::queueStart(Behaviour& b) {
+  if (b.started_ || b.queuedForStart_) return;
+  b.queuedForStart_ = true;
   pendingStart_.emplace_back(&b);
+}
+
+void Runtime::unlist(Behaviour& b) {
+  auto drop = [&](std::vector<Behaviour*>& list, std::size_t index) {
+    if (index < list.size() && list[index] == &b) list[index] = nullptr;
+  };
+  drop(behaviours_, b.listIndex_[0]);
+  for (std::size_t h = 0; h < hookLists_.size(); ++h) drop(hookLists_[h], b.listIndex_[h + 1]);
+  listsHaveHoles_ = true;
 }
 
 void Runtime::activate(Behaviour& b) {
@@ -107,6 +130,7 @@ void Runtime::activate(Behaviour& b) {
     b.enabledHookCalled_ = true;
     guarded(b, "onEnable", [&] { b.onEnable(); });
   }
+  if (b.isActiveAndEnabled() && !b.object_->isTemplate_) queueStart(b);
 }
 
 void Runtime::deactivate(Behaviour& b) {
@@ -238,7 +262,7 @@ void Runtime::destroy(Behaviour* behaviour) {
   Object& o = *behaviour->object_;
   auto it = std::find_if(o.behaviours_.begin(), o.behaviours_.end(), [&](auto& b) { return b.get() == behaviour; });
   if (it == o.behaviours_.end()) return;
-  if (!o.isTemplate_) behaviours_[behaviour->listIndex_] = nullptr;
+  if (!o.isTemplate_) unlist(*behaviour);
   pendingBehaviourDestroy_.push_back(std::move(*it));
   o.behaviours_.erase(it);
 }
@@ -267,9 +291,8 @@ void Runtime::runDestroyHooks(Object& top) {
 void Runtime::freeObject(Object& o) {
   std::vector<Object*> kids = o.children_;
   for (Object* c : kids) freeObject(*c);
-  for (auto& b : o.behaviours_)
-    if (!o.isTemplate_ && b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b.get())
-      behaviours_[b->listIndex_] = nullptr;
+  if (!o.isTemplate_)
+    for (auto& b : o.behaviours_) unlist(*b);
   for (Object* pending : pendingDestroy_)
     if (pending->parent_ == &o) pending->parent_ = nullptr;
   std::size_t slot = o.slot_;
@@ -355,11 +378,9 @@ void Runtime::runStarts() {
   pending.swap(pendingStart_);
   for (Ref<Behaviour>& ref : pending) {
     Behaviour* b = ref.get();
-    if (!b || b->started_) continue;
-    if (!b->isActiveAndEnabled()) {
-      pendingStart_.push_back(ref);
-      continue;
-    }
+    if (!b) continue;
+    b->queuedForStart_ = false;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
     guarded(*b, "start", [&] { b->start(); });
   }
@@ -375,15 +396,15 @@ void Runtime::frame(float deltaSeconds) {
   while (fixedAccumulator_ + 1e-5f >= Time::fixedDeltaTime) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     TimeDriver::beginFixedStep();
-    eachActive(true, "fixedUpdate", [](Behaviour& b) { b.fixedUpdate(); });
+    eachWithHook(fixedUpdateHook, "fixedUpdate", [](Behaviour& b) { b.fixedUpdate(); });
     eachSystem(systems_, [](System& s) { s.physicsStep(Time::fixedDeltaTime); });
     TimeDriver::endFixedStep();
   }
 
-  eachActive(true, "update", [](Behaviour& b) { b.update(); });
+  eachWithHook(updateHook, "update", [](Behaviour& b) { b.update(); });
   eachSystem(systems_, [](System& s) { s.afterUpdate(); });
   resumeRoutines(false);
-  eachActive(true, "lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
+  eachWithHook(lateUpdateHook, "lateUpdate", [](Behaviour& b) { b.lateUpdate(); });
   eachSystem(systems_, [](System& s) { s.render(); });
   resumeRoutines(true);
 
@@ -404,15 +425,20 @@ void Runtime::frame(float deltaSeconds) {
 }
 
 void Runtime::compact() {
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b) continue;
-    b->listIndex_ = out;
-    behaviours_[out++] = b;
-  }
-  behaviours_.resize(out);
   std::erase_if(routines_, [](const auto& s) { return s->done; });
+  if (!listsHaveHoles_) return;
+  listsHaveHoles_ = false;
+  auto squeeze = [](std::vector<Behaviour*>& list, std::size_t which) {
+    std::size_t out = 0;
+    for (Behaviour* b : list) {
+      if (!b) continue;
+      b->listIndex_[which] = out;
+      list[out++] = b;
+    }
+    list.resize(out);
+  };
+  squeeze(behaviours_, 0);
+  for (std::size_t h = 0; h < hookLists_.size(); ++h) squeeze(hookLists_[h], h + 1);
 }
 
 void Runtime::setPaused(bool paused) {

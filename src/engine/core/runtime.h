@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,11 +129,23 @@ class Runtime {
   // those whose start has run, else on those that have awoken.
   template <class F>
   void eachActive(bool onlyStarted, const char* hook, F&& call) {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
+    eachActiveIn(behaviours_, onlyStarted, hook, call);
+  }
+  // The same over the behaviours whose type has the given frame hook, started ones only.
+  template <class F>
+  void eachWithHook(FrameHook frameHook, const char* hook, F&& call) {
+    eachActiveIn(hookLists_[hookListOf(frameHook)], true, hook, call);
+  }
+  template <class F>
+  void eachActiveIn(const std::vector<Behaviour*>& list, bool onlyStarted, const char* hook, F& call) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Behaviour* b = list[i];
       if (b && (onlyStarted ? b->started_ : b->awoken_) && b->isActiveAndEnabled()) guarded(*b, hook, [&] { call(*b); });
     }
   }
+  static std::size_t hookListOf(FrameHook hook) { return hook == fixedUpdateHook ? 0 : hook == updateHook ? 1 : 2; }
+  void queueStart(Behaviour& b);
+  void unlist(Behaviour& b);
   void freeObject(Object& o);
   void runStarts();
   void resumeRoutines(bool endOfFramePass);
@@ -146,6 +159,9 @@ class Runtime {
   std::vector<Object*> roots_;
   std::vector<Object*> templateRoots_;
   std::vector<Behaviour*> behaviours_;      // creation order; nulls removed after the frame
+  // Those of behaviours_ whose type has fixedUpdate, update, lateUpdate, in the same order.
+  std::array<std::vector<Behaviour*>, 3> hookLists_;
+  bool listsHaveHoles_ = false;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<Behaviour>> pendingBehaviourDestroy_;
