@@ -47,7 +47,7 @@ std::shared_ptr<StructureData> structure(int i, int& serial) {
   built->position = {static_cast<float>(i % 200) * 2.5f, static_cast<float>(i % 7) * 3.0f, static_cast<float>(i / 200) * 2.5f};
   built->rotation = {0, static_cast<float>(i % 4) * 90.0f, 0};
   built->health = 100 + i % 400;
-  built->occupiedConnectionPoints = {i % 4, 4 + i % 3};
+  built->occupiedConnectionPoints = std::vector<int>{i % 4, 4 + i % 3};
   return built;
 }
 
@@ -69,22 +69,22 @@ std::shared_ptr<itemData> carried(int i, int& serial) {
 
 }  // namespace
 
-std::shared_ptr<SaveData> largeWorld() {
+std::shared_ptr<SaveData> largeWorld(int scale) {
   int serial = 0;
   auto world = std::make_shared<SaveData>();
   world->saveName = "large";
   world->playerPosition = {250, 12, 125};
   world->timeOfDay = 17.5f;
   world->inventoryItems.emplace();
-  for (int i = 0; i < carriedCount; ++i) world->inventoryItems->push_back(carried(i, serial));
+  for (int i = 0; i < carriedCount * scale; ++i) world->inventoryItems->push_back(carried(i, serial));
   world->equippedItem = world->inventoryItems->front();
   world->hotbarItems = ItemList{world->equippedItem, nullptr};
   world->equipment = ItemList{nullptr, nullptr, nullptr, nullptr, record<itemData>("Hiking Backpack", "BackpackItem", ++serial)};
   world->builtStructures.emplace();
-  for (int i = 0; i < structureCount; ++i) world->builtStructures->push_back(structure(i, serial));
+  for (int i = 0; i < structureCount * scale; ++i) world->builtStructures->push_back(structure(i, serial));
   world->allVehicles.emplace();
   world->allVehicleSpawns.emplace();
-  for (int i = 0; i < vehicleCount; ++i) {
+  for (int i = 0; i < vehicleCount * scale; ++i) {
     auto vehicle = std::make_shared<VehicleData>();
     vehicle->title = i % 2 ? "Pickup Truck" : "Quad Bike";
     vehicle->position = {static_cast<float>(i) * 4.0f, 1.0f, -static_cast<float>(i) * 3.0f};

@@ -10,8 +10,10 @@ out="${ASHGROVE_FUZZ_DIR:-$root/build/fuzz}"
 mkdir -p "$out/found"
 
 sources=(
+  "$root"/src/engine/core/log.cpp
   "$root"/src/engine/nrbf/graph.cpp "$root"/src/engine/nrbf/reader.cpp "$root"/src/engine/nrbf/writer.cpp
   "$root"/src/game/persistence/save_data.cpp "$root"/src/game/persistence/save_graph_reader.cpp
+  "$root"/src/game/persistence/save_graph_stream_reader.cpp
   "$root"/src/game/persistence/save_graph_writer.cpp "$root"/src/game/persistence/surrogates.cpp
   "$root"/tests/fuzz/nrbf_fuzzer.cpp
 )

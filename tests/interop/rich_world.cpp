@@ -90,10 +90,10 @@ std::shared_ptr<SaveData> richWorld() {
   world->allVehicles = {{
       vehicle("Pickup Truck", {12.5f, 1.0f, -40.0f}, {0, 45, 0}, 850),
       vehicle("", {-999, -999, -999}, {}, 0),
-      vehicle("Квадроцикл «Ш»",
+      vehicle("Квадроцикл «Ш»", {359.9f, 0, -180},
               {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
                std::numeric_limits<float>::denorm_min()},
-              {359.9f, 0, -180}, -20),
+              -20),
   }};
   world->allVehicleSpawns = {{vehicleSpawn(true, {100, 2, -50}), vehicleSpawn(false, {-999, -999, -999})}};
 
@@ -104,6 +104,7 @@ std::shared_ptr<SaveData> richWorld() {
   auto emptyBox = structure<StorageStructureData>(item("Storage Box.ID:102", "Storage Box", "BuildItem"),
                                                   {12, 0.5f, -3}, {}, 1);
   auto crate = structure<StorageStructureData>(item("Crate.ID:103", "Crate", "BuildItem"), {13, 0.5f, -3}, {}, 60);
+  crate->occupiedConnectionPoints = std::nullopt;
   crate->storedItems.emplace();
   for (int i = 0; i < crateSize; ++i) crate->storedItems->push_back(item("Rock.ID:" + std::to_string(i), "Rock", "Item"));
   auto bed = structure<SpawnerStructureData>(item("Bed.ID:104", "Bed", "BuildItem"), {10, 0.25f, -2}, {0, 180, 0}, 80,

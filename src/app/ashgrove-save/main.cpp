@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/app/files.h"
 #include "engine/nrbf/reader.h"
@@ -12,12 +13,17 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: ashgrove-save check FILE   exit 0 when FILE is a sound world record, else 1 with the reason\n"
+    "usage: ashgrove-save check FILE   exit 0 when FILE is a sound world record (with a warning for each\n"
+    "                                  value no world can hold, which the game reads as its default),\n"
+    "                                  else 1 with the reason\n"
     "       ashgrove-save dump FILE    print the object graph in FILE as JSON\n"
     "       ashgrove-save --help\n";
 
 int check(const std::string& path) {
-  auto world = SerializationManager::loadFile(path);
+  std::vector<std::string> repairs;
+  auto world = SerializationManager::loadFile(path, &repairs);
+  for (const std::string& repair : repairs)
+    std::cout << path << ": warning: " << SerializationManager::printable(repair) << '\n';
   std::cout << path << ": sound world record " << SerializationManager::printableName(world->saveName) << "\n";
   return 0;
 }

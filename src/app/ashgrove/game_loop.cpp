@@ -8,6 +8,7 @@
 #include "app/ashgrove/register.h"
 #include "app/ashgrove/scene_failures.h"
 #include "app/ashgrove/unsaved_world_prompt.h"
+#include "app/ashgrove/state_report.h"
 #include "common/random.h"
 #include "engine/app/application.h"
 #include "engine/app/files.h"
@@ -16,6 +17,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
@@ -116,12 +119,13 @@ int runGame(const Options& options) {
   }
 
   engine::Runtime runtime;
+  runtime.service<engine::Input>().touchScreen = options.touch;
   if (options.inputScript) {
     try {
       runtime.service<engine::ScriptedInputSource>().setScript(
           engine::InputScript::parse(engine::readFile(*options.inputScript)));
     } catch (const std::exception& e) {
-      std::cerr << "ashgrove: the input script cannot be used: " << e.what() << "\n";
+      std::cerr << "ashgrove: the input script " << *options.inputScript << " cannot be used: " << e.what() << "\n";
       return 2;
     }
   }
@@ -154,6 +158,7 @@ int runGame(const Options& options) {
                       std::to_string(static_cast<int>(played / seconds)) + " frames a second");
   }
 
+  if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime());
   runtime.notifyQuit();
   int status = 0;
   if (failures.failure()) {

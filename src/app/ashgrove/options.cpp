@@ -49,6 +49,8 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--world") o.world = std::string(valueOf(i, argc, argv, a));
     else if (a == "--screenshot") o.screenshot = std::string(valueOf(i, argc, argv, a));
     else if (a == "--input-script") o.inputScript = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--report") o.report = std::string(valueOf(i, argc, argv, a));
+    else if (a == "--touch") o.touch = true;
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
   if (o.scene == gameSceneName && !o.world)
@@ -71,5 +73,7 @@ const char* usageText() {
          "  --scene NAME       start in the scene NAME instead of the main menu\n"
          "  --world NAME       enter the world NAME (created when it has no save yet)\n"
          "  --screenshot FILE  after the last frame, save the picture as PNG\n"
-         "  --input-script F   play the keys, mouse moves and touches written in F, frame by frame\n";
+         "  --input-script F   play the keys, mouse moves, touches and gamepad written in F, frame by frame\n"
+         "  --report FILE      after the last frame, write the game's state to FILE as JSON\n"
+         "  --touch            play with the touch controls (as on a touch screen)\n";
 }

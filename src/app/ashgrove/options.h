@@ -17,6 +17,8 @@ struct Options {
   std::optional<std::string> world;  // enter (or create) this world in the game scene
   std::optional<std::string> screenshot;
   std::optional<std::string> inputScript;  // keys, mouse and fingers to play frame by frame
+  std::optional<std::string> report;       // the game's state as JSON after the last frame
+  bool touch = false;                      // play with the touch controls
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on a bad flag.

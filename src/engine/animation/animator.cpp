@@ -1,5 +1,8 @@
 #include "engine/animation/animator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -28,6 +31,51 @@ void Animator::reset() {
 void Animator::enter(const AnimatorState& state, float normalizedTime) {
   current_ = state.name;
   time_ = normalizedTime;
+  for (auto& [path, t] : tracks_) {
+    t.fromPosition = t.position;
+    t.fromEuler = t.euler;
+  }
+  blendLeft_ = blendSeconds;
+}
+
+Animator::Track* Animator::track(const std::string& path) {
+  auto it = tracks_.find(path);
+  if (it != tracks_.end()) return it->second.target ? &it->second : nullptr;
+  Object* target = path.empty() ? &object() : object().find(path);
+  if (!target) Log::warning("Animator on " + object().name() + ": a clip moves \"" + path + "\", which is not below it");
+  Track& t = tracks_[path];
+  t.target = target;
+  if (target) {
+    t.restPosition = target->localPosition();
+    t.restRotation = target->localRotation();
+  }
+  return target ? &t : nullptr;
+}
+
+void Animator::applyClip(float seconds) {
+  const AnimatorState* s = controller_->state(current_);
+  const AnimationClip* clip = s ? s->clip.get() : nullptr;
+  if (!clip && tracks_.empty()) return;
+  blendLeft_ = std::max(0.0f, blendLeft_ - seconds);
+  float w = blendSeconds > 0 ? 1 - blendLeft_ / blendSeconds : 1;
+  float at = time_ * (s && s->length > 0 ? s->length : 0);
+  for (auto& [path, t] : tracks_) t.position = t.euler = Vec3{};  // what this state leaves alone rests
+  if (clip) {
+    float length = clip->length();
+    if (s->loop && length > 0) at = std::fmod(at, length);
+    for (const TransformCurve& c : clip->curves)
+      if (Track* t = track(c.path)) {
+        t->position = AnimationClip::sample(c.position, at);
+        t->euler = AnimationClip::sample(c.rotation, at);
+      }
+  }
+  for (auto& [path, t] : tracks_) {
+    if (!t.target) continue;
+    t.position = Vec3::lerpUnclamped(t.fromPosition, t.position, w);
+    t.euler = Vec3::lerpUnclamped(t.fromEuler, t.euler, w);
+    t.target->setLocalPosition(t.restPosition + t.position);
+    t.target->setLocalRotation(t.restRotation * Quat::euler(t.euler));
+  }
 }
 
 void Animator::play(const std::string& state, float normalizedTime) {
@@ -117,6 +165,7 @@ void Animator::step(float seconds) {
   time_ += seconds * s->speed * speed / length;
   if (s->loop && time_ >= 1 && !tryTransitions(s->transitions)) time_ -= static_cast<float>(static_cast<int>(time_));
   if (!tryTransitions(controller_->anyStateTransitions)) tryTransitions(s->transitions);
+  applyClip(seconds);
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/quat.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -13,13 +15,17 @@ namespace engine {
 // set by game code. A disabled animator holds still. Swapping the controller starts over in
 // the new one's entry state with its parameter defaults. Unknown states and parameters are
 // logged as warnings and change nothing.
+// A state's clip moves named child transforms away from their rest pose; on every change of
+// state the pose blends from where it was to the new state's over `blendSeconds`, and children
+// the new state does not move go back to rest.
 class Animator : public Behaviour {
  public:
   float speed = 1;
+  float blendSeconds = 0.15f;
 
   template <class R>
   static void reflect(R& r) {
-    r.field("controller", &Animator::controller_).field("speed", &Animator::speed);
+    r.field("controller", &Animator::controller_).field("speed", &Animator::speed).field("blendSeconds", &Animator::blendSeconds);
   }
 
   const std::shared_ptr<AnimatorController>& controller() const { return controller_; }
@@ -50,6 +56,16 @@ class Animator : public Behaviour {
     bool flag = false;
     float number = 0;
   };
+  // A child a clip has moved: its rest pose, the offset shown now and the one a blend starts from.
+  struct Track {
+    Ref<Object> target;
+    Vec3 restPosition;
+    Quat restRotation;
+    Vec3 position, euler;
+    Vec3 fromPosition, fromEuler;
+  };
+  Track* track(const std::string& path);
+  void applyClip(float seconds);
   Value* parameter(const std::string& name, const char* what);
   const Value* parameter(const std::string& name) const;
   bool holds(const AnimatorTransition& t) const;
@@ -62,6 +78,8 @@ class Animator : public Behaviour {
   std::string current_;
   float time_ = 0;
   bool initialised_ = false;
+  std::unordered_map<std::string, Track> tracks_;
+  float blendLeft_ = 0;
 };
 
 }  // namespace engine

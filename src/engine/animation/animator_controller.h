@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/core/asset.h"
 #include "engine/core/enum_names.h"
 
@@ -62,6 +64,8 @@ struct AnimatorState {
   float speed = 1;
   bool loop = false;
   std::vector<AnimatorTransition> transitions;
+  // What the state moves, if anything: played from its start, wrapped when the state loops.
+  std::shared_ptr<AnimationClip> clip;
 
   template <class R>
   static void reflect(R& r) {
@@ -69,7 +73,8 @@ struct AnimatorState {
         .field("length", &AnimatorState::length)
         .field("speed", &AnimatorState::speed)
         .field("loop", &AnimatorState::loop)
-        .field("transitions", &AnimatorState::transitions);
+        .field("transitions", &AnimatorState::transitions)
+        .field("clip", &AnimatorState::clip);
   }
 };
 

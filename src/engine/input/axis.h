@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/key.h"
 
 namespace engine {
@@ -12,6 +13,8 @@ struct KeyAxis {
   std::string name;
   Key negative = Key::None, positive = Key::None;
   Key altNegative = Key::None, altPositive = Key::None;
+  // A gamepad stick that drives the axis too (the larger push wins); Count: none.
+  GamepadAxis stick = GamepadAxis::Count;
   float gravity = 3, sensitivity = 3;
   bool snap = true;
   float value = 0;

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/runtime.h"
@@ -9,8 +10,8 @@
 namespace engine {
 
 Input::Input() {
-  KeyAxis horizontal{"Horizontal", Key::A, Key::D, Key::LeftArrow, Key::RightArrow};
-  KeyAxis vertical{"Vertical", Key::S, Key::W, Key::DownArrow, Key::UpArrow};
+  KeyAxis horizontal{"Horizontal", Key::A, Key::D, Key::LeftArrow, Key::RightArrow, GamepadAxis::LeftX};
+  KeyAxis vertical{"Vertical", Key::S, Key::W, Key::DownArrow, Key::UpArrow, GamepadAxis::LeftY};
   axes_ = {horizontal, vertical};
 }
 
@@ -43,6 +44,16 @@ void Input::beginFrame() {
   scroll_ = pendingScroll_;
   pendingScroll_ = 0;
 
+  padDown_.fill(false);
+  padUp_.fill(false);
+  for (auto [button, isDown] : padEvents_) {
+    bool& held = padHeld_[padIndex(button)];
+    if (isDown && !held) padDown_[padIndex(button)] = true;
+    if (!isDown && held) padUp_[padIndex(button)] = true;
+    held = isDown;
+  }
+  padEvents_.clear();
+
   applyTouches();
 
   float dt = Time::unscaledDeltaTime();
@@ -74,13 +85,48 @@ float Input::getAxis(std::string_view name) const {
   if (name == "Mouse X") return mouseDelta_.x * mouseAxisScale;
   if (name == "Mouse Y") return mouseDelta_.y * mouseAxisScale;
   if (name == "Mouse ScrollWheel") return scroll_ * mouseAxisScale;
-  if (const KeyAxis* a = findAxis(name)) return a->value;
+  if (const KeyAxis* a = findAxis(name)) {
+    float stick = stickValue(*a);
+    return std::abs(stick) > std::abs(a->value) ? stick : a->value;
+  }
   throw std::invalid_argument("Input axis \"" + std::string(name) + "\" is not set up");
 }
 
 float Input::getAxisRaw(std::string_view name) const {
-  if (const KeyAxis* a = findAxis(name)) return keyTarget(*a);
+  if (const KeyAxis* a = findAxis(name)) {
+    float stick = stickValue(*a), keys = keyTarget(*a);
+    return std::abs(stick) > std::abs(keys) ? stick : keys;
+  }
   return getAxis(name);
+}
+
+float Input::stickValue(const KeyAxis& a) const {
+  return a.stick == GamepadAxis::Count ? 0.0f : gamepadAxis(a.stick);
+}
+
+float Input::gamepadAxis(GamepadAxis axis) const {
+  if (axis == GamepadAxis::Count) return 0;
+  float v = padAxes_[static_cast<std::size_t>(axis)];
+  if (axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger) return std::clamp(v, 0.0f, 1.0f);
+  float size = std::abs(v);
+  if (size <= stickDeadZone) return 0;
+  return std::copysign(std::min((size - stickDeadZone) / (1 - stickDeadZone), 1.0f), v);
+}
+
+void Input::gamepadConnectedChanged(bool connected) {
+  gamepadConnected_ = connected;
+  if (connected) return;
+  for (std::size_t b = 0; b < padButtonCount; ++b)
+    if (padHeld_[b]) padEvents_.emplace_back(static_cast<GamepadButton>(b), false);
+  padAxes_.fill(0);
+}
+
+void Input::gamepadButtonChanged(GamepadButton button, bool down) {
+  if (button != GamepadButton::Count) padEvents_.emplace_back(button, down);
+}
+
+void Input::gamepadAxisMoved(GamepadAxis axis, float value) {
+  if (axis != GamepadAxis::Count) padAxes_[static_cast<std::size_t>(axis)] = value;
 }
 
 void Input::keyChanged(Key key, bool down) {
@@ -175,6 +221,8 @@ void Input::releaseAll() {
     if (mouseHeld_[b]) mouseEvents_.emplace_back(b, false);
   for (const TrackedTouch& t : tracked_) queueTouch(TouchEventKind::Canceled, t.finger, t.touch.emulated, {});
   mouseFingerDown_ = false;
+  for (std::size_t b = 0; b < padButtonCount; ++b)
+    if (padHeld_[b]) padEvents_.emplace_back(static_cast<GamepadButton>(b), false);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "common/vec.h"
 #include "engine/core/system.h"
 #include "engine/input/axis.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
 
@@ -62,6 +63,18 @@ class Input : public System {
   // The left mouse button also acts as a finger (for playing the touch scheme on a desktop).
   bool simulateTouchWithMouse = false;
 
+  // gamepad (one at a time: the last one plugged in)
+  static constexpr float stickDeadZone = 0.15f;
+  bool gamepadConnected() const { return gamepadConnected_; }
+  // Sticks outside the dead zone, rescaled to [-1, 1]; triggers in [0, 1]; 0 without a pad.
+  float gamepadAxis(GamepadAxis axis) const;
+  bool getGamepadButton(GamepadButton b) const { return padHeld_[padIndex(b)]; }
+  bool getGamepadButtonDown(GamepadButton b) const { return padDown_[padIndex(b)]; }
+  bool getGamepadButtonUp(GamepadButton b) const { return padUp_[padIndex(b)]; }
+
+  // The device is played by touch (the --touch flag), so the touch control scheme is wanted.
+  bool touchScreen = false;
+
   // screen and pointer
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -81,6 +94,10 @@ class Input : public System {
   void touchMoved(std::int64_t finger, Vec2 position);
   void touchEnded(std::int64_t finger, bool canceled = false);
   void setScreenSize(int width, int height);
+  // A pad plugged in or pulled out; pulling it out releases its buttons and centres its sticks.
+  void gamepadConnectedChanged(bool connected);
+  void gamepadButtonChanged(GamepadButton button, bool down);
+  void gamepadAxisMoved(GamepadAxis axis, float value);
   // Focus lost: every held key and button is released, every finger canceled.
   void releaseAll();
 
@@ -88,6 +105,9 @@ class Input : public System {
   static constexpr auto keyCount = static_cast<std::size_t>(Key::Count);
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
   static bool validButton(int b) { return b >= 0 && b < mouseButtonCount; }
+  static constexpr auto padButtonCount = static_cast<std::size_t>(GamepadButton::Count);
+  static std::size_t padIndex(GamepadButton b) { return static_cast<std::size_t>(b); }
+  float stickValue(const KeyAxis& a) const;
   const KeyAxis* findAxis(std::string_view name) const;
   float keyTarget(const KeyAxis& a) const;
 
@@ -122,6 +142,11 @@ class Input : public System {
   std::vector<TouchEvent> touchEvents_;
   bool mouseFingerDown_ = false;
   bool mouseKnown_ = false;
+
+  bool gamepadConnected_ = false;
+  std::array<bool, padButtonCount> padHeld_{}, padDown_{}, padUp_{};
+  std::vector<std::pair<GamepadButton, bool>> padEvents_;
+  std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> padAxes_{};
 
   int screenWidth_ = 1280, screenHeight_ = 720;
 };

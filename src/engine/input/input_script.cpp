@@ -70,9 +70,32 @@ InputScript InputScript::parse(std::string_view text) {
       } else {
         fail(number, "unknown touch phase \"" + phase + "\"");
       }
+    } else if (verb == "pad") {
+      std::string what, name, state;
+      in >> what;
+      if (what == "connect" || what == "disconnect") {
+        s.kind = what == "connect" ? Kind::PadConnect : Kind::PadDisconnect;
+      } else if (what == "button") {
+        in >> name >> state;
+        auto b = gamepadButtonFromName(name);
+        if (!b) fail(number, "unknown gamepad button \"" + name + "\"");
+        if (state != "down" && state != "up") fail(number, "expected: pad button <Button> down|up");
+        s.kind = state == "down" ? Kind::PadButtonDown : Kind::PadButtonUp;
+        s.button = *b;
+      } else if (what == "axis") {
+        in >> name;
+        auto a = gamepadAxisFromName(name);
+        if (!a) fail(number, "unknown gamepad axis \"" + name + "\"");
+        if (!(in >> s.point.x)) fail(number, "expected: pad axis <Axis> <value>");
+        s.kind = Kind::PadAxis;
+        s.axis = *a;
+      } else {
+        fail(number, "expected: pad connect|disconnect|button|axis");
+      }
     } else {
       fail(number, "unknown step \"" + verb + "\"");
     }
+    if (std::string extra; s.kind != Kind::Type && in >> extra) fail(number, "unexpected \"" + extra + "\" at the end");
     script.steps_.push_back(std::move(s));
   }
   std::stable_sort(script.steps_.begin(), script.steps_.end(),
@@ -96,6 +119,11 @@ void InputScript::feed(Input& input, int frame) const {
       case Kind::TouchMove: input.touchMoved(s.id, s.point); break;
       case Kind::TouchEnd: input.touchEnded(s.id); break;
       case Kind::TouchCancel: input.touchEnded(s.id, true); break;
+      case Kind::PadConnect: input.gamepadConnectedChanged(true); break;
+      case Kind::PadDisconnect: input.gamepadConnectedChanged(false); break;
+      case Kind::PadButtonDown: input.gamepadButtonChanged(s.button, true); break;
+      case Kind::PadButtonUp: input.gamepadButtonChanged(s.button, false); break;
+      case Kind::PadAxis: input.gamepadAxisMoved(s.axis, s.point.x); break;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include "common/vec.h"
 #include "engine/core/system.h"
+#include "engine/input/gamepad.h"
 #include "engine/input/key.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class Input;
 //   <frame> press <Key> | release <Key> | type <text...>
 //   <frame> move <x> <y> | look <dx> <dy> | button <0-2> down|up | scroll <amount>
 //   <frame> touch begin|move <finger> <x> <y> | touch end|cancel <finger>
+//   <frame> pad connect | pad disconnect | pad button <Button> down|up | pad axis <Axis> <value>
 // Frames count from 1 (the first frame of the run); '#' starts a comment.
 class InputScript {
  public:
@@ -27,7 +29,7 @@ class InputScript {
 
  private:
   enum class Kind { Press, Release, Type, Move, Look, ButtonDown, ButtonUp, Scroll, TouchBegin, TouchMove, TouchEnd,
-                    TouchCancel };
+                    TouchCancel, PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis };
   struct Step {
     int frame;
     Kind kind;
@@ -35,6 +37,8 @@ class InputScript {
     std::string text;
     int id = 0;
     Vec2 point;
+    GamepadButton button = GamepadButton::Count;
+    GamepadAxis axis = GamepadAxis::Count;
   };
   std::vector<Step> steps_;
 };

@@ -1,5 +1,6 @@
 #include "engine/nrbf/reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -23,15 +24,17 @@ class Reader {
  public:
   explicit Reader(std::shared_ptr<const std::string> source)
       : in_(*source),
-        // Room for the object table below and about two bytes of values and arrays per byte read.
-        graph_(in_.size() / 16 * sizeof(Object) + 2 * in_.size() + 4096),
-        // Object records average some twenty bytes.
-        objects_(in_.size() + 1, in_.size() / 16),
+        // Room for the object table below and some three bytes of values and arrays per byte read (a
+        // world record takes 2.4). Sized to hold a whole world: were it short, the arena's next block
+        // would be half as large again as this one, mostly unused.
+        graph_(in_.size() / 20 * sizeof(Object) + 3 * in_.size() + 4096),
+        // Object records average some twenty bytes (a world record's, 24).
+        objects_(in_.size() + 1, in_.size() / 20),
         metadata_(in_.size() + 1, 0),
         elementBudget_(2 * in_.size() + 65536) {
     graph_.source = std::move(source);
     // The table grows when a stream packs them tighter.
-    graph_.objects.reserve(in_.size() / 16);
+    graph_.objects.reserve(in_.size() / 20);
   }
 
   Graph run() {
@@ -121,7 +124,7 @@ class Reader {
     layout.typed = typed;
     layout.name = string();
     std::int32_t members = count();
-    if (static_cast<std::size_t>(members) > remaining()) fail("class record runs past the end");
+    if (!affordable(members)) fail("class record runs past the end");
     layout.memberNames.reserve(members);
     for (std::int32_t i = 0; i < members; ++i) layout.memberNames.push_back(string());
     if (typed) {
@@ -143,14 +146,15 @@ class Reader {
   }
 
   ObjectIndex classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
-    // Every member takes at least one byte, so the count is bounded by what is left.
     std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
-    if (members > remaining()) fail("class record runs past the end");
+    if (!affordable(members)) fail("class record runs past the end");
     ClassObject c{layoutIndex, nesting > 0, graph_.values()};
     c.members.reserve(members);
+    owed_ += members;
     // Nested records may add layouts, but the kinds of a layout's members stay where they are.
     const MemberKind* kinds = memberKinds_[layoutIndex].data();
     for (std::size_t i = 0; i < members; ++i) {
+      --owed_;  // paid by the member's first byte, read next
       std::size_t nulls = value(kinds[i].binaryType, kinds[i].primitive, nesting, c.members);
       if (nulls > 1) fail("null run inside a class record");
       if (nulls == 1) c.members.emplace_back(Null{});
@@ -188,11 +192,22 @@ class Reader {
     if (element.binaryType == BinaryType::Primitive && total > remaining()) fail("array runs past the end");
     elementBudget_ -= total;
     ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), graph_.values()};
-    a.elements.reserve(total);
+    // Runs of nulls fill many elements from a few bytes, so only what the bytes left could pay for one
+    // byte an element is reserved; the rest grows as it is read.
+    std::size_t reserved = std::min<std::uint64_t>(total, owed_ < remaining() ? remaining() - owed_ : 0);
+    a.elements.reserve(reserved);
+    owed_ += reserved;
+    std::size_t firstPending = pending_.size();
     while (a.elements.size() < total) {
+      std::size_t before = a.elements.size();
+      const Value* storage = a.elements.data();
+      if (before < reserved) --owed_;  // paid by the value's first byte
       std::size_t nulls = value(a.elementType.binaryType, a.elementType.primitive, nesting, a.elements);
       if (nulls > total - a.elements.size()) fail("null run past the end of the array");
       a.elements.resize(a.elements.size() + nulls);
+      // The rest of a run fills reserved elements that no byte pays for.
+      if (before + 1 < reserved) owed_ -= std::min(a.elements.size(), reserved) - (before + 1);
+      if (a.elements.data() != storage) moved(firstPending, storage, before, a.elements.data());
     }
     return add(id, std::move(a));
   }
@@ -233,6 +248,16 @@ class Reader {
           return 0;
         }
       }
+    }
+  }
+
+  // An array grown past its reservation moved its first `count` elements: the references among them
+  // that wait for their object are taken along.
+  void moved(std::size_t firstPending, const Value* from, std::size_t count, Value* to) {
+    auto begin = reinterpret_cast<std::uintptr_t>(from), end = reinterpret_cast<std::uintptr_t>(from + count);
+    for (std::size_t i = firstPending; i < pending_.size(); ++i) {
+      auto at = reinterpret_cast<std::uintptr_t>(pending_[i]);
+      if (at >= begin && at < end) pending_[i] = to + (at - begin) / sizeof(Value);
     }
   }
 
@@ -379,6 +404,10 @@ class Reader {
   std::uint8_t u8() { return raw<std::uint8_t>(); }
   std::int32_t i32() { return raw<std::int32_t>(); }
   std::size_t remaining() const { return in_.size() - pos_; }
+  // Whether the bytes left can still hold `count` more values of at least a byte each, beside the ones
+  // already reserved for the records and arrays being read. Bounding each reservation by this keeps
+  // records nested in records from reserving the same bytes again at every level.
+  bool affordable(std::size_t count) const { return owed_ <= remaining() && count <= remaining() - owed_; }
 
   std::string_view in_;
   std::size_t pos_ = 0;
@@ -392,10 +421,12 @@ class Reader {
     PrimitiveType primitive = PrimitiveType::Null;
   };
   std::vector<std::vector<MemberKind>> memberKinds_;
-  // Values holding a member reference's raw id. Member and element lists are reserved at their full
-  // size before they are read and keep their storage when moved into the graph, so these stay valid.
+  // Values holding a member reference's raw id. Member lists are reserved at their full size before
+  // they are read, element lists that outgrow theirs update these (moved), and both keep their storage
+  // when moved into the graph, so these stay valid.
   std::vector<Value*> pending_;
   std::uint64_t elementBudget_;
+  std::size_t owed_ = 0;  // values reserved in open records and arrays that no byte has paid for yet
 };
 
 }  // namespace

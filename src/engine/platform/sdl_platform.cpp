@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -35,6 +36,7 @@ class SdlPlatform : public Platform {
   }
 
   ~SdlPlatform() override {
+    if (pad_) SDL_GameControllerClose(pad_);
     device_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
@@ -82,6 +84,24 @@ class SdlPlatform : public Platform {
           break;
         case SDL_FINGERMOTION: in.touchMoved(e.tfinger.fingerId, fingerPosition(e.tfinger, w, h)); break;
         case SDL_FINGERUP: in.touchEnded(e.tfinger.fingerId); break;
+        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which, in); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+            in.gamepadConnectedChanged(false);
+            Log::info("Gamepad disconnected");
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          in.gamepadButtonChanged(padButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+          break;
+        case SDL_CONTROLLERAXISMOTION: {
+          auto [axis, value] = padAxis(e.caxis.axis, e.caxis.value);
+          in.gamepadAxisMoved(axis, value);
+          break;
+        }
         case SDL_WINDOWEVENT:
           // Losing focus or being minimised pauses the game (it saves); coming back resumes it.
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -137,6 +157,54 @@ class SdlPlatform : public Platform {
     else Log::warning("No sound: " + why);
   }
 
+  // Hot-plugged: the newest pad is the one played.
+  void openPad(int deviceIndex, Input& in) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+      Log::warning(std::string("A gamepad was plugged in but cannot be opened: ") + SDL_GetError());
+      return;
+    }
+    if (pad_) SDL_GameControllerClose(pad_);
+    pad_ = pad;
+    in.gamepadConnectedChanged(true);
+    const char* name = SDL_GameControllerName(pad);
+    Log::info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+  }
+
+  static GamepadButton padButton(Uint8 b) {
+    switch (b) {
+      case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
+      case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
+      case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
+      case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
+      case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+      case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+      case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+      case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+      case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+      default: return GamepadButton::Count;
+    }
+  }
+
+  // SDL's sticks point y down and span -32768..32767; the engine's point y up in [-1, 1].
+  static std::pair<GamepadAxis, float> padAxis(Uint8 a, Sint16 raw) {
+    float v = std::max(static_cast<float>(raw) / 32767.0f, -1.0f);
+    switch (a) {
+      case SDL_CONTROLLER_AXIS_LEFTX: return {GamepadAxis::LeftX, v};
+      case SDL_CONTROLLER_AXIS_LEFTY: return {GamepadAxis::LeftY, -v};
+      case SDL_CONTROLLER_AXIS_RIGHTX: return {GamepadAxis::RightX, v};
+      case SDL_CONTROLLER_AXIS_RIGHTY: return {GamepadAxis::RightY, -v};
+      case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return {GamepadAxis::LeftTrigger, v};
+      case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return {GamepadAxis::RightTrigger, v};
+      default: return {GamepadAxis::Count, 0};
+    }
+  }
+
   void applyPointerState(const Input& in) {
     bool lock = in.cursorLock == CursorLockMode::Locked;
     if (SDL_GetRelativeMouseMode() != (lock ? SDL_TRUE : SDL_FALSE)) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
@@ -187,6 +255,7 @@ class SdlPlatform : public Platform {
   SDL_GLContext context_;
   std::unique_ptr<GlDevice> device_;
   Runtime* attached_ = nullptr;
+  SDL_GameController* pad_ = nullptr;
   bool screenshotRequested_ = false;
   bool uncapped_;
   double frequency_ = 1, lastPresent_ = 0;
@@ -199,6 +268,9 @@ std::unique_ptr<Platform> makeSdlPlatform(const WindowSettings& settings, std::s
     error = std::string("no display was found (") + SDL_GetError() + ")";
     return nullptr;
   }
+  // Pads arrive as device-added events, the ones present at start-up included.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::warning(std::string("No gamepad support: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -6,11 +6,30 @@
 #include "game/items/build_item.h"
 #include "game/items/pickups/interactable.h"
 #include "game/items/pickups/optimized.h"
+#include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;
 
 void BuildControlScript::awake() { claimInstance(instance, this); }
+
+// Placement itself comes later; the secondary action already ends building, so it never locks the player.
+void BuildControlScript::update() {
+  wasBuilding = isBuilding;
+  if (!isBuilding) return;
+  if (InputManager::justFired2) {
+    InputManager::justFired2 = false;
+    exitBuild();
+  }
+}
+
+void BuildControlScript::exitBuild() {
+  currentItem = nullptr;
+  if (currentStructure) engine::destroy(currentStructure.get());
+  currentStructure = nullptr;
+  if (playerController::instance) playerController::instance->UnequipItem();
+  isBuilding = false;
+}
 
 void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem) {
   currentItem = std::move(buildItem);

@@ -31,7 +31,10 @@ class BuildControlScript : public engine::Behaviour {
   }
 
   void awake() override;
+  void update() override;
   void Build(std::shared_ptr<BuildItem> buildItem);
+  // Cancels placement: the projection goes, the item stays in the backpack.
+  void exitBuild();
 
  private:
   void setAllColliders(bool state);

@@ -36,7 +36,7 @@ class StructureData {
   Vec3 position;
   Vec3 rotation;
   int health = 0;
-  std::vector<int> occupiedConnectionPoints;
+  std::optional<std::vector<int>> occupiedConnectionPoints = std::vector<int>{};
 };
 
 class StorageStructureData : public StructureData {

@@ -3,10 +3,14 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/nrbf/format_error.h"
 #include "game/persistence/save_graph.h"
+#include "game/persistence/save_graph_repairs.h"
+#include "game/persistence/save_graph_schema.h"
 
 using namespace engine::nrbf;
+using namespace save_schema;
 
 namespace {
 
@@ -15,6 +19,16 @@ constexpr int maxDepth = 64;
 
 [[noreturn]] void fail(const std::string& why) { throw FormatError("save: " + why); }
 
+template <class Element>
+struct HeldAs {
+  using type = std::shared_ptr<Element>;
+};
+template <>
+struct HeldAs<int> {
+  using type = int;
+};
+
+// Walks the schema of each record over the graph's class objects, making the records.
 class RecordReader {
  public:
   RecordReader(const Graph& graph, const SurrogateSelector& surrogates)
@@ -23,33 +37,48 @@ class RecordReader {
         madeAt_(graph.objects.size(), 0),
         state_(graph.objects.size(), State::Unseen),
         nextMember_(graph.layouts.size(), 0),
-        kinds_(graph.layouts.size(), Kind::Unknown),
+        kinds_(graph.layouts.size(), unknown),
         repeatBudget_(graph.objects.size()) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
   }
 
   std::shared_ptr<SaveData> read() {
     const ClassObject& c = classObject(ObjectIndex{graph_.root}, "the root");
-    if (kind(c) != Kind::SaveData) fail("the root is a " + std::string(className(c)) + ", not a SaveData");
+    if (kind(c) != slot<SaveData>) fail("the root is a " + std::string(className(c)) + ", not a SaveData");
     Visit visit(*this, graph_.root);
     auto save = std::make_shared<SaveData>();
-    save->saveName = string(c, "saveName");
-    save->playerPosition = vec3(c, "playerPosition");
-    save->playerRotation = vec3(c, "playerRotation");
-    save->health = primitive<std::int32_t>(c, "health");
-    save->hunger = primitive<std::int32_t>(c, "hunger");
-    save->thirst = primitive<std::int32_t>(c, "thirst");
-    save->infection = primitive<std::int32_t>(c, "infection");
-    save->inventoryItems = itemList(member(c, "inventoryItems"));
-    save->hotbarItems = itemArray(member(c, "hotbarItems"));
-    save->equippedItem = item(member(c, "equippedItem"));
-    save->equipment = itemArray(member(c, "equipment"));
-    save->creativeMode = primitive<bool>(c, "creativeMode");
-    save->timeOfDay = primitive<float>(c, "timeOfDay");
-    save->builtStructures = list(member(c, "builtStructures"), [this](const Value& v) { return structure(v); });
-    save->allVehicles = list(member(c, "allVehicles"), [this](const Value& v) { return vehicle(v); });
-    save->allVehicleSpawns = list(member(c, "allVehicleSpawns"), [this](const Value& v) { return spawn(v); });
+    fill(c, *save);
     return save;
+  }
+
+  // Values no world can hold, each replaced by its record's default.
+  SaveRepairs repairs;
+
+  // One member of the record being filled, read from the class object that holds it.
+  void operator()(std::string& s, std::string_view name, wire::Text) { s = string(*current_, name); }
+  void operator()(int& v, std::string_view name, wire::Int32) { v = primitive<std::int32_t>(*current_, name); }
+  void operator()(bool& v, std::string_view name, wire::Boolean) { v = primitive<bool>(*current_, name); }
+  void operator()(float& v, std::string_view name, wire::Single) { v = primitive<float>(*current_, name); }
+  void operator()(float& v, std::string_view name, wire::Hour) {
+    repairs.hour(v, primitive<float>(*current_, name), className(*current_), name);
+  }
+  void operator()(Vec3& v, std::string_view name, wire::Place) {
+    repairs.place(v, vec3(*current_, name), className(*current_), name);
+  }
+  void operator()(Vec3& v, std::string_view name, wire::Angles) {
+    repairs.angles(v, vec3(*current_, name), className(*current_), name);
+  }
+  template <class Record, class Held>
+  void operator()(std::shared_ptr<Held>& record, std::string_view name, wire::Reference<Record>) {
+    record = reference<Held>(member(*current_, name), name);
+  }
+  template <class Element, class Held>
+  void operator()(std::optional<std::vector<Held>>& values, std::string_view name, wire::List<Element>) {
+    values = list<Element>(member(*current_, name));
+  }
+  template <class Record>
+  void operator()(std::optional<ItemList>& items, std::string_view name, wire::Array<Record>) {
+    items = elements<Record>(member(*current_, name), std::nullopt);
   }
 
  private:
@@ -77,34 +106,27 @@ class RecordReader {
 
   std::string_view className(const ClassObject& c) const { return graph_.layoutOf(c).name; }
 
-  // The record class a class record stands for, told by name once per layout.
-  enum class Kind : std::uint8_t {
-    Unknown, Other, SaveData, Item, Magazine, Firearm, Structure, Storage, Spawner, Vehicle, VehicleSpawn, Vec3, List,
-  };
+  // What a class record stands for, told by name once per layout: a record class of the schema (its
+  // index in RecordClasses), a Vec3, a list, or something else.
+  template <class Record>
+  static constexpr std::uint8_t slot = static_cast<std::uint8_t>(indexIn<Record, RecordClasses>);
+  static constexpr std::uint8_t vec3Kind = std::tuple_size_v<RecordClasses>, listKind = vec3Kind + 1,
+                                otherKind = vec3Kind + 2, unknown = UINT8_MAX;
 
-  Kind kind(const ClassObject& c) {
-    Kind& known = kinds_[c.layout];
-    if (known == Kind::Unknown) known = kindOf(className(c));
+  std::uint8_t kind(const ClassObject& c) {
+    std::uint8_t& known = kinds_[c.layout];
+    if (known == unknown) known = kindOf(className(c));
     return known;
   }
 
-  static Kind kindOf(std::string_view name) {
-    static constexpr std::pair<std::string_view, Kind> names[] = {
-        {"SaveData", Kind::SaveData},
-        {"itemData", Kind::Item},
-        {"MagItemData", Kind::Magazine},
-        {"FirearmItemData", Kind::Firearm},
-        {"StructureData", Kind::Structure},
-        {"StorageStructureData", Kind::Storage},
-        {"SpawnerStructureData", Kind::Spawner},
-        {"VehicleData", Kind::Vehicle},
-        {"VehicleSpawnData", Kind::VehicleSpawn},
-        {"Vec3", Kind::Vec3},
-    };
-    for (const auto& [className, kind] : names) {
-      if (name == className) return kind;
-    }
-    return name.starts_with("System.Collections.Generic.List`1[[") ? Kind::List : Kind::Other;
+  static std::uint8_t kindOf(std::string_view name) {
+    std::uint8_t found = otherKind;
+    forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
+      if (name == Schema<Record>::name) found = slot<Record>;
+    });
+    if (found != otherKind) return found;
+    if (name == "Vec3") return vec3Kind;
+    return name.starts_with("System.Collections.Generic.List`1[[") ? listKind : otherKind;
   }
 
   const ClassObject& classObject(const Value& v, std::string_view what) const {
@@ -155,7 +177,7 @@ class RecordReader {
 
   Vec3 vec3(const ClassObject& owner, std::string_view name) {
     const ClassObject& c = classObject(member(owner, name), name);
-    if (kind(c) != Kind::Vec3) fail(std::string(name) + " is not a Vec3");
+    if (kind(c) != vec3Kind) fail(std::string(name) + " is not a Vec3");
     // Vectors of one layout share their member names: only the values change from one to the next.
     if (c.layout != infoLayout_ || c.members.size() != info_.entries().size()) {
       const ClassLayout& layout = graph_.layoutOf(c);
@@ -186,108 +208,62 @@ class RecordReader {
     return record;
   }
 
-  std::shared_ptr<itemData> item(const Value& v) {
-    return shared<itemData>(v, [this](const ClassObject& c) -> std::shared_ptr<itemData> {
-      Kind k = kind(c);
-      std::shared_ptr<itemData> record;
-      if (k == Kind::Firearm) {
-        auto firearm = std::make_shared<FirearmItemData>();
-        firearm->magItem = std::dynamic_pointer_cast<MagItemData>(item(member(c, "magItem")));
-        if (!firearm->magItem && !std::holds_alternative<Null>(member(c, "magItem"))) {
-          fail("FirearmItemData.magItem is not a MagItemData");
-        }
-        firearm->attachedAttachments = itemArray(member(c, "attachedAttachments"));
-        record = firearm;
-      } else if (k == Kind::Magazine) {
-        auto magazine = std::make_shared<MagItemData>();
-        magazine->currentAmmo = primitive<std::int32_t>(c, "currentAmmo");
-        record = magazine;
-      } else if (k == Kind::Item) {
-        record = std::make_shared<itemData>();
-      } else {
-        fail("an item is a " + std::string(className(c)));
-      }
-      record->id = string(c, "id");
-      record->title = string(c, "title");
-      record->type = string(c, "type");
-      return record;
-    });
+  // Reads the members of the record from its class object, walking the record's schema.
+  template <class Record>
+  void fill(const ClassObject& c, Record& record) {
+    const ClassObject* outer = std::exchange(current_, &c);
+    Schema<Record>::members(*this, record);
+    current_ = outer;
   }
 
-  std::shared_ptr<StructureData> structure(const Value& v) {
-    return shared<StructureData>(v, [this](const ClassObject& c) -> std::shared_ptr<StructureData> {
-      Kind k = kind(c);
-      std::shared_ptr<StructureData> record;
-      if (k == Kind::Storage) {
-        auto storage = std::make_shared<StorageStructureData>();
-        storage->storedItems = itemList(member(c, "storedItems"));
-        record = storage;
-      } else if (k == Kind::Spawner) {
-        auto spawner = std::make_shared<SpawnerStructureData>();
-        spawner->takenByPlayer = primitive<bool>(c, "takenByPlayer");
-        record = spawner;
-      } else if (k == Kind::Structure) {
-        record = std::make_shared<StructureData>();
-      } else {
-        fail("a structure is a " + std::string(className(c)));
-      }
-      record->buildItem = item(member(c, "buildItem"));
-      record->position = vec3(c, "position");
-      record->rotation = vec3(c, "rotation");
-      record->health = primitive<std::int32_t>(c, "health");
-      auto points = list(member(c, "occupiedConnectionPoints"), [](const Value& p) {
-        const auto* i = std::get_if<std::int32_t>(&p);
-        if (!i) fail("a connection point is not an Int32");
-        return *i;
+  // A record of the member's family, made as the class its class record names; it must be a Held.
+  template <class Held>
+  std::shared_ptr<Held> reference(const Value& v, std::string_view name) {
+    using Base = FamilyBase<Held>;
+    std::shared_ptr<Base> record = shared<Base>(v, [this](const ClassObject& c) {
+      std::shared_ptr<Base> made;
+      forEachType<typename Family<Base>::classes>([&]<class Record>(std::type_identity<Record>) {
+        if (made || kind(c) != slot<Record>) return;
+        auto r = std::make_shared<Record>();
+        fill(c, *r);
+        made = std::move(r);
       });
-      // The constructor's empty list stands in for a null one.
-      if (points) record->occupiedConnectionPoints = std::move(*points);
-      return record;
+      if (!made) fail("a " + std::string(Schema<Base>::name) + " is a " + std::string(className(c)));
+      return made;
     });
-  }
-
-  std::shared_ptr<VehicleData> vehicle(const Value& v) {
-    return shared<VehicleData>(v, [this](const ClassObject& c) {
-      if (kind(c) != Kind::Vehicle) fail("a vehicle is a " + std::string(className(c)));
-      auto record = std::make_shared<VehicleData>();
-      record->title = string(c, "title");
-      record->position = vec3(c, "position");
-      record->rotation = vec3(c, "rotation");
-      record->health = primitive<std::int32_t>(c, "health");
+    if constexpr (std::is_same_v<Held, Base>) {
       return record;
-    });
+    } else {
+      auto held = std::dynamic_pointer_cast<Held>(record);
+      if (record && !held) fail(std::string(className(*current_)) + "." + std::string(name) + " is not a " +
+                                std::string(Schema<Held>::name));
+      return held;
+    }
   }
 
-  std::shared_ptr<VehicleSpawnData> spawn(const Value& v) {
-    return shared<VehicleSpawnData>(v, [this](const ClassObject& c) {
-      if (kind(c) != Kind::VehicleSpawn) fail("a vehicle spawn is a " + std::string(className(c)));
-      auto record = std::make_shared<VehicleSpawnData>();
-      record->canSpawn = primitive<bool>(c, "canSpawn");
-      record->position = vec3(c, "position");
-      return record;
-    });
-  }
-
-  std::optional<ItemList> itemArray(const Value& v) {
-    return elements(v, std::nullopt, [this](const Value& e) { return item(e); });
-  }
-
-  std::optional<ItemList> itemList(const Value& v) {
-    return list(v, [this](const Value& e) { return item(e); });
+  template <class Element>
+  typename HeldAs<Element>::type element(const Value& v) {
+    if constexpr (std::is_same_v<Element, int>) {
+      const auto* i = std::get_if<std::int32_t>(&v);
+      if (!i) fail("a list of Int32 holds something else");
+      return *i;
+    } else {
+      return reference<Element>(v, "element");
+    }
   }
 
   // A .NET List<T>: the first _size entries of its items array.
   template <class Element>
-  auto list(const Value& v, Element element) -> std::optional<std::vector<decltype(element(v))>> {
+  std::optional<std::vector<typename HeldAs<Element>::type>> list(const Value& v) {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const auto* ref = std::get_if<ObjectIndex>(&v);
     if (!ref) fail("a list member holds a primitive");
     Visit visit(*this, ref->index);
     const ClassObject& c = classObject(v, "a list");
-    if (kind(c) != Kind::List) fail("a list is a " + std::string(className(c)));
+    if (kind(c) != listKind) fail("a list is a " + std::string(className(c)));
     std::int32_t size = primitive<std::int32_t>(c, "_size");
     if (size < 0) fail("a list has a negative size");
-    auto items = elements(member(c, "_items"), static_cast<std::size_t>(size), element);
+    auto items = elements<Element>(member(c, "_items"), static_cast<std::size_t>(size));
     if (!items) fail("a list has no items array");
     return items;
   }
@@ -297,8 +273,7 @@ class RecordReader {
   // lists) is copied for each. First copies add up to at most the graph's elements; the repeated ones may
   // not add up to more values than the graph has objects, or a small file could cost quadratic time.
   template <class Element>
-  auto elements(const Value& v, std::optional<std::size_t> count, Element element)
-      -> std::optional<std::vector<decltype(element(v))>> {
+  std::optional<std::vector<typename HeldAs<Element>::type>> elements(const Value& v, std::optional<std::size_t> count) {
     if (std::holds_alternative<Null>(v)) return std::nullopt;
     const ArrayObject& a = arrayObject(v, "an array member");
     std::uint32_t index = std::get<ObjectIndex>(v).index;
@@ -310,9 +285,9 @@ class RecordReader {
       if (n > repeatBudget_) fail("arrays are shared too often");
       repeatBudget_ -= n;
     }
-    std::vector<decltype(element(v))> out;
+    std::vector<typename HeldAs<Element>::type> out;
     out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.push_back(element(a.elements[i]));
+    for (std::size_t i = 0; i < n; ++i) out.push_back(element<Element>(a.elements[i]));
     return out;
   }
 
@@ -329,7 +304,8 @@ class RecordReader {
   std::vector<std::uint32_t> madeAt_;
   std::vector<State> state_;
   std::vector<std::size_t> nextMember_;  // by layout
-  std::vector<Kind> kinds_;              // by layout
+  std::vector<std::uint8_t> kinds_;      // by layout
+  const ClassObject* current_ = nullptr;  // the class object of the record being filled
   SerializationInfo info_;
   std::uint32_t infoLayout_ = UINT32_MAX;  // the layout whose member names info_ holds
   int depth_ = 0;
@@ -338,6 +314,17 @@ class RecordReader {
 
 }  // namespace
 
-std::shared_ptr<SaveData> saveDataFromGraph(const Graph& graph, const SurrogateSelector& surrogates) {
-  return RecordReader(graph, surrogates).read();
+std::shared_ptr<SaveData> saveDataFromGraph(const Graph& graph, const SurrogateSelector& surrogates,
+                                            std::vector<std::string>* repairs) {
+  RecordReader reader(graph, surrogates);
+  std::shared_ptr<SaveData> save = reader.read();
+  reportRepairs(*save, reader.repairs.lines, repairs);
+  return save;
+}
+
+void reportRepairs(const SaveData& save, std::vector<std::string>& lines, std::vector<std::string>* repairs) {
+  for (std::string& line : lines) {
+    if (repairs) repairs->push_back(std::move(line));
+    else engine::Log::warning("Save \"" + save.saveName + "\": " + line);
+  }
 }

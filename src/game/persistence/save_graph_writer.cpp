@@ -1,280 +1,445 @@
+#include <array>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 
+#include "engine/nrbf/record_type.h"
 #include "game/persistence/save_graph.h"
+#include "game/persistence/save_graph_schema.h"
 
 using namespace engine::nrbf;
+using namespace save_schema;
 
 namespace {
 
-std::string listName(std::string_view element, std::string_view library) {
-  return "System.Collections.Generic.List`1[[" + std::string(element) + ", " + std::string(library) + "]]";
-}
+static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
 
-class GraphBuilder {
+// The class record metadata of one layout, encoded once and copied for its first object.
+struct Metadata {
+  std::string bytes;           // from the class name to the library id, after the record type and id
+  bool system = false;         // a system class (no library)
+  std::int32_t writtenAs = 0;  // id of the object that carried it; 0 while unwritten
+};
+
+// The bytes of a save file, written straight from the records as BinaryFormatter writes them.
+//
+// BinaryFormatter writes objects breadth first from the root (strings and structs in place at their
+// reference, every other object once, referenced by id), but numbers them as this writer always has:
+// depth first, a record before its members' objects. So a first pass walks the records depth first and
+// notes every object written by reference, with its id, in a plan; the second writes them breadth first,
+// finding each member's object at a cursor in the plan (the objects of a record's members follow it in
+// depth-first order) and each inline object's id by counting on from the record's.
+class SaveWriter {
  public:
-  // The graph's arena is sized for the objects expected, with two or three values each and some arrays.
-  GraphBuilder(const SaveData& save, const SurrogateSelector& surrogates)
-      : vec3Surrogate_(surrogates.getSurrogate<Vec3>()), graph_(objectEstimate(save) * 100) {
+  explicit SaveWriter(const SurrogateSelector& surrogates) : vec3Surrogate_(surrogates.getSurrogate<Vec3>()) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
+    defineMetadata();
   }
 
-  Graph build(const SaveData& save) {
-    graph_.objects.reserve(objectEstimate(save));
-    library_ = graph_.addLibrary(0, std::string(saveLibraryName));
-    defineLayouts();
-    // Numbered as BinaryFormatter numbers them: the root first, then its library.
-    ObjectIndex root = newClass(saveData_);
-    graph_.libraries[library_].id = nextId_++;
-    Values m = graph_.values();
-    m.reserve(16);
-    m.push_back(string(save.saveName));
-    m.push_back(vec3(save.playerPosition));
-    m.push_back(vec3(save.playerRotation));
-    m.push_back(save.health);
-    m.push_back(save.hunger);
-    m.push_back(save.thirst);
-    m.push_back(save.infection);
-    m.push_back(itemList(save.inventoryItems));
-    m.push_back(itemArray(save.hotbarItems));
-    m.push_back(item(save.equippedItem));
-    m.push_back(itemArray(save.equipment));
-    m.push_back(save.creativeMode);
-    m.push_back(save.timeOfDay);
-    m.push_back(list(save.builtStructures, structureList_, structureArray_, [this](const auto& s) { return structure(s); }));
-    m.push_back(list(save.allVehicles, vehicleList_, vehicleArray_, [this](const auto& v) { return vehicle(v); }));
-    m.push_back(list(save.allVehicleSpawns, spawnList_, spawnArray_, [this](const auto& s) { return spawn(s); }));
-    members(root) = std::move(m);
-    graph_.root = root.index;
-    return std::move(graph_);
+  std::string write(const SaveData& save) {
+    plan_.reserve(planEstimate(save));
+    Planner planner{*this};
+    planner.record(&save, slotOf<SaveData>);
+    out_.resize(bytesEstimate_ + 4096);
+    state_.assign(plan_.size(), false);
+    record(RecordType::SerializedStreamHeader);
+    i32(1);  // the root's id
+    i32(-1);
+    i32(1);
+    i32(0);
+    queue_.reserve(plan_.size());
+    enqueue(0);
+    for (std::size_t next = 0; next < queue_.size(); ++next) object(queue_[next]);
+    record(RecordType::MessageEnd);
+    out_.resize(size_);
+    return std::move(out_);
   }
 
  private:
-  // About how many objects the world becomes, so the tables seldom grow.
-  static std::size_t objectEstimate(const SaveData& save) {
+  template <class Record>
+  static constexpr std::uint8_t slotOf = static_cast<std::uint8_t>(indexIn<Record, RecordClasses>);
+  static constexpr std::uint8_t records = std::tuple_size_v<RecordClasses>;
+  static constexpr std::uint8_t lists = std::tuple_size_v<ListElements>;
+  static constexpr std::int32_t libraryId = 2;  // numbered right after the root
+
+  // What the plan holds of an object written by reference: a record (kind: its class's index in
+  // RecordClasses), a list (records + index of its element type) or an array (records + lists + index).
+  struct Entry {
+    const void* what;          // the record, or the vector a list or array holds
+    std::uint32_t subtreeEnd;  // one past the last entry of the objects below it
+    std::int32_t id;
+    std::int32_t idEnd;        // the next id after its own and those of everything below it
+    std::uint8_t kind;
+  };
+  template <class Element>
+  static constexpr std::uint8_t listKind = records + static_cast<std::uint8_t>(indexIn<Element, ListElements>);
+  template <class Element>
+  static constexpr std::uint8_t arrayKind = records + lists + static_cast<std::uint8_t>(indexIn<Element, ListElements>);
+
+  static std::size_t planEstimate(const SaveData& save) {
     auto n = [](const auto& list) -> std::size_t { return list ? list->size() : 0; };
-    return 64 + 12 * n(save.builtStructures) + 8 * n(save.allVehicles) + 4 * n(save.allVehicleSpawns) +
-           6 * (n(save.inventoryItems) + n(save.hotbarItems) + n(save.equipment));
+    return 64 + 5 * n(save.builtStructures) + n(save.allVehicles) + n(save.allVehicleSpawns) +
+           2 * (n(save.inventoryItems) + n(save.hotbarItems) + n(save.equipment));
   }
 
-  void defineLayouts() {
-    MemberType str = MemberType::of(BinaryType::String);
-    MemberType i32 = MemberType::ofPrimitive(PrimitiveType::Int32);
-    MemberType boolean = MemberType::ofPrimitive(PrimitiveType::Boolean);
-    MemberType vec = cls("Vec3");
-    MemberType itemArrayType = cls("itemData[]");
-    MemberType itemList = MemberType::ofSystemClass(listName("itemData", saveLibraryName));
-    MemberType intList = MemberType::ofSystemClass(
-        "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
-        "PublicKeyToken=b77a5c561934e089]]");
-    auto layout = [this](std::string name, std::int32_t library, std::vector<std::string> names,
-                         std::vector<MemberType> types) {
-      return graph_.addLayout({std::move(name), library, std::move(names), std::move(types), true});
-    };
-    auto record = [&](std::string name, std::vector<std::string> names, std::vector<MemberType> types) {
-      return layout(std::move(name), library_, std::move(names), std::move(types));
-    };
-    auto genericList = [&](std::string element, MemberType items) {
-      return layout(element == "System.Int32" ? intList.className : listName(element, saveLibraryName), noLibrary,
-                    {"_items", "_size", "_version"}, {std::move(items), i32, i32});
-    };
-    // Fields of a derived class come before those of its base, as BinaryFormatter orders them.
-    saveData_ = record("SaveData",
-        {"saveName", "playerPosition", "playerRotation", "health", "hunger", "thirst", "infection", "inventoryItems",
-         "hotbarItems", "equippedItem", "equipment", "creativeMode", "timeOfDay", "builtStructures", "allVehicles",
-         "allVehicleSpawns"},
-        {str, vec, vec, i32, i32, i32, i32, itemList, itemArrayType, cls("itemData"), itemArrayType,
-         boolean, MemberType::ofPrimitive(PrimitiveType::Single), MemberType::ofSystemClass(listName("StructureData", saveLibraryName)),
-         MemberType::ofSystemClass(listName("VehicleData", saveLibraryName)),
-         MemberType::ofSystemClass(listName("VehicleSpawnData", saveLibraryName))});
-    itemData_ = record("itemData", {"id", "title", "type"}, {str, str, str});
-    magItemData_ = record("MagItemData", {"currentAmmo", "id", "title", "type"}, {i32, str, str, str});
-    firearmItemData_ = record("FirearmItemData", {"magItem", "attachedAttachments", "id", "title", "type"},
-                              {cls("MagItemData"), itemArrayType, str, str, str});
-    std::vector<std::string> structureNames{"buildItem", "position", "rotation", "health", "occupiedConnectionPoints"};
-    std::vector<MemberType> structureTypes{cls("itemData"), vec, vec, i32, intList};
-    structureData_ = record("StructureData", structureNames, structureTypes);
-    auto derivedStructure = [&](std::string name, std::string member, MemberType type) {
-      std::vector<std::string> names{std::move(member)};
-      names.insert(names.end(), structureNames.begin(), structureNames.end());
-      std::vector<MemberType> types{std::move(type)};
-      types.insert(types.end(), structureTypes.begin(), structureTypes.end());
-      return record(std::move(name), std::move(names), std::move(types));
-    };
-    storageStructureData_ = derivedStructure("StorageStructureData", "storedItems", itemList);
-    spawnerStructureData_ = derivedStructure("SpawnerStructureData", "takenByPlayer", boolean);
-    vehicleData_ = record("VehicleData", {"title", "position", "rotation", "health"}, {str, vec, vec, i32});
-    vehicleSpawnData_ = record("VehicleSpawnData", {"canSpawn", "position"}, {boolean, vec});
-    itemList_ = genericList("itemData", itemArrayType);
-    structureList_ = genericList("StructureData", cls("StructureData[]"));
-    vehicleList_ = genericList("VehicleData", cls("VehicleData[]"));
-    spawnList_ = genericList("VehicleSpawnData", cls("VehicleSpawnData[]"));
-    intList_ = genericList("System.Int32", MemberType::ofPrimitiveArray(PrimitiveType::Int32));
-    itemArray_ = cls("itemData");
-    structureArray_ = cls("StructureData");
-    vehicleArray_ = cls("VehicleData");
-    spawnArray_ = cls("VehicleSpawnData");
+  // ---- Depth first: ids, the plan and a close estimate of the size.
+
+  struct Planner {
+    SaveWriter& w;
+
+    template <class Record>
+    void record(const Record* r, std::uint8_t kind) {
+      std::uint32_t at = w.open(r, kind);
+      if (kind == slotOf<SaveData>) w.nextId_++;  // the library's
+      w.bytesEstimate_ += 9;
+      Schema<Record>::members(*this, *r);
+      w.close(at);
+    }
+
+    void operator()(const std::string& s, std::string_view, wire::Text) {
+      w.bytesEstimate_ += 1;
+      if (!s.empty()) {
+        w.nextId_++;
+        w.bytesEstimate_ += 5 + s.size() + s.size() / 128;
+      }
+    }
+    void operator()(int, std::string_view, auto) { w.bytesEstimate_ += 4; }
+    void operator()(bool, std::string_view, auto) { w.bytesEstimate_ += 1; }
+    void operator()(float, std::string_view, auto) { w.bytesEstimate_ += 4; }
+    void operator()(const Vec3&, std::string_view, auto) {
+      w.nextId_++;
+      w.bytesEstimate_ += 9 + 12;
+    }
+    template <class Record, class Held>
+    void operator()(const std::shared_ptr<Held>& r, std::string_view, wire::Reference<Record>) {
+      reference(r);
+    }
+    template <class Element, class Held>
+    void operator()(const std::optional<std::vector<Held>>& values, std::string_view, wire::List<Element>) {
+      w.bytesEstimate_ += 5;
+      if (!values) return;
+      std::uint32_t at = w.open(&*values, listKind<Element>);
+      w.bytesEstimate_ += 9 + 13;
+      array<Element>(*values);
+      w.close(at);
+    }
+    template <class Record>
+    void operator()(const std::optional<ItemList>& items, std::string_view, wire::Array<Record>) {
+      w.bytesEstimate_ += 5;
+      if (items) array<Record>(*items);
+    }
+
+    template <class Held>
+    void reference(const std::shared_ptr<Held>& r) {
+      w.bytesEstimate_ += 5;
+      if (!r || (r.use_count() > 1 && w.shared_.count(r.get()))) return;
+      if (r.use_count() > 1) w.shared_.emplace(r.get(), static_cast<std::uint32_t>(w.plan_.size()));
+      const std::type_info& type = typeid(*r);
+      bool made = false;
+      forEachType<typename Family<FamilyBase<Held>>::classes>([&]<class Record>(std::type_identity<Record>) {
+        if constexpr (std::is_base_of_v<Held, Record>) {
+          if (type != typeid(Record)) return;
+          made = true;
+          record(static_cast<const Record*>(r.get()), slotOf<Record>);
+        }
+      });
+      if (!made) throw std::logic_error("a record of a class the save file has no layout for");
+    }
+
+    template <class Element, class Held>
+    void array(const std::vector<Held>& values) {
+      std::uint32_t at = w.open(&values, arrayKind<Element>);
+      if constexpr (std::is_same_v<Element, int>) {
+        w.bytesEstimate_ += 10 + 4 * values.size();
+      } else {
+        w.bytesEstimate_ += 20 + Schema<Element>::name.size();
+        for (const Held& v : values) reference(v);
+      }
+      w.close(at);
+    }
+  };
+
+  std::uint32_t open(const void* what, std::uint8_t kind) {
+    plan_.push_back({what, 0, nextId_++, 0, kind});
+    return static_cast<std::uint32_t>(plan_.size() - 1);
+  }
+  void close(std::uint32_t at) {
+    plan_[at].subtreeEnd = static_cast<std::uint32_t>(plan_.size());
+    plan_[at].idEnd = nextId_;
   }
 
-  MemberType cls(std::string name) const { return MemberType::ofClass(std::move(name), library_); }
+  // ---- Breadth first: the bytes.
 
-  // Adds an empty class object first, so that a record reached again while its members are built is
-  // referenced instead of walked again.
-  ObjectIndex newClass(std::uint32_t layout) { return graph_.add(nextId_++, ClassObject{layout, false, graph_.values()}); }
-  Values& members(ObjectIndex ref) { return graph_.objects[ref.index].as<ClassObject>()->members; }
+  void enqueue(std::uint32_t entry) {
+    state_[entry] = true;
+    queue_.push_back(entry);
+  }
 
-  // A record reached from several places becomes one object. One held by a single pointer can be
-  // reached only once, so it stays out of the table.
+  void object(std::uint32_t entry) {
+    const Entry& e = plan_[entry];
+    if (e.kind < records) {
+      forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
+        if (e.kind == slotOf<Record>) recordObject(entry, *static_cast<const Record*>(e.what));
+      });
+    } else if (e.kind < records + lists) {
+      forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
+        if (e.kind == listKind<Element>) listObject<Element>(entry);
+      });
+    } else {
+      forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
+        using Held = std::conditional_t<std::is_same_v<Element, int>, int, std::shared_ptr<Element>>;
+        if (e.kind == arrayKind<Element>) arrayObject<Element>(entry, *static_cast<const std::vector<Held>*>(e.what));
+      });
+    }
+  }
+
+  // Writes the members of a record, an object of the plan; `cursor` and `nextId` walk along.
+  struct Emitter {
+    SaveWriter& w;
+    std::uint32_t cursor;
+    std::int32_t nextId;
+
+    void operator()(const std::string& s, std::string_view, wire::Text) {
+      if (s.empty()) return w.record(RecordType::ObjectNull);
+      w.record(RecordType::BinaryObjectString);
+      w.i32(nextId++);
+      w.string(s);
+    }
+    void operator()(int v, std::string_view, auto) { w.raw(std::int32_t{v}); }
+    void operator()(bool v, std::string_view, auto) { w.u8(v ? 1 : 0); }
+    void operator()(float v, std::string_view, auto) { w.raw(v); }
+    void operator()(const Vec3& v, std::string_view, auto) { w.vec3(v, -(nextId++)); }
+    template <class Record, class Held>
+    void operator()(const std::shared_ptr<Held>& r, std::string_view, wire::Reference<Record>) {
+      reference(r.get());
+    }
+    template <class Element, class Held>
+    void operator()(const std::optional<std::vector<Held>>& values, std::string_view, wire::List<Element>) {
+      reference(values ? &*values : nullptr);
+    }
+    template <class Record>
+    void operator()(const std::optional<ItemList>& items, std::string_view, wire::Array<Record>) {
+      reference(items ? &*items : nullptr);
+    }
+
+    // A reference to a record, list or array: its object is the next one of the plan when this is the
+    // reference it was planned at, else a shared record planned elsewhere.
+    void reference(const void* what) {
+      if (!what) return w.record(RecordType::ObjectNull);
+      std::uint32_t entry;
+      if (cursor < w.plan_.size() && w.plan_[cursor].what == what) {
+        entry = cursor;
+        nextId = w.plan_[cursor].idEnd;
+        cursor = w.plan_[cursor].subtreeEnd;
+      } else {
+        entry = w.shared_.at(what);
+      }
+      if (!w.state_[entry]) w.enqueue(entry);
+      w.record(RecordType::MemberReference);
+      w.i32(w.plan_[entry].id);
+    }
+  };
+
   template <class Record>
-  std::optional<ObjectIndex> known(const std::shared_ptr<Record>& record) const {
-    if (record.use_count() == 1) return std::nullopt;
-    auto it = shared_.find(record.get());
-    if (it == shared_.end()) return std::nullopt;
-    return it->second;
-  }
-  template <class Record>
-  ObjectIndex remember(const std::shared_ptr<Record>& record, std::uint32_t layout) {
-    ObjectIndex ref = newClass(layout);
-    if (record.use_count() > 1) shared_.emplace(record.get(), ref);
-    return ref;
+  void recordObject(std::uint32_t entry, const Record& r) {
+    const Entry& e = plan_[entry];
+    classHeader(metadata_[slotOf<Record>], e.id);
+    Emitter emit{*this, entry + 1, e.id + 1 + (e.kind == slotOf<SaveData> ? 1 : 0)};
+    Schema<Record>::members(emit, r);
   }
 
-  Value string(const std::string& s) {
-    if (s.empty()) return Null{};
-    return graph_.add(nextId_++, StringObject{s});
+  template <class Element>
+  void listObject(std::uint32_t entry) {
+    const Entry& e = plan_[entry];
+    classHeader(metadata_[records + indexIn<Element, ListElements>], e.id);
+    // The items array is the list's one object, planned right after it.
+    if (!state_[entry + 1]) enqueue(entry + 1);
+    record(RecordType::MemberReference);
+    i32(plan_[entry + 1].id);
+    std::size_t size;
+    if constexpr (std::is_same_v<Element, int>) size = static_cast<const std::vector<int>*>(e.what)->size();
+    else size = static_cast<const std::vector<std::shared_ptr<Element>>*>(e.what)->size();
+    i32(static_cast<std::int32_t>(size));
+    i32(0);  // _version
   }
 
-  Value vec3(const Vec3& v) {
+  template <class Element, class Held>
+  void arrayObject(std::uint32_t entry, const std::vector<Held>& values) {
+    const Entry& e = plan_[entry];
+    auto length = static_cast<std::int32_t>(values.size());
+    if constexpr (std::is_same_v<Element, int>) {
+      record(RecordType::ArraySinglePrimitive);
+      i32(e.id);
+      i32(length);
+      u8(static_cast<std::uint8_t>(PrimitiveType::Int32));
+      char* at = space(values.size() * sizeof(std::int32_t));
+      for (int v : values) {
+        std::memcpy(at, &v, sizeof v);
+        at += sizeof v;
+      }
+    } else {
+      record(RecordType::BinaryArray);
+      i32(e.id);
+      u8(static_cast<std::uint8_t>(ArrayShape::Single));
+      i32(1);
+      i32(length);
+      u8(static_cast<std::uint8_t>(BinaryType::Class));
+      string(Schema<Element>::name);
+      i32(libraryId);
+      Emitter emit{*this, entry + 1, 0};
+      // Runs of nulls shrink to one record, as BinaryFormatter writes them.
+      for (std::size_t i = 0; i < values.size();) {
+        if (values[i]) {
+          emit.reference(values[i++].get());
+          continue;
+        }
+        std::size_t run = 1;
+        while (i + run < values.size() && !values[i + run]) ++run;
+        if (run == 1) {
+          record(RecordType::ObjectNull);
+        } else if (run < 256) {
+          record(RecordType::ObjectNullMultiple256);
+          u8(static_cast<std::uint8_t>(run));
+        } else {
+          record(RecordType::ObjectNullMultiple);
+          i32(static_cast<std::int32_t>(run));
+        }
+        i += run;
+      }
+    }
+  }
+
+  void vec3(const Vec3& v, std::int32_t id) {
     info_.clear();
     vec3Surrogate_->getObjectData(v, info_);
-    if (vec3Layout_ == noLayout) {
-      ClassLayout layout{"Vec3", library_, {}, {}, true};
+    if (!vec3Metadata_.writtenAs) {
+      std::vector<std::string> names;
+      std::vector<MemberType> types;
       for (const auto& e : info_.entries()) {
-        layout.memberNames.emplace_back(e.name);
-        layout.memberTypes.push_back(MemberType::ofPrimitive(primitiveTypeOf(e.value)));
+        names.emplace_back(e.name);
+        types.push_back(MemberType::ofPrimitive(primitiveTypeOf(e.value)));
       }
-      vec3Layout_ = graph_.addLayout(std::move(layout));
+      vec3Metadata_.bytes = metadataBytes("Vec3", names, types, false);
     }
-    ClassObject object{vec3Layout_, true, graph_.values()};
-    object.members.reserve(info_.entries().size());
-    for (const auto& e : info_.entries()) object.members.push_back(e.value);
-    // Value types are numbered negatively, as BinaryFormatter numbers them.
-    return graph_.add(-nextId_++, std::move(object));
-  }
-
-  // Members are listed in braces: their objects are numbered in the order the list is evaluated.
-  Value item(const std::shared_ptr<itemData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    if (auto* firearm = dynamic_cast<const FirearmItemData*>(record.get())) {
-      ObjectIndex ref = remember(record, firearmItemData_);
-      members(ref) = graph_.values({item(firearm->magItem), itemArray(firearm->attachedAttachments),
-                                    string(record->id), string(record->title), string(record->type)});
-      return ref;
+    classHeader(vec3Metadata_, id);
+    for (const auto& e : info_.entries()) {
+      if (const float* f = std::get_if<float>(&e.value)) raw(*f);
+      else throw std::logic_error("the Vec3 surrogate adds a member that is not a Single");
     }
-    if (auto* magazine = dynamic_cast<const MagItemData*>(record.get())) {
-      ObjectIndex ref = remember(record, magItemData_);
-      members(ref) = graph_.values(
-          {magazine->currentAmmo, string(record->id), string(record->title), string(record->type)});
-      return ref;
+  }
+
+  // A class record's start: its metadata the first time, a reference to that later.
+  void classHeader(Metadata& m, std::int32_t id) {
+    if (m.writtenAs) {
+      record(RecordType::ClassWithId);
+      i32(id);
+      i32(m.writtenAs);
+      return;
     }
-    ObjectIndex ref = remember(record, itemData_);
-    members(ref) = graph_.values({string(record->id), string(record->title), string(record->type)});
-    return ref;
+    if (!libraryWritten_) {
+      libraryWritten_ = true;
+      record(RecordType::BinaryLibrary);
+      i32(libraryId);
+      string(saveLibraryName);
+    }
+    record(m.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    i32(id);
+    std::memcpy(space(m.bytes.size()), m.bytes.data(), m.bytes.size());
+    m.writtenAs = id;
   }
 
-  Value structure(const std::shared_ptr<StructureData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    auto* storage = dynamic_cast<const StorageStructureData*>(record.get());
-    auto* spawner = dynamic_cast<const SpawnerStructureData*>(record.get());
-    ObjectIndex ref = remember(record, storage ? storageStructureData_ : spawner ? spawnerStructureData_ : structureData_);
-    Values m = graph_.values();
-    m.reserve(storage || spawner ? 6 : 5);
-    if (storage) m.push_back(itemList(storage->storedItems));
-    if (spawner) m.push_back(spawner->takenByPlayer);
-    m.push_back(item(record->buildItem));
-    m.push_back(vec3(record->position));
-    m.push_back(vec3(record->rotation));
-    m.push_back(record->health);
-    m.push_back(intList(record->occupiedConnectionPoints));
-    members(ref) = std::move(m);
-    return ref;
+  // ---- The metadata of every layout, from the schema.
+
+  void defineMetadata() {
+    forEachType<RecordClasses>([this]<class Record>(std::type_identity<Record>) {
+      Layout layout = layoutOf<Record>(0);
+      metadata_[slotOf<Record>].bytes = metadataBytes(Schema<Record>::name, layout.names, layout.types, false);
+    });
+    MemberType i32 = MemberType::ofPrimitive(PrimitiveType::Int32);
+    forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
+      Metadata& m = metadata_[records + indexIn<Element, ListElements>];
+      m.bytes = metadataBytes(listName<Element>(), {"_items", "_size", "_version"}, {arrayType<Element>(0), i32, i32}, true);
+      m.system = true;
+    });
   }
 
-  Value vehicle(const std::shared_ptr<VehicleData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    ObjectIndex ref = remember(record, vehicleData_);
-    members(ref) = graph_.values({string(record->title), vec3(record->position), vec3(record->rotation), record->health});
-    return ref;
+  // Name, member count, names, binary types, additional infos and (for a class of our library) the
+  // library id, encoded by this writer into a string of their own.
+  std::string metadataBytes(std::string_view name, const std::vector<std::string>& names,
+                            const std::vector<MemberType>& types, bool system) {
+    std::string saved = std::exchange(out_, std::string(256, '\0'));
+    std::size_t savedSize = std::exchange(size_, 0);
+    string(name);
+    i32(static_cast<std::int32_t>(names.size()));
+    for (const std::string& n : names) string(n);
+    for (const MemberType& t : types) u8(static_cast<std::uint8_t>(t.binaryType));
+    for (const MemberType& t : types) {
+      switch (t.binaryType) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
+        case BinaryType::SystemClass: string(t.className); break;
+        case BinaryType::Class:
+          string(t.className);
+          i32(libraryId);
+          break;
+        default: break;
+      }
+    }
+    if (!system) i32(libraryId);
+    out_.resize(size_);
+    size_ = savedSize;
+    return std::exchange(out_, std::move(saved));
   }
 
-  Value spawn(const std::shared_ptr<VehicleSpawnData>& record) {
-    if (!record) return Null{};
-    if (auto ref = known(record)) return *ref;
-    ObjectIndex ref = remember(record, vehicleSpawnData_);
-    members(ref) = graph_.values({record->canSpawn, vec3(record->position)});
-    return ref;
-  }
+  // ---- Bytes.
 
-  // A .NET List<T>: its items array (exactly as long as the list) with size and version.
-  template <class T, class Element>
-  Value list(const std::vector<T>* values, std::uint32_t listLayout, const MemberType& elementType, Element element) {
-    if (!values) return Null{};
-    ObjectIndex ref = newClass(listLayout);
-    Value items = array(*values, elementType, element);
-    members(ref) = graph_.values({items, static_cast<std::int32_t>(values->size()), std::int32_t{0}});
-    return ref;
+  // Length prefixed with seven bits per byte, low bits first.
+  void string(std::string_view s) {
+    auto length = static_cast<std::uint32_t>(s.size());
+    while (length >= 0x80) {
+      u8(static_cast<std::uint8_t>(length | 0x80));
+      length >>= 7;
+    }
+    u8(static_cast<std::uint8_t>(length));
+    if (!s.empty()) std::memcpy(space(s.size()), s.data(), s.size());
   }
-  template <class T, class Element>
-  Value list(const std::optional<std::vector<T>>& values, std::uint32_t listLayout, const MemberType& elementType,
-             Element element) {
-    return list(values ? &*values : nullptr, listLayout, elementType, element);
+  template <class T>
+  void raw(T x) {
+    std::memcpy(space(sizeof(T)), &x, sizeof(T));
   }
+  void record(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
+  void u8(std::uint8_t x) { *space(1) = static_cast<char>(x); }
+  void i32(std::int32_t x) { raw(x); }
 
-  template <class T, class Element>
-  Value array(const std::vector<T>& values, const MemberType& elementType, Element element) {
-    ObjectIndex ref = graph_.add(nextId_++, ArrayObject{ArrayShape::Single, graph_.bounds({static_cast<std::int32_t>(values.size())}),
-                                                graph_.bounds(), elementType, graph_.values()});
-    Values elements = graph_.values();
-    elements.reserve(values.size());
-    for (const T& v : values) elements.push_back(element(v));
-    graph_.objects[ref.index].as<ArrayObject>()->elements = std::move(elements);
-    return ref;
+  // The next n bytes of the output. The buffer is sized from the plan's estimate and trimmed at the end,
+  // so most writes are a bounds check and a store.
+  char* space(std::size_t n) {
+    if (out_.size() - size_ < n) grow(n);
+    char* p = out_.data() + size_;
+    size_ += n;
+    return p;
   }
-
-  Value itemList(const std::optional<ItemList>& items) {
-    return list(items, itemList_, itemArray_, [this](const auto& i) { return item(i); });
-  }
-
-  Value itemArray(const std::optional<ItemList>& items) {
-    if (!items) return Null{};
-    return array(*items, itemArray_, [this](const auto& i) { return item(i); });
-  }
-
-  Value intList(const std::vector<int>& values) {
-    return list(&values, intList_, MemberType::ofPrimitive(PrimitiveType::Int32),
-                [](int v) { return Value{std::int32_t{v}}; });
-  }
-
-  static constexpr std::uint32_t noLayout = UINT32_MAX;
+  [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() + out_.size() / 2, size_ + n)); }
 
   const SerializationSurrogate<Vec3>* vec3Surrogate_;
-  Graph graph_;
   SerializationInfo info_;
+  std::vector<Entry> plan_;
+  std::unordered_map<const void*, std::uint32_t> shared_;  // records held by several pointers: their entry
   std::int32_t nextId_ = 1;
-  std::int32_t library_ = noLibrary;
-  std::unordered_map<const void*, ObjectIndex> shared_;
-  std::uint32_t saveData_ = 0, itemData_ = 0, magItemData_ = 0, firearmItemData_ = 0,
-                structureData_ = 0, storageStructureData_ = 0, spawnerStructureData_ = 0, vehicleData_ = 0,
-                vehicleSpawnData_ = 0, itemList_ = 0, structureList_ = 0, vehicleList_ = 0, spawnList_ = 0,
-                intList_ = 0, vec3Layout_ = noLayout;
-  MemberType itemArray_, structureArray_, vehicleArray_, spawnArray_;
+  std::size_t bytesEstimate_ = 0;
+  std::vector<bool> state_;  // by entry: queued
+  std::vector<std::uint32_t> queue_;
+  std::array<Metadata, records + lists> metadata_;
+  Metadata vec3Metadata_;
+  bool libraryWritten_ = false;
+  std::string out_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace
 
-Graph saveDataToGraph(const SaveData& saveData, const SurrogateSelector& surrogates) {
-  return GraphBuilder(saveData, surrogates).build(saveData);
+std::string encodeSave(const SaveData& saveData, const SurrogateSelector& surrogates) {
+  return SaveWriter(surrogates).write(saveData);
 }

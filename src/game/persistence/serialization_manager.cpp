@@ -72,15 +72,15 @@ engine::nrbf::BinaryFormatter SerializationManager::GetBinaryFormatter() {
 bool SerializationManager::save(const std::string& saveName, const SaveData& saveData) {
   if (!isValidName(saveName)) return false;
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
-  std::string bytes = formatter.serialize(saveDataToGraph(saveData, formatter.surrogateSelector));
+  std::string bytes = encodeSave(saveData, formatter.surrogateSelector);
   fs::create_directories(saveFolder());
   engine::writeFileAtomically(savePath(saveName), bytes);
   return true;
 }
 
-std::shared_ptr<SaveData> SerializationManager::loadFile(const std::string& path) {
+std::shared_ptr<SaveData> SerializationManager::loadFile(const std::string& path, std::vector<std::string>* repairs) {
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
-  return saveDataFromGraph(formatter.deserialize(engine::readFile(path, maxFileBytes)), formatter.surrogateSelector);
+  return decodeSave(engine::readFile(path, maxFileBytes), formatter.surrogateSelector, repairs);
 }
 
 std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {

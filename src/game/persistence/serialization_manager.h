@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/nrbf/binary_formatter.h"
 #include "game/persistence/save_data.h"
@@ -27,8 +28,9 @@ class SerializationManager {
   static bool Delete(const std::string& name);
   static engine::nrbf::BinaryFormatter GetBinaryFormatter();
 
-  // The world in the file at `path`; throws with the reason when it is not a readable world.
-  static std::shared_ptr<SaveData> loadFile(const std::string& path);
+  // The world in the file at `path`; throws with the reason when it is not a readable world. Values no
+  // world can hold are read as their defaults, each repair added to `repairs` when given, else logged.
+  static std::shared_ptr<SaveData> loadFile(const std::string& path, std::vector<std::string>* repairs = nullptr);
   // Removes the temporary files that killed saves left in the save folder; a save still being
   // written keeps its own. The game calls it when it starts.
   static void removeStaleTemporaryFiles();

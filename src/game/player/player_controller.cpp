@@ -22,30 +22,67 @@
 #include "game/items/weapon_item.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
+#include "game/player/control_scheme.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
+#include "game/world/envoirnment_controller.h"
+#include "game/zombies/zombie_notice.h"
 
 engine::Ref<playerController> playerController::instance;
+
+namespace {
+
+void show(const engine::Ref<engine::Object>& o, bool visible) {
+  if (o) o->setActive(visible);
+}
+
+}  // namespace
 
 void playerController::awake() {
   attacking = false;
   claimInstance(instance, this);
+  InputManager::clear();
   const SaveData& record = *SaveData::current();
   health = record.health;
   hunger = record.hunger;
   thirst = record.thirst;
   infection = record.infection;
+  if (!movementHandler) movementHandler = runtime().findFirst<playerMovementHandler>();
+  if (!movementHandler) return;
+  movementHandler->onAndroidControls.add(lifetime(), [this] { androidControls(); });
+  movementHandler->onPcControls.add(lifetime(), [this] { pcControls(); });
+}
+
+void playerController::androidControls() {
+  show(defaultAndroidCanvas, true);
+  show(carCanvas, false);
+}
+
+void playerController::pcControls() {
+  show(defaultAndroidCanvas, false);
+  show(carCanvas, false);
 }
 
 void playerController::start() {
+  if (EnvoirnmentController::instance)
+    underwaterSubscription_ =
+        EnvoirnmentController::instance->onUnderwater.add(lifetime(), [this](bool state) { onUnderwater(state); });
   // The player is made from a template, which cannot point into the scene.
   if (!buildScript) buildScript = BuildControlScript::instance;
   setHandsController(defaultAnimator);
+  SoundPlayer = get<engine::AudioSource>();
+  AttackSound = PunchSound;
   wScript = get<weaponScript>();
   if (!weaponManager) weaponManager = wScript;
   auto& input = engine::Input::current();
   input.cursorLock = engine::CursorLockMode::Locked;
   input.cursorVisible = false;
   if (firstPersonCamera) upperTorso = firstPersonCamera->parent();
+  if (bloodAnim) bloodAnim->play("Idle");
+  if (waterFilter) waterFilter->setEnabled(false);
+  // The desktop scheme keeps the on-foot touch buttons out of the way unless the player asked for them.
+  if (!movementHandler || !movementHandler->androidControls) show(defaultAndroidCanvas, touchControlsShownOnDesktop());
 }
 
 void playerController::update() {
@@ -68,6 +105,8 @@ void playerController::update() {
     if (!LookLocked) dispatchItemUse();
     checkInteraction();
   }
+  if (!LookLocked) onLookProcess.raise();
+  if (!isDriving) onMovementProcess.raise();
 }
 
 void playerController::dispatchItemUse() {
@@ -78,8 +117,32 @@ void playerController::dispatchItemUse() {
 }
 
 void playerController::lateUpdate() {
+  detectableDist += detectableOffset;
+  detectZombies();
+  detectableDist -= detectableOffset;
+  detectableOffset = 0;
   if (buildScript) wasBuilding = buildScript->isBuilding;
 }
+
+void playerController::detectZombies() {
+  int sensor = engine::Layers::nameToLayer("Sensor");
+  for (engine::Collider* shape : engine::Physics::overlapSphere(object().position(), detectableDist)) {
+    if (shape->object().layer() != sensor) continue;
+    engine::Object* root = shape->object().root();
+    if (root->compareTag("Zombie")) noticePlayer(*root, object());
+  }
+}
+
+void playerController::onUnderwater(bool state) {
+  if (waterFilter) waterFilter->setEnabled(state);
+}
+
+void playerController::unsubscribeFromDelegates() {
+  if (EnvoirnmentController::instance) EnvoirnmentController::instance->onUnderwater.remove(underwaterSubscription_);
+  underwaterSubscription_ = 0;
+}
+
+void playerController::onDestroy() { unsubscribeFromDelegates(); }
 
 engine::Ref<Interactable> playerController::detectInteractable() {
   engine::RaycastHit hit;
@@ -121,7 +184,10 @@ void playerController::showStat(const engine::Ref<engine::ui::StatBar>& bar, int
 
 void playerController::takeDamage(int dmg, Vec3) {
   health -= dmg;
-  showStat(healthBar, health);
+  if (healthBar) healthBar->setValue(static_cast<float>(health));
+  if (SoundPlayer && takeDamageSound) SoundPlayer->playOneShot(takeDamageSound);
+  if (bloodAnim) bloodAnim->play("Show");
+  if (cameraAnim) cameraAnim->play("Shake");
   SaveData::current()->health = health;
   if (health <= 0) {
     health = 0;
@@ -159,11 +225,14 @@ void playerController::modifyStamina(int amnt) {
   showStat(staminaBar, stamina);
 }
 
-void playerController::Die() { startRoutine(die()); }
+void playerController::Die() {
+  startRoutine(die());
+  unsubscribeFromDelegates();
+}
 
 engine::Routine playerController::die() {
   co_await engine::endOfFrame();
-  SpawnHandler::instance->KillPlayer();
+  if (SpawnHandler::instance) SpawnHandler::instance->KillPlayer();
 }
 
 void playerController::EquipItem(std::shared_ptr<Item> item) {

@@ -3,20 +3,27 @@
 #include <string>
 
 #include "common/damageable.h"
+#include "common/event.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/image.h"
 #include "engine/ui/stat_bar.h"
 #include "engine/ui/text.h"
 #include "game/building/build_control_script.h"
 #include "game/combat/weapon_script.h"
+#include "game/inventory/inventory_ui.h"
 
 class Interactable;
 class Item;
+class playerMovementHandler;
 
 // The player: survival stats and their bars, the item in the right hand, and the per-frame dispatch
-// of item use and interaction with whatever is under the crosshair.
+// of item use, interaction with whatever is under the crosshair, looking and moving; it also makes
+// zombies near it notice it.
 class playerController : public engine::Behaviour, public IDamageable {
  public:
   static constexpr int maxStat = 100;
@@ -26,10 +33,25 @@ class playerController : public engine::Behaviour, public IDamageable {
   static constexpr int handsDamage = 20;
 
   engine::Ref<engine::Object> upperTorso;
+  engine::Ref<engine::Object> thirdpersCam;
   engine::Ref<engine::Object> firstPersonCamera;
   engine::Ref<engine::Animator> handsAnim;
   std::shared_ptr<engine::AnimatorController> defaultAnimator;
+  engine::Ref<engine::Animator> cameraAnim;
   int punchAnimCount = 1;
+  engine::Ref<engine::Object> gfx;
+  engine::Ref<engine::Animator> legsAnim;
+  engine::Ref<engine::Object> mainCanvas;
+  engine::Ref<engine::ui::Image> crosshair;
+  engine::Ref<engine::Animator> bloodAnim;
+  engine::Ref<engine::Object> carCanvas;
+  engine::Ref<engine::Object> defaultAndroidCanvas;
+  engine::Ref<InventoryUI> inventoryUI;
+  std::shared_ptr<engine::AudioClip> AttackSound;
+  std::shared_ptr<engine::AudioClip> PunchSound;
+  std::shared_ptr<engine::AudioClip> hitAirSound;
+  std::shared_ptr<engine::AudioClip> takeDamageSound;
+  engine::Ref<engine::AudioSource> SoundPlayer;
   engine::Ref<engine::ui::StatBar> healthBar;
   engine::Ref<engine::ui::StatBar> staminaBar;
   engine::Ref<engine::ui::StatBar> hungerBar;
@@ -44,6 +66,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   float hungerTimer = 0;
   float thirstTimer = 0;
   bool isDriving = false;
+  engine::Ref<engine::Object> currentVehicle;
   std::shared_ptr<Item> equippedItem;
   engine::Ref<engine::Object> go;
   bool isBusy = false;
@@ -57,21 +80,44 @@ class playerController : public engine::Behaviour, public IDamageable {
   float attackRange = 2;
   float range = 3;
   int ignoreHitLayer = -1;
+  float utilitiesTimer = 0;
   bool isFiring1 = false;
   bool justInteracted = false;
   bool LookLocked = false;
+  float detectableDist = 20;
+  float detectableOffset = 0;
+  engine::Ref<playerMovementHandler> movementHandler;
+  Event<> onLookProcess;
+  Event<> onMovementProcess;
   engine::Ref<weaponScript> weaponManager;
   engine::Ref<BuildControlScript> buildScript;
   bool wasBuilding = false;
+  engine::Ref<engine::Object> bloodParticles;
+  engine::Ref<engine::Object> debrisEffect;
+  engine::Ref<engine::Object> woodDebrisEffect;
+  engine::Ref<engine::ui::Image> waterFilter;
   engine::Ref<engine::Object> headPos;
   static engine::Ref<playerController> instance;
 
   template <class R>
   static void reflect(R& r) {
-    r.field("firstPersonCamera", &playerController::firstPersonCamera)
+    r.field("thirdpersCam", &playerController::thirdpersCam)
+        .field("firstPersonCamera", &playerController::firstPersonCamera)
         .field("handsAnim", &playerController::handsAnim)
         .field("defaultAnimator", &playerController::defaultAnimator)
+        .field("cameraAnim", &playerController::cameraAnim)
         .field("punchAnimCount", &playerController::punchAnimCount)
+        .field("gfx", &playerController::gfx)
+        .field("legsAnim", &playerController::legsAnim)
+        .field("mainCanvas", &playerController::mainCanvas)
+        .field("crosshair", &playerController::crosshair)
+        .field("bloodAnim", &playerController::bloodAnim)
+        .field("carCanvas", &playerController::carCanvas)
+        .field("defaultAndroidCanvas", &playerController::defaultAndroidCanvas)
+        .field("inventoryUI", &playerController::inventoryUI)
+        .field("PunchSound", &playerController::PunchSound)
+        .field("hitAirSound", &playerController::hitAirSound)
+        .field("takeDamageSound", &playerController::takeDamageSound)
         .field("healthBar", &playerController::healthBar)
         .field("staminaBar", &playerController::staminaBar)
         .field("hungerBar", &playerController::hungerBar)
@@ -85,8 +131,14 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("attackRange", &playerController::attackRange)
         .field("range", &playerController::range)
         .field("ignoreHitLayer", &playerController::ignoreHitLayer)
+        .field("detectableDist", &playerController::detectableDist)
+        .field("movementHandler", &playerController::movementHandler)
         .field("weaponManager", &playerController::weaponManager)
         .field("buildScript", &playerController::buildScript)
+        .field("bloodParticles", &playerController::bloodParticles)
+        .field("debrisEffect", &playerController::debrisEffect)
+        .field("woodDebrisEffect", &playerController::woodDebrisEffect)
+        .field("waterFilter", &playerController::waterFilter)
         .field("headPos", &playerController::headPos);
   }
 
@@ -94,6 +146,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   void start() override;
   void update() override;
   void lateUpdate() override;
+  void onDestroy() override;
 
   void takeDamage(int dmg, Vec3 origin) override;
   void heal(int amnt);
@@ -112,6 +165,11 @@ class playerController : public engine::Behaviour, public IDamageable {
   void playHands(const std::string& state);
 
  private:
+  void androidControls();
+  void pcControls();
+  void detectZombies();
+  void onUnderwater(bool state);
+  void unsubscribeFromDelegates();
   engine::Ref<Interactable> detectInteractable();
   void checkInteraction();
   void dispatchItemUse();
@@ -122,4 +180,6 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Routine handsAttack();
   engine::Routine meleeAttack();
   void checkForEnemy(int _damage);
+
+  Event<bool>::Id underwaterSubscription_ = 0;
 };

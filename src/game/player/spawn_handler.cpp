@@ -1,12 +1,16 @@
 #include "game/player/spawn_handler.h"
 #include "game/common/scene_instance.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/random.h"
+#include "engine/ads/ads.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_manager.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
@@ -15,13 +19,17 @@
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_movement_handler.h"
 #include "game/world/regions/region_manager.h"
+#include "game/zombies/zombie_notice.h"
 
 engine::Ref<SpawnHandler> SpawnHandler::instance;
 
 namespace {
 
 constexpr int fullStat = 100;
+constexpr int revivedHealth = 50;
+constexpr float reviveClearRadius = 10;
 
 void show(const engine::Ref<engine::Object>& o, bool visible) {
   if (o) o->setActive(visible);
@@ -36,6 +44,11 @@ void show(const engine::Ref<engine::ui::Canvas>& canvas, bool visible) {
 void SpawnHandler::awake() {
   show(loadingScreen, true);
   claimInstance(instance, this, SecondInstance::TakesOver, "2 instances of spawnHandler");
+  reviveSubscription_ = runtime().service<engine::Advertising>().rewardedVideoFinished.add(lifetime(), [this] { revive(); });
+}
+
+void SpawnHandler::onDestroy() {
+  if (auto* ads = runtime().findService<engine::Advertising>()) ads->rewardedVideoFinished.remove(reviveSubscription_);
 }
 
 void SpawnHandler::start() {
@@ -43,18 +56,29 @@ void SpawnHandler::start() {
   show(commonCanvas, true);
 }
 
-// The saved yaw (rotation.y) goes to the movement handler's look offset once the player has one.
-engine::Routine SpawnHandler::spawnRoutine(Vec3 position, [[maybe_unused]] Vec3 rotation) {
+// A second spawn may start while this one runs and destroy the player made here, so the player is
+// held weakly and looked at again after every wait; a routine whose player is gone leaves the rest
+// to the spawn that replaced it.
+engine::Routine SpawnHandler::spawnRoutine(Vec3 position, Vec3 rotation) {
   isSpawningPlayer = true;
   co_await engine::endOfFrame();
+  if (!playerTemplate) {
+    engine::Log::error("SpawnHandler has no player template: no player can be spawned");
+    isSpawningPlayer = false;
+    co_return;
+  }
   if (playerController::instance) engine::destroy(&playerController::instance->object());
   co_await engine::endOfFrame();
-  engine::Object* player = engine::instantiate(*playerTemplate);
+  engine::Ref<engine::Object> player = engine::instantiate(*playerTemplate);
   player->setPosition(position);
   co_await engine::endOfFrame();
+  if (!player) co_return;
   hideDeathView();
   co_await engine::endOfFrame();
+  if (!player) co_return;
   isSpawningPlayer = false;
+  // Only the yaw comes back; the object itself starts unrotated and the look turns it.
+  if (auto* movement = player->get<playerMovementHandler>()) movement->currentMouseLookOffset = rotation.y;
   if (auto* controller = player->get<playerController>()) {
     const SaveData& record = *SaveData::current();
     controller->health = record.health;
@@ -67,6 +91,10 @@ engine::Routine SpawnHandler::spawnRoutine(Vec3 position, [[maybe_unused]] Vec3 
     controller->modifyInfection(0);
   }
   if (RegionManager::instance) RegionManager::instance->player = player;
+  // Cells left empty by the restore would otherwise show their blank authored look.
+  if (HandsManager::instance)
+    for (const auto& slot : {HandsManager::instance->Slot1, HandsManager::instance->Slot2})
+      if (slot && !slot->item) slot->ClearSlot();
   playerIsSpawned = true;
 }
 
@@ -113,6 +141,10 @@ void SpawnHandler::KillPlayer() {
   }
   show(deathScreen, true);
   show(deathCam, true);
+  // The death screen's buttons need the pointer.
+  auto& input = engine::Input::current();
+  input.cursorLock = engine::CursorLockMode::None;
+  input.cursorVisible = true;
 }
 
 void SpawnHandler::chooseResetPlayer() {
@@ -142,6 +174,67 @@ void SpawnHandler::chooseResetPlayer() {
   record.health = record.hunger = record.thirst = record.infection = fullStat;
   show(deathScreen, false);
   spawnPlayer();
+}
+
+void SpawnHandler::showNoVideo() {
+  show(internetError, true);
+  show(commonCanvas, true);
+}
+
+void SpawnHandler::chooseRevivePlayer() {
+  try {
+    auto& ads = runtime().service<engine::Advertising>();
+    if (ads.isRewardedVideoLoaded()) {
+      ads.showRewardedVideo();
+      show(commonCanvas, false);
+      show(internetError, false);
+    } else {
+      engine::Log::info("Ad did not load");
+      showNoVideo();
+    }
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("Error in showing the ad: ") + e.what());
+    showNoVideo();
+  }
+}
+
+void SpawnHandler::revive() {
+  engine::Log::info("revive");
+  show(commonCanvas, true);
+  hideDeathView();
+  if (!playerController::instance) return;
+  playerController& player = *playerController::instance;
+  engine::Object& body = player.object();
+  std::vector<engine::Object*> zombies;
+  for (engine::Collider* shape : engine::Physics::overlapSphere(body.position(), reviveClearRadius)) {
+    engine::Object* root = shape->object().root();
+    if (root->compareTag("Zombie") && hasZombieBrain(*root) &&
+        std::find(zombies.begin(), zombies.end(), root) == zombies.end())
+      zombies.push_back(root);
+  }
+  for (engine::Object* zombie : zombies) engine::destroy(zombie);
+  SaveData::current()->health = revivedHealth;
+  player.health = revivedHealth;
+  player.heal(0);
+  body.setActive(true);
+  if (RegionManager::instance) RegionManager::instance->player = &body;
+  playerIsSpawned = true;
+  auto& input = engine::Input::current();
+  input.cursorLock = engine::CursorLockMode::Locked;
+  input.cursorVisible = false;
+  if (SaveLoadManager::instance) SaveLoadManager::instance->updateSave();
+}
+
+void SpawnHandler::chooseBackToMenu() { startRoutine(backToMenu()); }
+
+engine::Routine SpawnHandler::backToMenu() {
+  co_await engine::endOfFrame();
+  engine::SceneManager::get().loadScene(0);
+}
+
+void SpawnHandler::EnableError() {
+  show(errorScreen, true);
+  show(commonCanvas, true);
 }
 
 void SpawnHandler::claimSpawnpoint(engine::Object& _spawnpoint) {

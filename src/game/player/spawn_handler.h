@@ -9,7 +9,8 @@
 #include "engine/ui/canvas.h"
 
 // Places the player in the world (at a saved position, the claimed bed or a random map spawn
-// point) and handles what follows the player's death.
+// point) and handles what follows the player's death: reset, revive after a rewarded video, or
+// back to the menu.
 class SpawnHandler : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::Object>> mapSpawnPoints;
@@ -49,10 +50,20 @@ class SpawnHandler : public engine::Behaviour {
   void SpawnPlayerAtBed();
   void KillPlayer();
   void chooseResetPlayer();
+  void chooseRevivePlayer();
+  void chooseBackToMenu();
+  void revive();
+  void EnableError();
   void claimSpawnpoint(engine::Object& _spawnpoint);
   void unclaimBed();
 
+  void onDestroy() override;
+
  private:
   engine::Routine spawnRoutine(Vec3 position, Vec3 rotation);
+  engine::Routine backToMenu();
   void hideDeathView();
+  void showNoVideo();
+
+  Event<>::Id reviveSubscription_ = 0;
 };

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "common/color.h"
+#include "common/event.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/render/light.h"
@@ -27,6 +28,8 @@ class EnvoirnmentController : public engine::Behaviour {
   bool isDay = true;
   std::shared_ptr<engine::Material> skyboxMat;
   bool isInitialized = false;
+  // true when the player's head goes under water, false when it comes out
+  Event<bool> onUnderwater;
 
   static engine::Ref<EnvoirnmentController> instance;
 

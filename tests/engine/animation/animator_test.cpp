@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/procedural_motion.h"
 #include "support/runtime_fixture.h"
@@ -112,6 +113,55 @@ TEST(ProceduralMotion, RecoilSpringsBackAndShakeDiesDown) {
   for (int i = 0; i < 20; ++i) s.step(0.1f);
   EXPECT_EQ(s.step(0.1f), (Vec3{0, 0, 0}));
   EXPECT_NEAR(headBob(0, 0.1f, 2).y, 0.05f, 1e-6f);
+}
+
+// A punch: the hand goes 0.4 forward in 0.1 s and back by 0.2 s, turning 30 degrees on the way out.
+std::shared_ptr<AnimationClip> jab() {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->curves = {{"Arm/Hand", {{0, {}}, {0.1f, {0, 0, 0.4f}}, {0.2f, {}}}, {{0, {}}, {0.1f, {30, 0, 0}}}}};
+  return clip;
+}
+
+TEST(AnimationClip, SamplesLinearlyBetweenKeysAndHoldsOutsideThem) {
+  auto keys = jab()->curves[0].position;
+  EXPECT_EQ(AnimationClip::sample(keys, 0.05f), (Vec3{0, 0, 0.2f}));
+  EXPECT_EQ(AnimationClip::sample(keys, -1), Vec3{});
+  EXPECT_EQ(AnimationClip::sample(keys, 5), Vec3{});
+  EXPECT_EQ(AnimationClip::sample({}, 0.1f), Vec3{});
+  EXPECT_FLOAT_EQ(jab()->length(), 0.2f);
+}
+
+TEST_F(AnimatorTest, AStateClipMovesANamedChildFromItsRestAndBlendsBackWhenTheStateChanges) {
+  Object* hand = runtime->create("Hand", runtime->create("Arm", &animator->object()));
+  hand->setLocalPosition({0.3f, -0.3f, 0.5f});
+  auto c = hands();
+  for (AnimatorState& s : c->states)
+    if (s.name == "Attack") s.clip = jab();
+  animator->setController(c);
+  animator->blendSeconds = 0;
+  animator->play("Attack");
+  animator->step(0.1f);
+  EXPECT_NEAR(hand->localPosition().z, 0.9f, 1e-4f);
+  EXPECT_NEAR(hand->localEulerAngles().x, 30, 1e-3f);
+
+  animator->blendSeconds = 0.1f;
+  animator->play("Idle");  // Idle moves nothing: the hand eases back to rest
+  animator->step(0.05f);
+  EXPECT_NEAR(hand->localPosition().z, 0.7f, 1e-4f);
+  animator->step(0.05f);
+  EXPECT_NEAR(hand->localPosition().z, 0.5f, 1e-4f);
+  EXPECT_NEAR(hand->localEulerAngles().x, 0, 1e-3f);
+}
+
+TEST_F(AnimatorTest, AClipNamingAMissingChildIsReportedAndMovesNothing) {
+  LogCapture log;
+  auto c = hands();
+  for (AnimatorState& s : c->states)
+    if (s.name == "Attack") s.clip = jab();
+  animator->setController(c);
+  animator->play("Attack");
+  animator->step(0.1f);
+  EXPECT_TRUE(log.contains("\"Arm/Hand\", which is not below it"));
 }
 
 }  // namespace

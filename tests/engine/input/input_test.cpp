@@ -179,9 +179,37 @@ TEST_F(InputTest, ScriptPlaysStepsOnTheirFrames) {
   EXPECT_EQ(in().inputString(), "hello");
 }
 
+TEST_F(InputTest, GamepadButtonsSticksAndTriggersWithADeadZoneAndTheMoveAxes) {
+  runtime->service<ScriptedInputSource>().setScript(InputScript::parse(
+      "1 pad connect\n"
+      "1 pad button South down\n"
+      "1 pad axis LeftY 0.1\n"
+      "1 pad axis RightTrigger 0.7\n"
+      "2 pad axis LeftY 0.575\n"
+      "2 pad axis LeftX -1\n"
+      "3 pad disconnect\n"));
+  frames(1);
+  EXPECT_TRUE(in().gamepadConnected());
+  EXPECT_TRUE(in().getGamepadButtonDown(GamepadButton::South));
+  EXPECT_FLOAT_EQ(in().gamepadAxis(GamepadAxis::LeftY), 0);  // inside the dead zone
+  EXPECT_FLOAT_EQ(in().gamepadAxis(GamepadAxis::RightTrigger), 0.7f);
+  frames(1);
+  EXPECT_TRUE(in().getGamepadButton(GamepadButton::South));
+  EXPECT_NEAR(in().gamepadAxis(GamepadAxis::LeftY), 0.5f, 1e-5f);  // rescaled past the dead zone
+  EXPECT_NEAR(in().getAxis("Vertical"), 0.5f, 1e-5f);            // the stick drives the move axes
+  EXPECT_FLOAT_EQ(in().getAxisRaw("Horizontal"), -1);
+  in().keyChanged(Key::W, true);
+  frames(1);  // pulled out: released and centred; the key takes over
+  EXPECT_FALSE(in().gamepadConnected());
+  EXPECT_TRUE(in().getGamepadButtonUp(GamepadButton::South));
+  EXPECT_FLOAT_EQ(in().getAxisRaw("Horizontal"), 0);
+  EXPECT_FLOAT_EQ(in().getAxisRaw("Vertical"), 1);
+}
+
 TEST(InputScript, BadLinesAreNamed) {
   const char* bad[] = {"press W", "0 press W", "1 press Hyper", "1 jump", "1 touch wiggle 1", "1 button 5 down",
-                       "1 move 3"};
+                       "1 move 3", "1 press W now", "1 pad button Select down", "1 pad axis Wheel 1",
+                       "1 pad button South sideways", "1 pad axis LeftX", "1 pad shake"};
   for (const char* line : bad) {
     try {
       InputScript::parse(std::string("1 press A\n") + line);

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -224,6 +227,48 @@ TEST(NrbfCodec, RefusesMalformedStreams) {
   cases.push_back({"nesting too deep", stream({nested + "\x0a", end})});
 
   for (const Case& c : cases) EXPECT_THROW(readGraph(c.bytes), FormatError) << c.what;
+}
+
+// Reads the bytes in a child process whose address space may grow by at most `headroom` bytes; how the
+// read ended.
+enum class Ending { FormatError, OutOfMemory, Other };
+Ending readWithAddressSpaceLimit(const std::string& bytes, std::size_t headroom) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(3);
+    try {
+      readGraph(bytes);
+    } catch (const FormatError&) {
+      _exit(0);
+    } catch (const std::bad_alloc&) {
+      _exit(1);
+    } catch (...) {
+    }
+    _exit(2);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Ending::Other;
+  return WEXITSTATUS(status) == 0 ? Ending::FormatError : WEXITSTATUS(status) == 1 ? Ending::OutOfMemory : Ending::Other;
+}
+
+// A class of 2.5 million members, records of that class nested in its first member 60 deep, and nulls
+// for one record's members: 7.5 MB whose every level once reserved all its members against the same
+// trailing nulls, 2.4 GB in all.
+TEST(NrbfCodec, NestedRecordsOfAHugeClassEndInTheFormatErrorUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+  constexpr std::int32_t members = 2'500'000;
+  std::string bytes = stream({"\x0c" + i32(2) + str("L") + "\x05" + i32(1) + str("C") + i32(members) +
+                              std::string(members, '\0') + std::string(members, '\x02') + i32(2)});
+  for (int id = 2; id < 62; ++id) bytes += "\x01" + i32(id) + i32(1);
+  bytes += std::string(members, '\x0a');
+  EXPECT_EQ(readWithAddressSpaceLimit(bytes, std::size_t{1} << 30), Ending::FormatError);
 }
 
 TEST(NrbfCodec, EveryTruncationAndByteFlipIsRefusedOrReadWithoutHarm) {

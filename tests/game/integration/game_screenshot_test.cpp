@@ -45,13 +45,13 @@ TEST_F(GameScreenshot, LoadingScreenThenTheWorldWithBarsAndHotbar) {
   ASSERT_EQ(second.exitCode, 0) << second.output;
   Picture pic(world);
   ASSERT_TRUE(pic.loaded()) << second.output;
-  Pixel sky = pic.at(640, 60), ground = pic.at(900, 560), health = pic.at(100, 700), slot = pic.at(605, 705);
+  Pixel sky = pic.at(640, 60), ground = pic.at(900, 560), health = pic.at(190, 609), slot = pic.at(605, 665);
   EXPECT_GT(sky.b, sky.r + 30) << "sky " << sky;
   EXPECT_GT(ground.g, ground.r + 15) << "grass " << ground;
   EXPECT_GT(ground.g, ground.b) << "grass " << ground;
   EXPECT_GT(health.r, 150) << "health bar " << health;
   EXPECT_LT(health.g, 100) << "health bar " << health;
-  EXPECT_GT(slot.r + slot.g + slot.b, 500) << "hotbar slot " << slot;
+  EXPECT_LT(slot.r + slot.g + slot.b, 150) << "empty hotbar slot, dark " << slot;
 }
 
 // Where the message screen's parts are drawn at 1280x720, from the top-left corner.

@@ -17,7 +17,7 @@ namespace {
 using testing_support::TempDir;
 
 // The map spawn points of the game scene.
-constexpr std::array<Vec3, 4> mapSpawnPoints{{{0, 0, 40}, {40, 0, 0}, {0, 0, -40}, {-40, 0, 0}}};
+constexpr std::array<Vec3, 4> mapSpawnPoints{{{0, 0, 2}, {2, 0, 0}, {0, 0, -2}, {-2, 0, 0}}};
 
 class WorldOption : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/quat.h"
+#include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 #include "game/persistence/save_graph.h"
 #include "persistence_fixture.h"
@@ -151,7 +152,7 @@ TEST_F(PersistenceTest, RichWorldKeepsEveryValueNullAndSharedRecord) {
   EXPECT_TRUE(lBed->takenByPlayer);
   auto lWall = (*l->builtStructures)[3];
   EXPECT_FALSE(std::dynamic_pointer_cast<StorageStructureData>(lWall) || std::dynamic_pointer_cast<SpawnerStructureData>(lWall));
-  EXPECT_TRUE(lWall->occupiedConnectionPoints.empty());
+  EXPECT_EQ(lWall->occupiedConnectionPoints, std::vector<int>{});
 
   ASSERT_EQ(l->allVehicles->size(), 1u);
   EXPECT_EQ((*l->allVehicles)[0]->title, "Sedan");
@@ -300,7 +301,7 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
   };
   auto formatter = SerializationManager::GetBinaryFormatter();
   for (const BadGraph& c : cases) {
-    Graph g = saveDataToGraph(w, formatter.surrogateSelector);
+    Graph g = readGraph(encodeSave(w, formatter.surrogateSelector));
     c.damage(g);
     std::filesystem::create_directories(saveFolder());
     std::ofstream(SerializationManager::savePath("bad"), std::ios::binary) << writeGraph(g);
@@ -337,7 +338,7 @@ TEST_F(PersistenceTest, ArraysSharedByManyListsAreCopiedWithinALimit) {
   }
   auto formatter = SerializationManager::GetBinaryFormatter();
   for (std::int32_t size : {1, 500}) {
-    Graph g = saveDataToGraph(w, formatter.surrogateSelector);
+    Graph g = readGraph(encodeSave(w, formatter.surrogateSelector));
     std::optional<Value> shared;
     for (Object& o : g.objects) {
       auto* list = o.as<ClassObject>();
@@ -358,4 +359,79 @@ TEST_F(PersistenceTest, ArraysSharedByManyListsAreCopiedWithinALimit) {
       EXPECT_TRUE(refusedWithReason()) << testing::PrintToString(errors);
     }
   }
+}
+
+// Values no world can hold are written as they are (the writer keeps what it is given) but read as the
+// record's default, each with a warning; values a world can hold, however odd, are kept.
+TEST_F(PersistenceTest, ValuesNoWorldCanHoldReadAsTheirDefaultsWithAWarning) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    void (*spoil)(SaveData&, float nan, float inf);
+    bool (*readBack)(const SaveData&);
+    const char* warning;  // empty: none
+  };
+  std::vector<Case> cases{
+      {"NaN player position", [](SaveData& w, float n, float) { w.playerPosition = {n, 1, 2}; },
+       [](const SaveData& w) { return sameBits(w.playerPosition, Vec3(-999, -999, -999)); },
+       "SaveData.playerPosition (nan, 1, 2) is no place in a world; read as (-999, -999, -999)"},
+      {"infinite player position", [](SaveData& w, float, float i) { w.playerPosition = {0, -i, 0}; },
+       [](const SaveData& w) { return sameBits(w.playerPosition, Vec3(-999, -999, -999)); },
+       "SaveData.playerPosition (0, -inf, 0) is no place in a world; read as (-999, -999, -999)"},
+      {"player beyond the world", [](SaveData& w, float, float) { w.playerPosition = {1e38f, 0, 0}; },
+       [](const SaveData& w) { return sameBits(w.playerPosition, Vec3(-999, -999, -999)); },
+       "SaveData.playerPosition (1e+38, 0, 0) is no place in a world; read as (-999, -999, -999)"},
+      {"player at the world's edge", [](SaveData& w, float, float) { w.playerPosition = {1e7f, -1e7f, 0}; },
+       [](const SaveData& w) { return w.playerPosition == Vec3(1e7f, -1e7f, 0); }, ""},
+      {"NaN player rotation", [](SaveData& w, float n, float) { w.playerRotation = {0, n, 0}; },
+       [](const SaveData& w) { return w.playerRotation == Vec3(0, 0, 0); },
+       "SaveData.playerRotation (0, nan, 0) is no rotation; read as (0, 0, 0)"},
+      {"many turns of rotation", [](SaveData& w, float, float) { w.playerRotation = {0, 1e30f, 0}; },
+       [](const SaveData& w) { return w.playerRotation == Vec3(0, 1e30f, 0); }, ""},
+      {"infinite hour", [](SaveData& w, float, float i) { w.timeOfDay = i; },
+       [](const SaveData& w) { return w.timeOfDay == 0; }, "SaveData.timeOfDay inf is no hour of the day; read as 0"},
+      {"NaN hour", [](SaveData& w, float n, float) { w.timeOfDay = n; },
+       [](const SaveData& w) { return w.timeOfDay == 0; }, "SaveData.timeOfDay nan is no hour of the day; read as 0"},
+      {"hour past the day", [](SaveData& w, float, float) { w.timeOfDay = 30; },
+       [](const SaveData& w) { return w.timeOfDay == 30; }, ""},
+      {"structure beyond the world",
+       [](SaveData& w, float, float) { w.builtStructures->at(0)->position = {0, 3e9f, 0}; },
+       [](const SaveData& w) { return w.builtStructures->at(0)->position == Vec3(0, 0, 0); },
+       "StorageStructureData.position (0, 3e+09, 0) is no place in a world; read as (0, 0, 0)"},
+      {"vehicle rotation NaN", [](SaveData& w, float n, float) { w.allVehicles->at(0)->rotation = {n, n, n}; },
+       [](const SaveData& w) { return w.allVehicles->at(0)->rotation == Vec3(0, 0, 0); },
+       "VehicleData.rotation (nan, nan, nan) is no rotation; read as (0, 0, 0)"},
+      {"vehicle spawn point at infinity",
+       [](SaveData& w, float, float i) { w.allVehicleSpawns->at(0)->position = {i, i, i}; },
+       [](const SaveData& w) { return w.allVehicleSpawns->at(0)->position == Vec3(0, 0, 0); },
+       "VehicleSpawnData.position (inf, inf, inf) is no place in a world; read as (0, 0, 0)"},
+  };
+  std::vector<std::string> warnings;
+  auto subscription = engine::Log::stream().add([&](const std::string& message, const std::string&, engine::LogKind kind) {
+    if (kind == engine::LogKind::Warning) warnings.push_back(message);
+  });
+  for (const Case& c : cases) {
+    SaveData w;
+    w.saveName = "odd";
+    w.builtStructures = std::vector<std::shared_ptr<StructureData>>{std::make_shared<StorageStructureData>()};
+    w.allVehicles = std::vector<std::shared_ptr<VehicleData>>{std::make_shared<VehicleData>()};
+    w.allVehicleSpawns = std::vector<std::shared_ptr<VehicleSpawnData>>{std::make_shared<VehicleSpawnData>()};
+    c.spoil(w, nan, inf);
+    ASSERT_TRUE(SerializationManager::save("odd", w));
+    warnings.clear();
+    auto loaded = SerializationManager::Load("odd");
+    ASSERT_TRUE(loaded) << c.what;
+    EXPECT_TRUE(c.readBack(*loaded)) << c.what;
+    std::vector<std::string> expected;
+    if (*c.warning) expected.push_back(std::string("Save \"odd\": ") + c.warning);
+    EXPECT_EQ(warnings, expected) << c.what;
+    // What was read is what the next save writes.
+    ASSERT_TRUE(SerializationManager::save("odd", *loaded));
+    warnings.clear();
+    auto again = SerializationManager::Load("odd");
+    ASSERT_TRUE(again) << c.what;
+    EXPECT_TRUE(c.readBack(*again) && warnings.empty()) << c.what;
+  }
+  engine::Log::stream().remove(subscription);
+  EXPECT_TRUE(errors.empty());
 }

@@ -90,6 +90,15 @@ TEST_F(Player, InteractionRequestWithoutATargetOnlyClearsTheRequest) {
   EXPECT_TRUE(inventory->items.empty());
 }
 
+TEST_F(Player, ASpawnWithoutAPlayerTemplateSaysSoAndLeavesThePlayerBe) {
+  testing_support::LogCapture log;
+  SpawnHandler::instance->respawnPlayerAtPosition({}, {});
+  frames(4);
+  EXPECT_TRUE(log.contains("SpawnHandler has no player template"));
+  EXPECT_FALSE(SpawnHandler::instance->isSpawningPlayer);
+  EXPECT_EQ(playerController::instance.get(), controller);
+}
+
 TEST_F(Player, ConsumingWithNothingHeldEndsAtOnce) {
   frames(1);
   controller->ConsumeItem();

@@ -6,6 +6,7 @@
 #include "game/items/pickups/drop_loot.h"
 #include "game/items/pickups/item_script.h"
 #include "game/items/item_fixture.h"
+#include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
 
 namespace {
@@ -18,6 +19,7 @@ class Spawning : public ItemWorld {
   Spawning() {
     // The fixture's player, hotbar cells and all, is the template.
     player->add<dropLoot>();
+    player->add<playerMovementHandler>();
     engine::Object* tpl = runtime->copyAsTemplate(*player);
     manager->setEnabled(false);  // spawns here are the test's own
     handler = runtime->create("Spawner")->add<SpawnHandler>();
@@ -44,7 +46,7 @@ TEST_F(Spawning, SpawnRunsOverFourFramesAndGivesTheNewPlayerTheRecordedStats) {
   record->health = 70;
   record->thirst = 40;
   engine::Ref<engine::Object> old = player;
-  const int oldId = player->instanceId();  // freed memory may be reused, so identity goes by id
+  engine::Ref<playerController> first = controller;
   handler->respawnPlayerAtPosition({1, 2, 3}, {0, 45, 0});
   EXPECT_TRUE(handler->isSpawningPlayer);
   std::vector<bool> spawning;
@@ -57,12 +59,33 @@ TEST_F(Spawning, SpawnRunsOverFourFramesAndGivesTheNewPlayerTheRecordedStats) {
   }
   EXPECT_EQ(spawning, (std::vector<bool>{true, true, true, false}));
   playerController& fresh = *playerController::instance;
-  EXPECT_NE(fresh.object().instanceId(), oldId);
+  EXPECT_FALSE(first);
   EXPECT_EQ(fresh.object().position(), (Vec3{1, 2, 3}));
   EXPECT_EQ(fresh.health, 70);
   EXPECT_EQ(fresh.thirst, 40);
   EXPECT_TRUE(handler->playerIsSpawned);
   EXPECT_FALSE(handler->deathScreen->activeSelf());
+}
+
+TEST_F(Spawning, TheSavedYawTurnsTheNewPlayerSoTheNextSaveKeepsIt) {
+  handler->respawnPlayerAtPosition({1, 0, 1}, {0, 135, 0});
+  frames(6);
+  auto& movement = *playerController::instance->get<playerMovementHandler>();
+  EXPECT_FLOAT_EQ(movement.currentMouseLookOffset, 135);
+  EXPECT_NEAR(playerController::instance->object().eulerAngles().y, 135, 1e-3f);
+}
+
+// The second spawn destroys the player the first one made while the first is still waiting on it.
+TEST_F(Spawning, ASpawnStartedDuringAnotherLeavesOnePlayerWhereTheLaterOnePutIt) {
+  handler->respawnPlayerAtPosition({1, 0, 0}, {});
+  frames(2);
+  ASSERT_TRUE(playerController::instance);
+  handler->respawnPlayerAtPosition({2, 0, 0}, {});
+  frames(8);
+  EXPECT_EQ(runtime->findAll<playerController>(true).size(), 1u);
+  EXPECT_EQ(playerController::instance->object().position(), (Vec3{2, 0, 0}));
+  EXPECT_FALSE(handler->isSpawningPlayer);
+  EXPECT_TRUE(handler->playerIsSpawned);
 }
 
 TEST_F(Spawning, RandomSpawnTruncatesSoTheLastPointPracticallyNeverComes) {

@@ -81,7 +81,7 @@ class HordePicture : public ::testing::Test {
 TEST_F(HordePicture, ADozenDressedZombiesCloseIn) {
   if (!innerRun()) return runInside("ADozenDressedZombiesCloseIn");
   engine::Application::setPersistentDataPath(shot("data"));
-  play(180, 0, nullptr, shot("horde.png"));
+  play(100, 0, nullptr, shot("horde.png"));
   Picture pic(shot("horde.png"));
   ASSERT_TRUE(pic.loaded());
   Pixel sky = pic.at(320, 20);

@@ -53,6 +53,8 @@ class ZombieWorld : public RuntimeTest {
     capsule->height = 1.8f;
     capsule->radius = 0.4f;
     player = p->add<playerController>();
+    // Zombies here notice by their own sensors; a test that tries the player's notice sphere widens it.
+    player->detectableDist = 1;
     return *player;
   }
 

@@ -47,7 +47,7 @@ public static class RichWorld {
       allVehicles = new List<VehicleData> {
         new VehicleData { title = "Pickup Truck", position = new Vec3(12.5f, 1.0f, -40.0f), rotation = new Vec3(0, 45, 0), health = 850 },
         new VehicleData { title = null, position = new Vec3(-999, -999, -999), health = 0 },
-        new VehicleData { title = "Квадроцикл «Ш»", position = new Vec3(float.MaxValue, float.MinValue, float.Epsilon), rotation = new Vec3(359.9f, 0, -180), health = -20 },
+        new VehicleData { title = "Квадроцикл «Ш»", position = new Vec3(359.9f, 0, -180), rotation = new Vec3(float.MaxValue, float.MinValue, float.Epsilon), health = -20 },
       },
       allVehicleSpawns = new List<VehicleSpawnData> {
         new VehicleSpawnData { canSpawn = true, position = new Vec3(100, 2, -50) },
@@ -70,7 +70,7 @@ public static class RichWorld {
     };
     var crate = new StorageStructureData {
       buildItem = Item("Crate.ID:103", "Crate", "BuildItem"), position = new Vec3(13, 0.5f, -3), health = 60,
-      storedItems = new List<itemData>(),
+      storedItems = new List<itemData>(), occupiedConnectionPoints = null,
     };
     for (int i = 0; i < CrateSize; i++) crate.storedItems.Add(Item("Rock.ID:" + i, "Rock", "Item"));
     var bed = new SpawnerStructureData {

@@ -1,0 +1,70 @@
+#include "app/ashgrove/state_report.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/files.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
+#include "game/inventory/hands_manager.h"
+#include "game/inventory/inventory.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/items/item.h"
+#include "game/persistence/save_data.h"
+#include "game/player/player_controller.h"
+#include "game/player/player_movement_handler.h"
+#include "game/player/spawn_handler.h"
+#include "game/world/envoirnment_controller.h"
+
+namespace {
+
+using nlohmann::json;
+
+json title(const std::shared_ptr<Item>& item) { return item ? json(item->title) : json(nullptr); }
+
+json playerState() {
+  if (!playerController::instance) return nullptr;
+  const playerController& p = *playerController::instance;
+  const engine::Object& body = p.object();
+  Vec3 at = body.position();
+  const playerMovementHandler* movement = p.movementHandler.get();
+  json hotbar = {nullptr, nullptr};
+  if (const HandsManager* hands = HandsManager::instance.get()) {
+    if (hands->Slot1) hotbar[0] = title(hands->Slot1->item);
+    if (hands->Slot2) hotbar[1] = title(hands->Slot2->item);
+  }
+  json backpack = json::array();
+  if (Inventory::instance)
+    for (const auto& item : Inventory::instance->items) backpack.push_back(title(item));
+  return {{"alive", SpawnHandler::instance && SpawnHandler::instance->playerIsSpawned && body.activeInHierarchy()},
+          {"position", {at.x, at.y, at.z}},
+          {"yaw", body.eulerAngles().y},
+          {"pitch", movement ? movement->currentMouseLook.y : 0.0f},
+          {"health", p.health},
+          {"hunger", p.hunger},
+          {"thirst", p.thirst},
+          {"infection", p.infection},
+          {"stamina", p.stamina},
+          {"crouching", movement && movement->pose == playerMovementHandler::poseMode::crouch},
+          {"equipped", title(p.equippedItem)},
+          {"hotbar", hotbar},
+          {"backpack", backpack}};
+}
+
+}  // namespace
+
+bool writeStateReport(const std::string& path, int frames, double seconds) {
+  json report = {{"scene", engine::SceneManager::get().activeSceneName()},
+                 {"world", SaveData::current() ? json(SaveData::current()->saveName) : json(nullptr)},
+                 {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
+                 {"player", playerState()},
+                 {"frames", frames},
+                 {"seconds", seconds}};
+  try {
+    engine::writeFileAtomically(path, report.dump(1) + "\n");
+    return true;
+  } catch (const std::exception& e) {
+    engine::Log::error("Cannot write the report " + path + ": " + e.what());
+    return false;
+  }
+}

@@ -1,0 +1,10 @@
+#include "game/player/control_scheme.h"
+
+#include "engine/app/preferences.h"
+#include "engine/input/input.h"
+
+bool touchControlsChosen() {
+  return engine::Input::current().touchScreen || engine::Preferences::getInt(touchControlsPref) != 0;
+}
+
+bool touchControlsShownOnDesktop() { return engine::Preferences::getInt(showTouchControlsPref) != 0; }

@@ -1,0 +1,62 @@
+#include "game/player/desktop_controls.h"
+
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
+#include "game/player/hit_button.h"
+#include "game/player/input_manager.h"
+#include "game/player/pause_menu.h"
+
+void DesktopControls::update() {
+  auto& input = engine::Input::current();
+  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
+  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !typing) ||
+                    input.getGamepadButtonDown(engine::GamepadButton::Start);
+  if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
+  if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
+  // With the pointer free the mouse belongs to the interface.
+  if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
+  readGamepad();
+}
+
+void DesktopControls::readMouse() {
+  const auto& input = engine::Input::current();
+  if (input.getMouseButtonDown(0)) InputManager::pressFire1();
+  if (input.getMouseButtonUp(0)) InputManager::releaseFire1();
+  if (input.getMouseButtonDown(1)) InputManager::pressFire2();
+  if (input.getMouseButtonUp(1)) InputManager::releaseFire2();
+}
+
+void DesktopControls::readGamepad() {
+  const auto& input = engine::Input::current();
+  using engine::GamepadAxis, engine::GamepadButton;
+  bool firing = input.gamepadAxis(GamepadAxis::RightTrigger) >= triggerPress;
+  if (firing != firingByPad_) {
+    firingByPad_ = firing;
+    firing ? InputManager::pressFire1() : InputManager::releaseFire1();
+  }
+  bool aiming = input.gamepadAxis(GamepadAxis::LeftTrigger) >= triggerPress;
+  if (aiming != aimingByPad_) {
+    aimingByPad_ = aiming;
+    aiming ? InputManager::pressFire2() : InputManager::releaseFire2();
+  }
+  Vec2 stick{input.gamepadAxis(GamepadAxis::LeftX), input.gamepadAxis(GamepadAxis::LeftY)};
+  bool sprinting = stick.magnitude() >= sprintPush;
+  if (sprinting != sprintingByStick_) {
+    sprintingByStick_ = sprinting;
+    sprinting ? InputManager::startRunning() : InputManager::stoppedRunning();
+  }
+  if (input.getGamepadButtonDown(GamepadButton::South)) InputManager::jump();
+  if (input.getGamepadButtonDown(GamepadButton::East)) InputManager::Crouch();
+  if (input.getGamepadButtonDown(GamepadButton::West)) InputManager::Reload();
+  if (input.getGamepadButtonDown(GamepadButton::North)) InputManager::interact();
+  if (input.getGamepadButtonDown(GamepadButton::Back)) requestInventory();
+}
+
+// A held trigger or stick must not stay held for the next player.
+void DesktopControls::onDisable() {
+  if (firingByPad_) InputManager::releaseFire1();
+  if (aimingByPad_) InputManager::releaseFire2();
+  if (sprintingByStick_) InputManager::stoppedRunning();
+  firingByPad_ = aimingByPad_ = sprintingByStick_ = false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+
+// The pause panel of desktop play: Escape (or a pad's Start) frees the pointer and stops game time;
+// resume locks the pointer again, the other two leave, and leaving saves as the scene's end does.
+class PauseMenu : public engine::Behaviour {
+ public:
+  static engine::Ref<PauseMenu> instance;
+  engine::Ref<engine::Object> panel;
+  engine::Ref<engine::ui::Button> resumeButton;
+  engine::Ref<engine::ui::Button> menuButton;
+  engine::Ref<engine::ui::Button> quitButton;
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("panel", &PauseMenu::panel)
+        .field("resumeButton", &PauseMenu::resumeButton)
+        .field("menuButton", &PauseMenu::menuButton)
+        .field("quitButton", &PauseMenu::quitButton);
+  }
+
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+
+  bool isOpen() const { return open_; }
+  void open();
+  void resume();
+  void toggle() { open_ ? resume() : open(); }
+  void backToMenu();
+  void quit();
+
+ private:
+  bool open_ = false;
+  bool lookWasLocked_ = false;
+};

@@ -1,0 +1,244 @@
+#include "game/player/player_movement_handler.h"
+
+#include <algorithm>
+
+#include "common/mathf.h"
+#include "engine/app/preferences.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/player/control_scheme.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_controller.h"
+#include "game/world/envoirnment_controller.h"
+
+void playerMovementHandler::awake() {
+  float stored = engine::Preferences::getFloat(sensitivityPref);
+  sensitivity = stored == 0 ? defaultSensitivity : stored;
+  androidControls = androidControls || touchControlsChosen();
+}
+
+void playerMovementHandler::start() {
+  if (!player) player = get<playerController>();
+  if (player) {
+    cameraAnim = player->cameraAnim;
+    legsAnim = player->legsAnim;
+    // The player names its pitch node on its own first frame, which may come after this one.
+    upperTorso = player->upperTorso ? player->upperTorso
+                 : player->firstPersonCamera ? engine::Ref<engine::Object>(player->firstPersonCamera->parent())
+                                             : nullptr;
+    gfx = player->gfx;
+  }
+  rb = m_Controller = get<engine::CharacterController>();
+  speed = defaultSpeed;
+  if (player) {
+    player->onLookProcess.add(lifetime(), [this] { processLooking(); });
+    player->onMovementProcess.add(lifetime(), [this] { handleMovement(); });
+  }
+  if (androidControls) {
+    if (!onAndroidControls.empty()) onAndroidControls.raise();
+    else onPcControls.raise();
+  }
+  if (EnvoirnmentController::instance)
+    EnvoirnmentController::instance->onUnderwater.add(lifetime(), [this](bool state) { onUnderwater(state); });
+}
+
+void playerMovementHandler::update() {
+  bool wasGrounded = IsGrounded;
+  bool driving = player && player->isDriving;
+  if (!driving) GroundCheck();
+  // Layered over the footstep loop, so the next idle frame's stop of the loop does not cut it off.
+  if (!wasGrounded && !driving && IsGrounded && feetAudio) feetAudio->playOneShot(landSound);
+  staminaTimer += engine::Time::deltaTime();
+}
+
+void playerMovementHandler::GroundCheck() {
+  IsGrounded = false;
+  if (engine::Time::time() - m_LastTimeJumped < k_JumpGroundingPreventionTime) return;
+  if (isUnderwater) {
+    IsGrounded = true;
+    return;
+  }
+  Vec3 soles = feet ? feet->position() : object().position();
+  Vec3 base = soles + Vec3{0, GroundCheckDistance, 0};
+  for (Vec3 offset : {Vec3{0.5f, 0, 0}, Vec3{-0.5f, 0, 0}, Vec3{0, 0, 0.5f}, Vec3{0, 0, -0.5f}})
+    if (engine::Physics::raycast(base + offset, Vec3::down(), GroundCheckDistance, jumpMask)) {
+      IsGrounded = true;
+      return;
+    }
+  IsGrounded = engine::Physics::raycast(soles, Vec3::down(), GroundCheckDistance, jumpMask);
+}
+
+void playerMovementHandler::handleMovement() {
+  if (player && player->isDriving) return;
+  processMovement();
+  processPose();
+}
+
+bool playerMovementHandler::processStamina() {
+  if (!player) return true;
+  const auto& input = engine::Input::current();
+  if ((input.getKeyDown(engine::Key::LeftShift) || InputManager::justStartedRunning) && player->stamina > 0) {
+    running = true;
+    speed = runningSpeed;
+    InputManager::justStartedRunning = false;
+  }
+  if (input.getKeyUp(engine::Key::LeftShift) || InputManager::justStoppedRunning) {
+    running = false;
+    speed = defaultSpeed;
+    InputManager::justStoppedRunning = false;
+    restoreStamina();
+  } else if (running) {
+    if (player->stamina <= 0) {
+      running = false;
+      speed = defaultSpeed;
+      InputManager::justStoppedRunning = false;
+      return false;
+    }
+    if (staminaTimer > staminaFatigueRate * 0.2f) {
+      staminaTimer = 0;
+      player->modifyStamina(-1);
+    }
+  } else {
+    restoreStamina();
+  }
+  return true;
+}
+
+void playerMovementHandler::restoreStamina() {
+  if (staminaTimer > staminaRegenRate * 0.2f) {
+    staminaTimer = 0;
+    if (player) player->modifyStamina(1);
+  }
+}
+
+void playerMovementHandler::processMovement() {
+  float dt = engine::Time::deltaTime();
+  const auto& input = engine::Input::current();
+  auto s = static_cast<float>(speed);
+  if (androidControls) {
+    velocity = {InputManager::axis_horizontal() * s * dt, 0, InputManager::axis_vertical() * s * dt};
+  } else {
+    velocity = {deltaMultiplier * dt * (input.getAxis("Horizontal") * s * 0.02f), 0,
+                deltaMultiplier * dt * (input.getAxis("Vertical") * s * 0.02f)};
+  }
+
+  if (pose == poseMode::stand && !processStamina()) return;
+
+  const Vec3 up = Vec3::up(), down = Vec3::down();
+  bool jumpAsked = justJumped || input.getKeyDown(engine::Key::Space);
+  if (!IsGrounded) {
+    if (hasJumpedThisFrame_) {
+      hasJumpedThisFrame_ = false;
+      horizontalVelocity_ += up * JumpForce * 0.5f;
+    }
+    horizontalVelocity_ += down * gravity * 0.5f * dt;
+  } else if (jumpAsked) {
+    justJumped = false;
+    if (pose != poseMode::stand) switchPoseMode(poseMode::stand);
+    horizontalVelocity_ = down * gravity * 0.5f * dt + up * JumpForce * 0.5f;
+    m_LastTimeJumped = engine::Time::time();
+    hasJumpedThisFrame_ = true;
+    IsGrounded = false;
+  }
+
+  if (stoppedDrivingLastFrame) {
+    velocity = {};
+    horizontalVelocity_ = {};
+    stoppedDrivingLastFrame = false;
+    if (rb) rb->move({});
+  } else {
+    engine::Object& self = object();
+    velocity = self.rotation() * Vec3::scale(velocity, self.lossyScale());
+  }
+  if (rb) rb->move(horizontalVelocity_ * dt + velocity);
+
+  if (velocity.x == 0 && velocity.z == 0) {
+    playFootsteps(nullptr);
+    recoilMultiplier = 1;
+    setWalkAnimation(false, false);
+  } else if (!IsGrounded) {
+    playFootsteps(nullptr);
+  } else if (running) {
+    playFootsteps(runningSound);
+    recoilMultiplier = 1.5f;
+    setWalkAnimation(true, true);
+  } else {
+    playFootsteps(walkingSound);
+    recoilMultiplier = 1.2f;
+    setWalkAnimation(true, false);
+  }
+}
+
+// A gait's loop starts when the gait changes and is left to run while it stays.
+void playerMovementHandler::playFootsteps(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (!feetAudio) return;
+  if (!clip) {
+    if (!feetAudio->clip) return;
+    feetAudio->stop();
+    feetAudio->clip = nullptr;
+  } else if (feetAudio->clip != clip) {
+    feetAudio->clip = clip;
+    feetAudio->play();
+  }
+}
+
+void playerMovementHandler::setWalkAnimation(bool walking, bool runningNow) {
+  if (cameraAnim) {
+    cameraAnim->setBool("isRunning", runningNow);
+    cameraAnim->setBool("isWalking", walking && !runningNow);
+  }
+  if (legsAnim) legsAnim->setBool("isWalking", walking);
+}
+
+void playerMovementHandler::processPose() {
+  if (!engine::Input::current().getKeyDown(engine::Key::C) && !InputManager::justCrouched) return;
+  InputManager::justCrouched = false;
+  switchPoseMode(pose != poseMode::crouch ? poseMode::crouch : poseMode::stand);
+}
+
+void playerMovementHandler::switchPoseMode(poseMode _pose) {
+  bool crouching = _pose == poseMode::crouch;
+  if (!crouching && _pose != poseMode::stand) return;
+  if (legsAnim) legsAnim->setBool("isCrounching", crouching);
+  if (player) player->detectableDist = crouching ? crouchDetectableDist : standDetectableDist;
+  if (gfx) gfx->setLocalPosition(crouching ? crouchingGfx : Vec3{});
+  if (rb) {
+    rb->height = crouching ? rb->height / crouchDivisor : standingHeight;
+    rb->center = crouching ? crouchingCenter : standingCenter;
+  }
+  speed = crouching ? crouchSpeed : defaultSpeed;
+  pose = _pose;
+}
+
+void playerMovementHandler::processLooking() {
+  Vec2 look;
+  if (androidControls) {
+    look = {InputManager::axis_cameraHorizontal(), InputManager::axis_cameraVertical()};
+  } else {
+    const auto& input = engine::Input::current();
+    float stick = stickLookSpeed * engine::Time::deltaTime();
+    look = {input.getAxisRaw("Mouse X") + input.gamepadAxis(engine::GamepadAxis::RightX) * stick,
+            input.getAxisRaw("Mouse Y") + input.gamepadAxis(engine::GamepadAxis::RightY) * stick};
+  }
+  Vec2 wanted = look * sensitivity * smoothing;
+  float t = mathf::clamp01(1 / smoothing);
+  appliedMouseDelta += (wanted - appliedMouseDelta) * t;
+  currentMouseLook += appliedMouseDelta;
+  currentMouseLook.y = std::clamp(currentMouseLook.y, -90.0f, 90.0f);
+  if (upperTorso) upperTorso->setLocalRotation(Quat::angleAxis(-currentMouseLook.y, Vec3::right()));
+  object().setLocalRotation(Quat::angleAxis(currentMouseLook.x + currentMouseLookOffset, Vec3::up()));
+}
+
+void playerMovementHandler::stopDriving() { stoppedDrivingLastFrame = true; }
+
+void playerMovementHandler::onUnderwater(bool state) {
+  if (state) {
+    gravity *= 0.2f;
+    JumpForce *= 0.4f;
+  } else {
+    gravity *= 5;
+    JumpForce *= 2.5f;
+  }
+  isUnderwater = state;
+}

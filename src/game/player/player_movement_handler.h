@@ -1,0 +1,135 @@
+#pragma once
+#include <memory>
+
+#include "common/event.h"
+#include "common/vec.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/ref.h"
+#include "engine/physics/character_controller.h"
+
+class playerController;
+
+// Walks, sprints, crouches and jumps the player's capsule and turns the view. Looking and moving run
+// inside the player's frame dispatch (through its two callbacks); the ground check, the landing sound
+// and the stamina clock run in this behaviour's own frame step.
+class playerMovementHandler : public engine::Behaviour {
+ public:
+  enum class poseMode { stand = 0, crouch = 1, crawl = 2 };
+
+  static constexpr float k_JumpGroundingPreventionTime = 0.2f;
+  static constexpr float standingHeight = 2.2f;
+  static constexpr float crouchDivisor = 1.3103448f;
+  static constexpr Vec3 standingCenter{0, 1.1f, 0};
+  static constexpr Vec3 crouchingCenter{0, 0.7f, 0};
+  static constexpr Vec3 crouchingGfx{0, -0.27f, 0};
+  static constexpr const char* sensitivityPref = "sensivity";
+  static constexpr float defaultSensitivity = 2;
+
+  Vec2 currentMouseLook;
+  float currentMouseLookOffset = 0;
+  Vec2 appliedMouseDelta;
+  float sensitivity = 1;
+  float smoothing = 2;
+  bool running = false;
+  engine::Ref<engine::CharacterController> rb;
+  poseMode pose = poseMode::stand;
+  float standDetectableDist = 20;
+  float crouchDetectableDist = 8;
+  int jumpMask = -1;
+  Vec3 velocity;
+  engine::Ref<playerController> player;
+  bool stoppedDrivingLastFrame = false;
+  float deltaMultiplier = 50;
+  int speed = 0;
+  int defaultSpeed = 4;
+  int crouchSpeed = 2;
+  int runningSpeed = 7;
+  float staminaFatigueRate = 0.5f;
+  float staminaRegenRate = 1;
+  float staminaTimer = 0;
+  engine::Ref<engine::Animator> cameraAnim;
+  engine::Ref<engine::Animator> legsAnim;
+  engine::Ref<engine::Object> upperTorso;
+  engine::Ref<engine::Object> gfx;
+  engine::Ref<engine::Object> feet;
+  bool IsGrounded = false;
+  engine::Ref<engine::AudioSource> feetAudio;
+  std::shared_ptr<engine::AudioClip> walkingSound;
+  std::shared_ptr<engine::AudioClip> runningSound;
+  std::shared_ptr<engine::AudioClip> landSound;
+  float recoilMultiplier = 1;
+  bool androidControls = false;
+  Event<> onAndroidControls;
+  Event<> onPcControls;
+  bool isUnderwater = false;
+  float JumpForce = 5;
+  float gravity = 19.6f;
+  float GroundCheckDistance = 0.3f;
+  engine::Ref<engine::CharacterController> m_Controller;
+  float m_LastTimeJumped = 0;
+  bool justJumped = false;
+  // Gamepad look: "Mouse X"/"Mouse Y" units per second with the right stick pushed fully.
+  float stickLookSpeed = 60;
+
+  template <class R>
+  static void reflect(R& r) {
+    r.field("smoothing", &playerMovementHandler::smoothing)
+        .field("standDetectableDist", &playerMovementHandler::standDetectableDist)
+        .field("crouchDetectableDist", &playerMovementHandler::crouchDetectableDist)
+        .field("jumpMask", &playerMovementHandler::jumpMask)
+        .field("player", &playerMovementHandler::player)
+        .field("deltaMultiplier", &playerMovementHandler::deltaMultiplier)
+        .field("defaultSpeed", &playerMovementHandler::defaultSpeed)
+        .field("crouchSpeed", &playerMovementHandler::crouchSpeed)
+        .field("runningSpeed", &playerMovementHandler::runningSpeed)
+        .field("staminaFatigueRate", &playerMovementHandler::staminaFatigueRate)
+        .field("staminaRegenRate", &playerMovementHandler::staminaRegenRate)
+        .field("feet", &playerMovementHandler::feet)
+        .field("feetAudio", &playerMovementHandler::feetAudio)
+        .field("walkingSound", &playerMovementHandler::walkingSound)
+        .field("runningSound", &playerMovementHandler::runningSound)
+        .field("landSound", &playerMovementHandler::landSound)
+        .field("androidControls", &playerMovementHandler::androidControls)
+        .field("JumpForce", &playerMovementHandler::JumpForce)
+        .field("gravity", &playerMovementHandler::gravity)
+        .field("GroundCheckDistance", &playerMovementHandler::GroundCheckDistance)
+        .field("stickLookSpeed", &playerMovementHandler::stickLookSpeed);
+  }
+
+  // The world-space velocity of jumping and gravity, in units per second.
+  Vec3 horizontalVelocity() const { return horizontalVelocity_; }
+  void setHorizontalVelocity(Vec3 v) { horizontalVelocity_ = v; }
+  bool HasJumpedThisFrame() const { return hasJumpedThisFrame_; }
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void handleMovement();
+  void processLooking();
+  void stopDriving();
+  void onUnderwater(bool state);
+
+ private:
+  void GroundCheck();
+  void processMovement();
+  void processPose();
+  void switchPoseMode(poseMode _pose);
+  // Returns false when sprinting ran out of stamina this frame, which skips the rest of the move.
+  bool processStamina();
+  void restoreStamina();
+  void playFootsteps(const std::shared_ptr<engine::AudioClip>& clip);
+  void setWalkAnimation(bool walking, bool runningNow);
+
+  Vec3 horizontalVelocity_;
+  bool hasJumpedThisFrame_ = false;
+};
+
+template <>
+struct engine::EnumNames<playerMovementHandler::poseMode> {
+  static constexpr std::array<std::string_view, 3> names{"stand", "crouch", "crawl"};
+};

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/preferences.h"
+#include "engine/core/time.h"
+#include "game/building/build_control_script.h"
+#include "game/integration/game_scene_fixture.h"
+#include "game/player/control_scheme.h"
+#include "game/player/input_manager.h"
+#include "game/player/pause_menu.h"
+#include "game/player/player_movement_handler.h"
+
+// Desktop play in the shipped game scene: the mouse buttons, Escape and its pause panel, damage feedback,
+// and the control scheme as a setting.
+
+namespace {
+
+using testing_support::GameScene;
+
+class Controls : public GameScene {
+ protected:
+  void play() {
+    enter("Controls");
+    ASSERT_TRUE(finishLoading());
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  static engine::Input& input() { return engine::Input::current(); }
+};
+
+TEST_F(Controls, TheLeftMouseButtonFiresAsTheFireButtonDoesAndTheRightOneAims) {
+  play();
+  input().mouseButtonChanged(0, true);
+  frames(2);
+  EXPECT_TRUE(player().isFiring1);
+  EXPECT_TRUE(InputManager::firing1);
+  EXPECT_TRUE(player().attacking);  // bare hands: a punch
+  EXPECT_EQ(player().handsAnim->currentState().rfind("Punch", 0), 0u) << player().handsAnim->currentState();
+  input().mouseButtonChanged(0, false);
+  input().mouseButtonChanged(1, true);
+  frames(1);
+  EXPECT_FALSE(player().isFiring1);
+  EXPECT_TRUE(InputManager::justFired2);
+}
+
+TEST_F(Controls, ThePromptNamesWhatIsUnderTheCrosshairWithTheKeyToPress) {
+  play();
+  engine::Object& body = player().object();
+  engine::Object* pickup = catalogueItem("Soda")->copyItem()->generateInteract(body.position() + body.forward() * 2);
+  engine::Object* badge = player().object().find("HUD/InteractKey/Badge");
+  frame();
+  EXPECT_FALSE(badge->activeSelf());
+  player().firstPersonCamera->lookAt(pickup->position() + Vec3{0, 0.02f, 0});
+  frames(2);
+  EXPECT_EQ(player().interactText->text, "Soda");
+  EXPECT_TRUE(badge->activeSelf());
+  pressKey(engine::Key::F);
+  frame();
+  EXPECT_FALSE(badge->activeSelf());
+  EXPECT_EQ(Inventory::instance->items.size(), 1u);
+}
+
+TEST_F(Controls, TheSecondaryActionCancelsBuildingSoInteractionWorksAgain) {
+  play();
+  auto foundation = catalogueItem("Foundation")->copyItem();
+  Inventory::instance->addItem(foundation);
+  foundation->equip();
+  frame();
+  auto& builder = *BuildControlScript::instance;
+  ASSERT_TRUE(builder.isBuilding);
+  engine::Ref<engine::Object> projection = builder.currentStructure;
+  ASSERT_TRUE(projection);
+  input().mouseButtonChanged(1, true);
+  frames(2);
+  input().mouseButtonChanged(1, false);
+  frame();
+  EXPECT_FALSE(builder.isBuilding);
+  EXPECT_FALSE(projection);
+  EXPECT_FALSE(player().wasBuilding);
+  EXPECT_EQ(Inventory::instance->items.size(), 1u);  // the foundation is still carried
+
+  player().justInteracted = true;  // the dispatch runs again and takes the request
+  frame();
+  EXPECT_FALSE(player().justInteracted);
+}
+
+TEST_F(Controls, TheSavedYawFacesTheReturningPlayerAndSurvivesTheNextSave) {
+  ASSERT_TRUE(enterWorld("Facing"));
+  record().playerPosition = {5, 0, 7};
+  record().playerRotation = {0, 45, 0};
+  ASSERT_TRUE(SerializationManager::save("Facing", record()));
+  enter("Facing");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_NEAR(player().object().eulerAngles().y, 45, 1e-3f);
+  runtime->setPaused(true);
+  auto saved = SerializationManager::Load("Facing");
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(saved->playerRotation.y, 45, 1e-3f);
+}
+
+TEST_F(Controls, EscapeFreesThePointerAndStopsTimeUntilResumed) {
+  play();
+  ASSERT_EQ(input().cursorLock, engine::CursorLockMode::Locked);
+  pressKey(engine::Key::Escape);
+  auto& menu = *PauseMenu::instance;
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_TRUE(menu.panel->activeSelf());
+  EXPECT_EQ(input().cursorLock, engine::CursorLockMode::None);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+  float yaw = player().movementHandler->currentMouseLook.x;
+  input().mouseMovedBy({100, 0});
+  frames(2);
+  EXPECT_FLOAT_EQ(player().movementHandler->currentMouseLook.x, yaw);  // the view holds still
+
+  menu.resumeButton->onClick.raise();
+  EXPECT_FALSE(menu.panel->activeSelf());
+  EXPECT_EQ(input().cursorLock, engine::CursorLockMode::Locked);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(player().LookLocked);
+}
+
+TEST_F(Controls, DamageSoundsBleedsAndShakes) {
+  play();
+  player().takeDamage(10, {});
+  frames(1);
+  EXPECT_EQ(player().bloodAnim->currentState(), "Show");
+  EXPECT_EQ(player().cameraAnim->currentState(), "Shake");
+  auto* blood = player().bloodAnim->get<engine::ui::Image>();
+  EXPECT_TRUE(blood->enabled());
+  EXPECT_GT(blood->color.a, 0.3f);
+  frames(90);
+  EXPECT_FALSE(blood->enabled());
+}
+
+TEST_F(Controls, TheTouchSchemeIsASettingAndShowsItsButtons) {
+  play();
+  EXPECT_FALSE(player().defaultAndroidCanvas->activeSelf());
+  EXPECT_FALSE(player().movementHandler->androidControls);
+
+  engine::Preferences::setInt(touchControlsPref, 1);
+  play();
+  EXPECT_TRUE(player().movementHandler->androidControls);
+  EXPECT_TRUE(player().defaultAndroidCanvas->activeSelf());
+  engine::Preferences::deleteKey(touchControlsPref);
+}
+
+TEST_F(Controls, SensitivityStoredAsZeroMeansTwo) {
+  engine::Preferences::setFloat(playerMovementHandler::sensitivityPref, 0);
+  play();
+  EXPECT_FLOAT_EQ(player().movementHandler->sensitivity, 2);
+  engine::Preferences::setFloat(playerMovementHandler::sensitivityPref, 3.5f);
+  play();
+  EXPECT_FLOAT_EQ(player().movementHandler->sensitivity, 3.5f);
+}
+
+}  // namespace

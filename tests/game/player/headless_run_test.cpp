@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+// The game as a script plays it: headless, driven by an input script, read back through --report.
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  Outcome play(const std::string& script, int frames) {
+    std::ofstream(input) << script;
+    return run(std::string(ASHGROVE_EXE) + " --headless --world Walk --frames " + std::to_string(frames) +
+               " --data-dir " + dir.path + " --input-script " + input.string() + " --report " + report.string());
+  }
+  nlohmann::json state() { return nlohmann::json::parse(std::ifstream(report)); }
+
+  TempDir dir;
+  fs::path input = fs::path(dir.path) / "input.txt", report = fs::path(dir.path) / "state.json";
+};
+
+TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
+  Outcome o = play("# the world is loaded by frame 200\n"
+                   "200 press W\n380 release W\n"
+                   "390 look 100 0\n"
+                   "400 press C\n401 release C\n",
+                   420);
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  nlohmann::json s = state();
+  EXPECT_EQ(s["scene"], "Game");
+  EXPECT_EQ(s["world"], "Walk");
+  EXPECT_EQ(s["frames"], 420);
+  const nlohmann::json& p = s["player"];
+  ASSERT_TRUE(p.is_object()) << s.dump();
+  EXPECT_TRUE(p["alive"].get<bool>());
+  EXPECT_TRUE(p["crouching"].get<bool>());
+  EXPECT_GT(p["yaw"].get<float>(), 20);
+  float x = p["position"][0], z = p["position"][2];
+  EXPECT_GT(std::hypot(x, z), 10) << p.dump();  // about 11 m from a spawn point 2 m from the centre
+  EXPECT_EQ(p["hotbar"], nlohmann::json::array({nullptr, nullptr}));
+  EXPECT_EQ(p["equipped"], nullptr);
+}
+
+TEST_F(HeadlessRun, ABadScriptLineStopsBeforeTheFirstFrameNamingTheFileAndLine) {
+  Outcome o = play("10 press W\n20 press Hyper\n", 30);
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.output.find(input.string()), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("line 2"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("unknown key \"Hyper\""), std::string::npos) << o.output;
+  EXPECT_FALSE(fs::exists(report));
+}
+
+}  // namespace

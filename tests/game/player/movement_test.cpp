@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/layers.h"
+#include "engine/core/time.h"
+#include "engine/physics/shapes.h"
+#include "game/integration/game_scene_fixture.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_movement_handler.h"
+#include "game/world/envoirnment_controller.h"
+
+// The shipped player in the game scene, played through the engine's input frame by frame, on a flat
+// platform of its own far from the map.
+
+namespace {
+
+using engine::Key;
+using testing_support::GameScene;
+
+constexpr Vec3 platform{500, 100, 500};
+
+class Movement : public GameScene {
+ protected:
+  void SetUp() override {
+    enter("Walker");
+    ASSERT_TRUE(finishLoading());
+    box("Platform", platform + Vec3{0, -0.5f, 0}, {60, 1, 60});
+    placePlayer({0, 0, 0});
+  }
+
+  engine::Object* box(const std::string& name, Vec3 center, Vec3 size) {
+    engine::Object* o = runtime->create(name);
+    o->setLayer(engine::Layers::nameToLayer("Ground"));
+    o->setPosition(center);
+    o->add<engine::BoxCollider>()->size = size;
+    return o;
+  }
+  // Stands the player on the platform at an offset from its centre and lets it settle.
+  void placePlayer(Vec3 offset) {
+    body().setPosition(platform + offset + Vec3{0, 0.02f, 0});
+    movement().setHorizontalVelocity({});
+    frames(20);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void hold(Key key) { engine::Input::current().keyChanged(key, true); }
+  void release(Key key) { engine::Input::current().keyChanged(key, false); }
+
+  static engine::Object& body() { return player().object(); }
+  static playerMovementHandler& movement() { return *player().movementHandler; }
+  static Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+};
+
+TEST_F(Movement, WalkingThreeSecondsCoversTheAuthoredSpeed) {
+  Vec3 start = body().position();
+  hold(Key::W);
+  frames(180);
+  EXPECT_EQ(player().legsAnim->currentState(), "Walk");
+  EXPECT_TRUE(player().cameraAnim->getBool("isWalking"));
+  release(Key::W);
+  float walked = Vec3::distance(flat(body().position()), flat(start));
+  float expected = static_cast<float>(movement().defaultSpeed) * 3;
+  EXPECT_NEAR(walked, expected, expected * 0.1f);
+  EXPECT_NEAR(body().position().y, platform.y, 0.05f);
+  EXPECT_FLOAT_EQ(movement().recoilMultiplier, 1.2f);
+}
+
+TEST_F(Movement, SprintDrainsStaminaAndStopsWhenItIsSpent) {
+  player().stamina = 6;
+  hold(Key::W);
+  hold(Key::LeftShift);
+  frames(2);
+  EXPECT_TRUE(movement().running);
+  EXPECT_EQ(movement().speed, movement().runningSpeed);
+  frames(40);  // one point every 0.1 s: spent well within this
+  EXPECT_EQ(player().stamina, 0);
+  EXPECT_FALSE(movement().running);
+  EXPECT_EQ(movement().speed, movement().defaultSpeed);
+  frames(30);  // still holding the key, the player walks and rests
+  EXPECT_FALSE(movement().running);
+  EXPECT_GT(player().stamina, 0);
+  release(Key::LeftShift);
+  release(Key::W);
+}
+
+TEST_F(Movement, AJumpRisesAndLands) {
+  frames(15);  // the grounding pause after any earlier jump is over
+  ASSERT_TRUE(movement().IsGrounded);
+  float ground = body().position().y;
+  hold(Key::Space);
+  frame();
+  release(Key::Space);
+  float top = ground;
+  for (int i = 0; i < 40; ++i) {
+    frame();
+    top = std::max(top, body().position().y);
+  }
+  frames(40);
+  float peak = movement().JumpForce * movement().JumpForce / movement().gravity;  // v^2 / (2 * gravity / 2)
+  EXPECT_NEAR(top - ground, peak, peak * 0.25f);
+  EXPECT_NEAR(body().position().y, ground, 0.05f);
+  EXPECT_TRUE(movement().IsGrounded);
+}
+
+TEST_F(Movement, ClimbsAStepOfTheAuthoredHeightButNotAWall) {
+  float step = player().get<engine::CharacterController>()->stepOffset;
+  box("Step", platform + Vec3{0, step * 0.9f / 2, 4}, {6, step * 0.9f, 3});
+  box("Wall", platform + Vec3{0, 1.5f, 12}, {6, 3, 1});
+  hold(Key::W);
+  frames(100);
+  EXPECT_GT(body().position().z, platform.z + 4);
+  EXPECT_NEAR(body().position().y, platform.y + step * 0.9f, 0.05f);
+  frames(150);
+  release(Key::W);
+  EXPECT_LT(body().position().z, platform.z + 11.5f - 0.39f);  // held at the wall's face
+}
+
+TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
+  float eye = player().firstPersonCamera->position().y;
+  auto* capsule = player().get<engine::CharacterController>();
+  hold(Key::C);
+  frame();
+  release(Key::C);
+  frame();
+  EXPECT_EQ(movement().pose, playerMovementHandler::poseMode::crouch);
+  EXPECT_NEAR(capsule->height, 2.2f / 1.3103448f, 1e-3f);
+  EXPECT_FLOAT_EQ(player().detectableDist, movement().crouchDetectableDist);
+  EXPECT_EQ(movement().speed, movement().crouchSpeed);
+  EXPECT_LT(player().firstPersonCamera->position().y, eye - 0.2f);
+  EXPECT_EQ(player().legsAnim->currentState(), "CrouchIdle");
+
+  Vec3 before = body().position();
+  hold(Key::W);
+  frames(60);
+  release(Key::W);
+  EXPECT_NEAR(body().position().z - before.z, static_cast<float>(movement().crouchSpeed), 0.5f);
+  EXPECT_NEAR(body().position().y, platform.y, 0.2f);  // still on the platform, not through it
+
+  frames(20);  // a jump from a crouch stands up first
+  hold(Key::Space);
+  frame();
+  release(Key::Space);
+  EXPECT_EQ(movement().pose, playerMovementHandler::poseMode::stand);
+  EXPECT_FLOAT_EQ(capsule->height, 2.2f);
+  EXPECT_FLOAT_EQ(player().detectableDist, movement().standDetectableDist);
+}
+
+TEST_F(Movement, MouseAndGamepadTurnThePlayerAndThePitchStopsAt90) {
+  auto& input = engine::Input::current();
+  float yaw = movement().currentMouseLook.x;
+  input.mouseMovedBy({40, 0});
+  frames(5);
+  EXPECT_GT(movement().currentMouseLook.x, yaw + 10);
+  EXPECT_NEAR(body().eulerAngles().y, mathf::repeat(movement().currentMouseLook.x, 360), 0.01f);
+
+  for (int i = 0; i < 30; ++i) {
+    input.mouseMovedBy({0, 400});
+    frame();
+  }
+  EXPECT_FLOAT_EQ(movement().currentMouseLook.y, 90);
+  EXPECT_NEAR(player().firstPersonCamera->forward().y, 1, 1e-3f);  // straight up
+  for (int i = 0; i < 60; ++i) {
+    input.mouseMovedBy({0, -400});
+    frame();
+  }
+  EXPECT_FLOAT_EQ(movement().currentMouseLook.y, -90);
+
+  yaw = movement().currentMouseLook.x;
+  input.gamepadConnectedChanged(true);
+  input.gamepadAxisMoved(engine::GamepadAxis::RightX, 1);
+  frames(30);
+  input.gamepadAxisMoved(engine::GamepadAxis::RightX, 0);
+  EXPECT_GT(movement().currentMouseLook.x, yaw + 20);
+}
+
+TEST_F(Movement, GamepadStickWalksAndSprintsWhenPushedFully) {
+  auto& input = engine::Input::current();
+  input.gamepadConnectedChanged(true);
+  Vec3 start = body().position();
+  input.gamepadAxisMoved(engine::GamepadAxis::LeftY, 0.6f);
+  frames(60);
+  EXPECT_FALSE(movement().running);
+  EXPECT_GT(body().position().z, start.z + 1);
+  input.gamepadAxisMoved(engine::GamepadAxis::LeftY, 1);
+  frames(3);
+  EXPECT_TRUE(movement().running);
+  input.gamepadAxisMoved(engine::GamepadAxis::LeftY, 0);
+  frames(3);
+  EXPECT_FALSE(movement().running);
+  input.gamepadButtonChanged(engine::GamepadButton::East, true);
+  frames(2);
+  EXPECT_EQ(movement().pose, playerMovementHandler::poseMode::crouch);
+}
+
+TEST_F(Movement, TheTouchSchemeWalksByTheJoystickAxesAndLooksByTheLookZone) {
+  movement().androidControls = true;
+  Vec3 start = body().position();
+  InputManager::set_axis_vertical(1);
+  frames(60);
+  InputManager::set_axis_vertical(0);
+  EXPECT_NEAR(Vec3::distance(flat(body().position()), flat(start)), static_cast<float>(movement().defaultSpeed), 0.2f);
+  InputManager::set_axis_cameraHorizontal(2);
+  frames(10);
+  InputManager::set_axis_cameraHorizontal(0);
+  EXPECT_GT(movement().currentMouseLook.x, 40);
+}
+
+TEST_F(Movement, UnderWaterGravityAndJumpWeakenAndTheTintShows) {
+  float gravity = movement().gravity, jump = movement().JumpForce;
+  EnvoirnmentController::instance->onUnderwater.raise(true);
+  EXPECT_FLOAT_EQ(movement().gravity, gravity * 0.2f);
+  EXPECT_FLOAT_EQ(movement().JumpForce, jump * 0.4f);
+  EXPECT_TRUE(player().waterFilter->enabled());
+  body().setPosition(platform + Vec3{0, 3, 0});  // in the water nothing holds the player up, but it counts as ground
+  frames(15);
+  EXPECT_TRUE(movement().IsGrounded);
+  EnvoirnmentController::instance->onUnderwater.raise(false);
+  EXPECT_FLOAT_EQ(movement().gravity, gravity);
+  EXPECT_FLOAT_EQ(movement().JumpForce, jump);
+  EXPECT_FALSE(player().waterFilter->enabled());
+}
+
+}  // namespace
