@@ -59,16 +59,21 @@ std::vector<engine::ui::Button*> InventoryNavigation::candidates() const {
 
 void InventoryNavigation::update() {
   const auto& input = engine::Input::current();
+  using engine::Key, engine::GamepadButton;
+  auto pressed = [&](Key key, GamepadButton button) {
+    return input.getKeyDown(key) || input.getGamepadButtonDown(button);
+  };
+  bool up = pressed(Key::UpArrow, GamepadButton::DpadUp), down = pressed(Key::DownArrow, GamepadButton::DpadDown);
+  bool left = pressed(Key::LeftArrow, GamepadButton::DpadLeft), right = pressed(Key::RightArrow, GamepadButton::DpadRight);
+  bool press = pressed(Key::Return, GamepadButton::South);
   // The frame is for key and pad players: a pointer takes over as soon as it presses.
   if (input.getMouseButtonDown(0) || input.touchCount() > 0) engaged_ = false;
-  for (engine::Key key : {engine::Key::UpArrow, engine::Key::DownArrow, engine::Key::LeftArrow,
-                          engine::Key::RightArrow, engine::Key::Return})
-    if (input.getKeyDown(key)) engaged_ = true;
-  if (input.getKeyDown(engine::Key::UpArrow)) move({0, 1});
-  if (input.getKeyDown(engine::Key::DownArrow)) move({0, -1});
-  if (input.getKeyDown(engine::Key::LeftArrow)) move({-1, 0});
-  if (input.getKeyDown(engine::Key::RightArrow)) move({1, 0});
-  if (input.getKeyDown(engine::Key::Return)) submit();
+  if (up || down || left || right || press) engaged_ = true;
+  if (up) move({0, 1});
+  if (down) move({0, -1});
+  if (left) move({-1, 0});
+  if (right) move({1, 0});
+  if (press) submit();
 }
 
 void InventoryNavigation::move(Vec2 direction) {

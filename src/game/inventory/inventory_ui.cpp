@@ -38,7 +38,8 @@ void InventoryUI::update() {
     inventoryInteract = false;
     if (isOpen()) disableInventoryUI();
     else enableInventoryUI();
-  } else if (isOpen() && input.getKeyDown(engine::Key::Escape)) {
+  } else if (isOpen() &&
+             (input.getKeyDown(engine::Key::Escape) || input.getGamepadButtonDown(engine::GamepadButton::East))) {
     disableInventoryUI();
   }
   if (noticeLeft_ > 0 && (noticeLeft_ -= engine::Time::deltaTime()) <= 0 && notice) notice->setEnabled(false);

@@ -15,8 +15,8 @@ class inventorySlot;
 
 // The inventory screen: one cell per backpack place (a fixed section and one per worn piece that adds
 // places), the one open action menu of a cell, the selected item's description and short notices.
-// B, the on-screen button (through `inventoryInteract`) and the pad's back button toggle it; Escape
-// closes it. While it is open the pointer is free and the player does not look around.
+// B, the on-screen button (through `inventoryInteract`) and the pad's back button toggle it; Escape and
+// the pad's east button close it. While it is open the pointer is free and the player does not look around.
 class InventoryUI : public engine::Behaviour {
  public:
   static constexpr float gridHeight = 605;  // the viewport the sections scroll in

@@ -5,6 +5,8 @@
 #include "game/inventory/crafting_ui.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/items/clothing_item.h"
+#include "game/player/player_movement_handler.h"
+#include "game/player/pause_menu.h"
 
 // The screen as the player template carries it into the game scene.
 
@@ -40,6 +42,20 @@ TEST_F(InventoryInGame, BOpensTheScreenTheWornSetShapesItAndTheHotbarCellsOfferT
   pressKey(engine::Key::Escape);
   EXPECT_FALSE(screen.isOpen());
   EXPECT_FALSE(player().LookLocked);
+  ASSERT_TRUE(PauseMenu::instance);
+  EXPECT_FALSE(PauseMenu::instance->isOpen()) << "Escape closed the screen and did not pause as well";
+
+  // The pad: back opens, east closes without crouching.
+  auto& input = engine::Input::current();
+  input.gamepadConnectedChanged(true);
+  for (auto button : {engine::GamepadButton::Back, engine::GamepadButton::East}) {
+    input.gamepadButtonChanged(button, true);
+    frame();
+    input.gamepadButtonChanged(button, false);
+    frame();
+    EXPECT_EQ(screen.isOpen(), button == engine::GamepadButton::Back);
+  }
+  EXPECT_EQ(player().get<playerMovementHandler>()->pose, playerMovementHandler::poseMode::stand);
 }
 
 }  // namespace

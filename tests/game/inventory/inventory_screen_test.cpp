@@ -338,6 +338,32 @@ TEST_F(InventoryScreen, TheArrowKeysAndReturnWorkTheScreenWithoutAPointer) {
   EXPECT_FALSE(nav->frame->activeSelf());
 }
 
+TEST_F(InventoryScreen, ThePadsDpadAndSouthButtonWorkItAndEastClosesIt) {
+  using engine::GamepadButton;
+  auto pad = [&](GamepadButton b) {
+    input().gamepadButtonChanged(b, true);
+    frames(1);
+    input().gamepadButtonChanged(b, false);
+    frames(1);
+  };
+  input().gamepadConnectedChanged(true);
+  auto rifle = recordedCopyOf("Rifle");
+  ASSERT_TRUE(inventory->addItem(rifle));
+  auto* nav = screenRoot->get<InventoryNavigation>();
+  screen->inventoryInteract = true;  // the pad's back button asks through the same request
+  frames(1);
+  pad(GamepadButton::DpadDown);
+  pad(GamepadButton::DpadDown);
+  EXPECT_EQ(nav->selected.get(), backpackCell(0)->thisBtn.get());
+  pad(GamepadButton::South);
+  EXPECT_EQ(menuLabels(), (Labels{"EQUIP", "MOVE TO HOTBAR", "DROP", "CLOSE"}));
+  pad(GamepadButton::DpadDown);
+  pad(GamepadButton::South);
+  EXPECT_EQ(hands->Slot1->item, rifle);
+  pad(GamepadButton::East);
+  EXPECT_FALSE(screen->isOpen());
+}
+
 // The recipe pages: slots per recipe, counts green or red, crafting by pressing a slot.
 class RecipePages : public ScreenWorld {
  protected:
