@@ -72,7 +72,7 @@ void addTemplates(std::map<std::string, Json>& files) {
     components(n).push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}, {"mass", 300}, {"angularDrag", 0.5}});
     components(n).push_back({{"type", "CapsuleCollider"}, {"radius", 0.35}, {"height", 7}, {"center", vec(0, 3.5, 0)}});
     components(n).push_back({{"type", "treeScript"}, {"health", 150}, {"rb", "."}, {"lootScript", "."}, {"soundPlayer", "."}});
-    components(n).push_back({{"type", "dropLoot"}, {"drops", Json::array({"Items/WoodPlanks"})}, {"chances", Json::array({100})}});
+    components(n).push_back({{"type", "dropLoot"}, {"drops", Json::array({"Items/Log", "Items/Sticks"})}, {"chances", Json::array({100, 60})}});
     components(n).push_back({{"type", "AudioSource"}, {"enabled", false}, {"clip", "Sounds/Combat/TreeFall"}, {"spatialBlend", 1},
                              {"minDistance", 3}, {"maxDistance", 60}});
     for (Json& p : parts) children(n).push_back(std::move(p));
@@ -98,16 +98,17 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                         {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
                                         {"rareLoot", std::move(rare)},   {"rareChance", 10}};
   };
-  table("House", items({"Shirt", "Trousers", "Cap"}), items({"CannedBeans", "WaterBottle", "SmallBackpack"}),
+  table("House", items({"Shirt", "Trousers", "Cap", "Cloth"}), items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks"}),
         items({"Vest", "LargeBackpack"}));
   table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle"}), items({"EnergyBar", "Flashlight"}),
         items({"SmallBackpack"}));
-  table("Clinic", items({"Bandage"}), items({"Medkit", "Antibiotics"}), items({"Medkit"}));
-  table("Police", items({"PistolMagazine", "RifleMagazine"}), items({"Pistol", "Vest"}), items({"Rifle", "RedDotSight", "Silencer"}));
+  table("Clinic", items({"Bandage", "Cloth"}), items({"Medkit", "Antibiotics"}), items({"Medkit"}));
+  table("Police", items({"PistolMagazine", "RifleMagazine", "GunParts"}), items({"Pistol", "Vest"}),
+        items({"Rifle", "RedDotSight", "Silencer"}));
   table("GasStation", items({"Soda", "EnergyBar"}), items({"Rope", "Flashlight"}), items({"Blowtorch"}));
-  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap"}), items({"Rope", "FireAxe"}), items({"Blowtorch"}));
+  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap", "Log"}), items({"Rope", "FireAxe", "GunParts"}), items({"Blowtorch"}));
   table("ZombieTown", items({"Bandage", "Soda"}), items({"CannedBeans", "PistolMagazine"}), items({"Pistol"}));
-  table("ZombieRoad", items({"WaterBottle", "Rope"}), items({"Bandage", "EnergyBar"}), items({"RifleMagazine"}));
+  table("ZombieRoad", items({"WaterBottle", "Rope", "Cloth"}), items({"Bandage", "EnergyBar", "Sticks"}), items({"RifleMagazine"}));
   for (const char* zone : {"Town", "Road"})
     files[std::string("World/ZombieZones/") + zone] = {{"type", "ZombieSpawnZone"},
                                                        {"lootDropType", std::string("World/LootZones/Zombie") + zone},

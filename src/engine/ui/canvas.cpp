@@ -26,4 +26,12 @@ bool Canvas::isRoot() const {
   return true;
 }
 
+bool Canvas::drawsOnItsOwn() const {
+  if (isRoot()) return true;
+  if (!overrideSorting) return false;
+  for (Object* o = object().parent(); o; o = o->parent())
+    if (const Canvas* above = o->get<Canvas>(); above && !above->enabled()) return false;
+  return true;
+}
+
 }  // namespace engine::ui

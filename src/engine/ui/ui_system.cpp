@@ -61,7 +61,7 @@ void UiSystem::layout() {
   screen_ = {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
   std::vector<Canvas*> roots;
   for (Canvas* c : Runtime::current().findAll<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRoot()) roots.push_back(c);
+    if (c->isActiveAndEnabled() && c->drawsOnItsOwn()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   Rect screen{0, 0, screen_.x, screen_.y};
   for (Canvas* c : roots) {
@@ -78,7 +78,8 @@ void UiSystem::walk(Object& o, const Affine2& toScreen, const Rect& rect, Rect c
   if (auto* s = o.get<ScrollRect>(); s && s->enabled()) clip = clip.intersect(bounds(transformRect(toScreen, rect)));
   for (Object* child : o.children()) {
     if (!child->activeSelf()) continue;
-    if (const Canvas* nested = child->get<Canvas>(); nested && !nested->enabled()) continue;
+    if (const Canvas* nested = child->get<Canvas>(); nested && (!nested->enabled() || nested->overrideSorting))
+      continue;
     if (const RectTransform* crt = child->get<RectTransform>())
       walk(*child, toScreen * crt->localMatrixIn(rect), crt->rectIn(rect), clip);
     else

@@ -43,6 +43,7 @@ void clothingManager::finishEquipProcess(const std::shared_ptr<ClothingItem>& cl
     backpackGo = wearModel(backpack->backpackGo, backpackParent);
     showPanel(BackPackTab, *clothing);
   } else if (auto hat = std::dynamic_pointer_cast<HatItemScript>(clothing)) {
+    deactivateHair();
     hatGo = wearModel(hat->hatGo, hatParent);
   } else if (auto vest = std::dynamic_pointer_cast<VestItem>(clothing)) {
     vestGo = wearModel(vest->vestGo, vestParent);
@@ -123,10 +124,11 @@ void clothingManager::dequipClothing(Slot Slot) {
       engine::destroy(model->get());
       *model = nullptr;
     }
+    if (Slot == Slot::hat) activateHair();
     if (Slot == Slot::shirt || Slot == Slot::pants) setBodyMaterial(Slot, nullptr);
     hidePanel(panelOf(Slot));
     std::shared_ptr<ClothingItem> taken = WornEquipment.at(slot);
-    Inventory::instance->addItem(taken);
+    if (taken && !Inventory::instance->addItem(taken)) dropAtFeet(taken);
     WornEquipment[slot] = nullptr;
     updateInventory();
   } catch (const std::exception& e) {
@@ -134,6 +136,42 @@ void clothingManager::dequipClothing(Slot Slot) {
     engine::Log::exception(e, "clothingManager.dequipClothing");
   }
 }
+
+void clothingManager::dropAtFeet(const std::shared_ptr<ClothingItem>& clothing) {
+  clothing->generateInteract(object().position() + Vec3{0, dropHeight, 0});
+  std::string message = "No room in the backpack: " + clothing->title + " dropped at your feet";
+  engine::Log::info(message);
+  if (InventoryUI::instance) InventoryUI::instance->showNotice(message);
+}
+
+void clothingManager::resetClothing() {
+  for (Slot slot : {Slot::shirt, Slot::pants, Slot::backpack, Slot::hat}) dequipClothing(slot);
+  updateInventory();
+}
+
+void clothingManager::spawnHair() {
+  try {
+    hairGo = engine::instantiate(*hair->hairObject, hairParent ? hairParent.get() : &object());
+    hairGo->setLayer(engine::Layers::nameToLayer("PlayerWear"));
+    for (engine::Object* child : hairGo->children()) child->setLayer(hairGo->layer());
+  } catch (const std::exception& e) {
+    engine::Log::exception(e, "clothingManager.spawnHair");
+  }
+}
+
+void clothingManager::showHair(bool shown) {
+  if (!hair || !hair->hairObject) return;
+  try {
+    if (!hairGo) spawnHair();
+    if (hairGo) hairGo->setActive(shown);
+  } catch (const std::exception& e) {
+    engine::Log::exception(e, "clothingManager.showHair");
+  }
+}
+
+void clothingManager::activateHair() { showHair(true); }
+
+void clothingManager::deactivateHair() { showHair(false); }
 
 void clothingManager::updateInventory() {
   Inventory& backpack = *Inventory::instance;

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/frontend/customize_option.h"
 #include "game/items/clothing_item.h"
 
 class inventorySlot;
@@ -22,6 +23,10 @@ class clothingManager : public engine::Behaviour {
   engine::Ref<engine::Object> hatGo;
   engine::Ref<engine::Object> vestParent;
   engine::Ref<engine::Object> vestGo;
+  engine::Ref<engine::Object> hairParent;
+  // The hair chosen on the character screen, or none; set by the spawn.
+  std::shared_ptr<HairObject> hair;
+  engine::Ref<engine::Object> hairGo;
   std::array<std::shared_ptr<ClothingItem>, ClothingItem::slotCount> WornEquipment;
   std::array<engine::Ref<::inventorySlot>, ClothingItem::slotCount> EquipmentUISlots;
   // Panels of extra backpack cells: child 0 holds the cells, child 1 the title label.
@@ -38,6 +43,7 @@ class clothingManager : public engine::Behaviour {
     r.field("backpackParent", &clothingManager::backpackParent)
         .field("hatParent", &clothingManager::hatParent)
         .field("vestParent", &clothingManager::vestParent)
+        .field("hairParent", &clothingManager::hairParent)
         .field("EquipmentUISlots", &clothingManager::EquipmentUISlots)
         .field("TopTab", &clothingManager::TopTab)
         .field("VestTab", &clothingManager::VestTab)
@@ -52,6 +58,10 @@ class clothingManager : public engine::Behaviour {
   void equip(std::shared_ptr<ClothingItem> clothing);
   void dequipClothing(ClothingItem::clothingType Slot);
   void updateInventory();
+  // Takes off everything but the vest.
+  void resetClothing();
+  void activateHair();
+  void deactivateHair();
 
  private:
   static constexpr float panelWidth = 213;
@@ -59,6 +69,12 @@ class clothingManager : public engine::Behaviour {
   static constexpr float panelRowHeight = 190;
   static constexpr int cellsPerRow = 5;
 
+  static constexpr float dropHeight = 0.5f;  // above the feet, so the piece settles on the ground
+
+  void spawnHair();
+  void showHair(bool shown);
+  // A piece taken off that the backpack has no room for is put down at the player's feet.
+  void dropAtFeet(const std::shared_ptr<ClothingItem>& clothing);
   engine::Routine equipWithAnimation(std::shared_ptr<ClothingItem> clothing);
   void finishEquipProcess(const std::shared_ptr<ClothingItem>& clothing);
   // Copies a worn model onto its attachment point, on the wear layer.

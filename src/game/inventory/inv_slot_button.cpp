@@ -7,7 +7,11 @@ void InvSlotButton::start() {
   if (thisBtn) thisBtn->onClick.add(lifetime(), [this] { enableActions(); });
 }
 
-void InvSlotButton::enableActions() { thisSlot->spawnActions(); }
+void InvSlotButton::enableActions() {
+  if (!thisSlot) return;
+  thisSlot->spawnActions();
+  if (InventoryUI::instance) InventoryUI::instance->showDescription(thisSlot->item);
+}
 
 void InvSlotButton::disableAction() {
   if (InventoryUI::instance) InventoryUI::instance->destroyActionsMenu();

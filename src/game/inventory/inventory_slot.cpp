@@ -6,8 +6,8 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/inventory/inv_slot_button.h"
+#include "game/inventory/item_description.h"
 #include "game/items/clothing_item.h"
-#include "game/items/magazine_item.h"
 #include "game/player/player_controller.h"
 
 void inventorySlot::AddItem(std::shared_ptr<Item> newItem) {
@@ -18,10 +18,13 @@ void inventorySlot::AddItem(std::shared_ptr<Item> newItem) {
   }
   if (removeButton) removeButton->interactable = true;
   if (thisBtn) thisBtn->setEnabled(true);
-  auto magazine = std::dynamic_pointer_cast<MagazineItem>(item);
   if (Count) {
-    Count->setEnabled(magazine != nullptr);
-    if (magazine) Count->text = std::to_string(magazine->currentAmmo);
+    Count->text = item ? ammoText(*item) : "";
+    Count->setEnabled(!Count->text.empty());
+  }
+  if (Title) {
+    Title->text = item ? item->title : "";
+    Title->setEnabled(true);
   }
 }
 
@@ -33,6 +36,7 @@ void inventorySlot::ClearSlot() {
   }
   if (removeButton) removeButton->interactable = false;
   if (Count) Count->setEnabled(false);
+  if (Title) Title->setEnabled(false);
   if (thisBtn) thisBtn->setEnabled(false);
 }
 

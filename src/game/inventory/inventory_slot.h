@@ -20,7 +20,8 @@ class inventorySlot : public engine::Behaviour {
   engine::Ref<InvSlotButton> thisBtnScript;
   bool hotBarSlot = false;
   bool clothingSlot = false;
-  engine::Ref<engine::ui::Text> Count;
+  engine::Ref<engine::ui::Text> Count;  // rounds of a magazine or of a gun's magazine
+  engine::Ref<engine::ui::Text> Title;  // the item's title under its icon
 
   template <class R>
   static void reflect(R& r) {
@@ -30,7 +31,8 @@ class inventorySlot : public engine::Behaviour {
         .field("thisBtnScript", &inventorySlot::thisBtnScript)
         .field("hotBarSlot", &inventorySlot::hotBarSlot)
         .field("clothingSlot", &inventorySlot::clothingSlot)
-        .field("Count", &inventorySlot::Count);
+        .field("Count", &inventorySlot::Count)
+        .field("Title", &inventorySlot::Title);
   }
 
   // Wires the cell's drop button.

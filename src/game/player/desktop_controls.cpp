@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
+#include "game/inventory/inventory_ui.h"
 #include "game/player/hit_button.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
@@ -10,13 +11,15 @@
 void DesktopControls::update() {
   auto& input = engine::Input::current();
   bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
-  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !typing) ||
+  // An open inventory screen takes Escape and the face buttons for itself.
+  bool inventoryOpen = InventoryUI::instance && InventoryUI::instance->isOpen();
+  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !typing && !inventoryOpen) ||
                     input.getGamepadButtonDown(engine::GamepadButton::Start);
   if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
-  readGamepad();
+  readGamepad(inventoryOpen);
 }
 
 void DesktopControls::readMouse() {
@@ -27,7 +30,7 @@ void DesktopControls::readMouse() {
   if (input.getMouseButtonUp(1)) InputManager::releaseFire2();
 }
 
-void DesktopControls::readGamepad() {
+void DesktopControls::readGamepad(bool inventoryOpen) {
   const auto& input = engine::Input::current();
   using engine::GamepadAxis, engine::GamepadButton;
   bool firing = input.gamepadAxis(GamepadAxis::RightTrigger) >= triggerPress;
@@ -46,11 +49,12 @@ void DesktopControls::readGamepad() {
     sprintingByStick_ = sprinting;
     sprinting ? InputManager::startRunning() : InputManager::stoppedRunning();
   }
+  if (input.getGamepadButtonDown(GamepadButton::Back)) requestInventory();
+  if (inventoryOpen) return;
   if (input.getGamepadButtonDown(GamepadButton::South)) InputManager::jump();
   if (input.getGamepadButtonDown(GamepadButton::East)) InputManager::Crouch();
   if (input.getGamepadButtonDown(GamepadButton::West)) InputManager::Reload();
   if (input.getGamepadButtonDown(GamepadButton::North)) InputManager::interact();
-  if (input.getGamepadButtonDown(GamepadButton::Back)) requestInventory();
 }
 
 // A held trigger or stick must not stay held for the next player.

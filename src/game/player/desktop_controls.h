@@ -15,7 +15,8 @@ class DesktopControls : public engine::Behaviour {
 
  private:
   void readMouse();
-  void readGamepad();
+  // The face buttons are the inventory screen's while it is open.
+  void readGamepad(bool inventoryOpen);
 
   bool firingByPad_ = false;
   bool aimingByPad_ = false;

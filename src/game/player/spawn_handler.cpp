@@ -6,11 +6,14 @@
 
 #include "common/random.h"
 #include "engine/ads/ads.h"
+#include "engine/app/preferences.h"
+#include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
+#include "game/frontend/customize_option.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
@@ -73,6 +76,7 @@ engine::Routine SpawnHandler::spawnRoutine(Vec3 position, Vec3 rotation) {
   player->setPosition(position);
   co_await engine::endOfFrame();
   if (!player) co_return;
+  dressHair();
   hideDeathView();
   co_await engine::endOfFrame();
   if (!player) co_return;
@@ -121,7 +125,26 @@ void SpawnHandler::respawnPlayerAtPosition(Vec3 _position, Vec3 _rotation) {
 void SpawnHandler::spawnPlayer() {
   if (!spawnPoint) respawnPlayerRandomly();
   else SpawnPlayerAtBed();
+  dressHair();
   hideDeathView();
+}
+
+void SpawnHandler::dressHair() {
+  if (!clothingManager::instance) return;
+  if (!clothingManager::instance->hair) clothingManager::instance->hair = getHairPref();
+  clothingManager::instance->activateHair();
+}
+
+std::shared_ptr<HairObject> SpawnHandler::getHairPref() const {
+  const std::string chosen = engine::Preferences::getString(hairName);
+  if (chosen.empty()) return nullptr;  // nothing chosen yet
+  try {
+    for (const auto& hair : engine::AssetCatalogue::get().all<HairObject>("CharCustomize/Hair"))
+      if (hair->title == chosen) return hair;
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("The hair options cannot be read: ") + e.what());
+  }
+  return nullptr;
 }
 
 void SpawnHandler::hideDeathView() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "common/event.h"
@@ -7,6 +9,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/canvas.h"
+
+class HairObject;
 
 // Places the player in the world (at a saved position, the claimed bed or a random map spawn
 // point) and handles what follows the player's death: reset, revive after a rewarded video, or
@@ -20,6 +24,7 @@ class SpawnHandler : public engine::Behaviour {
   engine::Ref<engine::Object> playerTemplate;
   engine::Ref<engine::Object> deathScreen;
   engine::Ref<engine::Object> deathCam;
+  std::string hairName;  // preference key of the chosen hair's title
   bool isSpawningPlayer = false;
   bool playerIsSpawned = false;
   engine::Ref<engine::ui::Canvas> errorScreen;
@@ -34,6 +39,7 @@ class SpawnHandler : public engine::Behaviour {
         .field("playerTemplate", &SpawnHandler::playerTemplate)
         .field("deathScreen", &SpawnHandler::deathScreen)
         .field("deathCam", &SpawnHandler::deathCam)
+        .field("hairName", &SpawnHandler::hairName)
         .field("errorScreen", &SpawnHandler::errorScreen)
         .field("commonCanvas", &SpawnHandler::commonCanvas)
         .field("internetError", &SpawnHandler::internetError)
@@ -56,6 +62,8 @@ class SpawnHandler : public engine::Behaviour {
   void EnableError();
   void claimSpawnpoint(engine::Object& _spawnpoint);
   void unclaimBed();
+  // The hair option whose title the preference store keeps under `hairName`, or none.
+  std::shared_ptr<HairObject> getHairPref() const;
 
   void onDestroy() override;
 
@@ -63,6 +71,7 @@ class SpawnHandler : public engine::Behaviour {
   engine::Routine spawnRoutine(Vec3 position, Vec3 rotation);
   engine::Routine backToMenu();
   void hideDeathView();
+  void dressHair();
   void showNoVideo();
 
   Event<>::Id reviveSubscription_ = 0;

@@ -155,6 +155,25 @@ TEST_F(ButtonTest, HigherSortOrderCanvasIsOnTop) {
   EXPECT_EQ(log, "press release click ");  // the blocker now takes it
 }
 
+// A menu that pops out of an earlier element covers the later ones only when it sorts on its own.
+TEST_F(ButtonTest, AnOverrideSortingCanvasPopsOverLaterSiblings) {
+  Image* host = image("host", canvasObject, {0, 0}, {0, 0}, {40, 40}, {20, 20});
+  host->object().setSiblingIndex(0);
+  Image* menu = image("menu", &host->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 320}, {100, 100});
+  auto* popup = menu->object().add<Canvas>();
+  std::string menuLog;
+  menu->object().add<Button>()->onClick.add([&] { menuLog += "click "; });
+  click({640, 360});
+  EXPECT_EQ(log, "press release click ") << "drawn as part of its canvas, under the later button";
+  popup->overrideSorting = true;
+  click({640, 360});
+  EXPECT_EQ(menuLog, "click ");
+  EXPECT_EQ(log, "press release click ");
+  canvas->setEnabled(false);
+  click({640, 360});
+  EXPECT_EQ(menuLog, "click ") << "hidden with the canvas it sits in";
+}
+
 TEST_F(UiTest, MouseWheelScrollsTheViewUnderThePointer) {
   RectTransform* view = rect("view", canvasObject, {0, 0}, {1, 1});
   view->object().add<Image>();

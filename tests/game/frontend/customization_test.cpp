@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/catalogue.h"
+#include "engine/core/layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "frontend_fixture.h"
 #include "game/frontend/char_customization.h"
 #include "game/frontend/customize_tab_script.h"
+#include "game/inventory/clothing_manager.h"
 #include "game/player/player_controller.h"
 
 namespace {
@@ -121,6 +123,24 @@ TEST_F(Customization, TheSpawnedPlayerWearsTheChosenSkin) {
         ++skinned;
       }
   EXPECT_GT(skinned, 0) << "the player shows some skin";
+}
+
+// The hair chosen in the menu sits on the spawned player's head, on the worn layer, until a hat covers it.
+TEST_F(Customization, TheSpawnedPlayerWearsTheChosenHairUnderNoHat) {
+  open("MainMenu");
+  click("MainMenu/MenuCanvas/MainScreen/Character");
+  click(*tab("HairTabs", "Mohawk").get<engine::ui::Button>());
+  SaveData::current()->saveName = "Haired";
+  open("Game");
+  ASSERT_TRUE(framesUntil([] { return clothingManager::instance && clothingManager::instance->hairGo; }));
+  clothingManager& clothes = *clothingManager::instance;
+  ASSERT_TRUE(clothes.hair);
+  EXPECT_EQ(clothes.hair->title, "Mohawk");
+  EXPECT_TRUE(clothes.hairGo->activeSelf());
+  EXPECT_EQ(clothes.hairGo->parent(), clothes.hairParent.get());
+  EXPECT_EQ(clothes.hairGo->layer(), engine::Layers::nameToLayer("PlayerWear"));
+  clothes.deactivateHair();  // as a hat goes on
+  EXPECT_FALSE(clothes.hairGo->activeSelf());
 }
 
 TEST_F(Customization, AStoredHairMatchingNoOptionLeavesNoHairAndKeepsTheTitle) {
