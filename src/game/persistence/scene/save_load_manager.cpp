@@ -83,6 +83,7 @@ void SaveLoadManager::start() { loadGame(); }
 
 void SaveLoadManager::loadGame() {
   loadTime();
+  loadStructures();
   startRoutine(prewarmEffects());
 }
 
