@@ -9,7 +9,7 @@ class connectionScript : public engine::Behaviour {
 
   template <class R>
   static void reflect(R& r) {
-    r.field("type", &connectionScript::type);
+    r.field("structureType", &connectionScript::type);
   }
 
   // Takes the point out of use: a structure stands on it.

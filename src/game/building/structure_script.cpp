@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "game/building/build_control_script.h"
 #include "game/building/connection_script.h"
@@ -21,7 +22,10 @@ void structureScript::onTriggerExit(engine::Collider& other) {
 void structureScript::takeDamage(int amount, Vec3) {
   health -= amount;
   if (data) data->health = health;
-  if (health > 0) return;
+  if (health > 0) {
+    if (auto* speaker = get<engine::AudioSource>(); speaker && hitSound) speaker->playOneShot(hitSound);
+    return;
+  }
   onDestruction.raise();
   auto& builder = BuildControlScript::instance;
   if (builder && builder->buildDestroyEffect) {

@@ -5,6 +5,7 @@
 #include "common/damageable.h"
 #include "common/event.h"
 #include "engine/core/behaviour.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "game/items/build_item.h"
@@ -25,12 +26,14 @@ class structureScript : public engine::Behaviour, public IDamageable {
   std::shared_ptr<StructureData> data;
   engine::Ref<connectionScript> connectionPointParent;
   Event<> onDestruction;
+  std::shared_ptr<engine::AudioClip> hitSound;  // wood or metal, played by the structure's audio source
 
   template <class R>
   static void reflect(R& r) {
-    r.field("type", &structureScript::type)
+    r.field("structureType", &structureScript::type)
         .field("functionality", &structureScript::functionality)
-        .field("health", &structureScript::health);
+        .field("health", &structureScript::health)
+        .field("hitSound", &structureScript::hitSound);
   }
 
   void onTriggerEnter(engine::Collider& other) override { list(other); }
