@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "game/building/bed_script.h"
+#include "game/building/build_control_script.h"
+#include "game/building/connection_script.h"
+#include "game/building/door_script.h"
+#include "game/building/structure_script.h"
+#include "game/inventory/storage.h"
+#include "game/items/build_item.h"
+#include "game/player/input_manager.h"
+#include "game/integration/game_scene_fixture.h"
+
+namespace {
+
+using testing_support::LogCapture;
+
+// The shipped game scene with a player standing at the origin looking down the z axis, the build items at hand.
+class Building : public testing_support::GameScene {
+ protected:
+  void SetUp() override {
+    enter("builders");
+    ASSERT_TRUE(finishLoading());
+    InputManager::justFired1 = InputManager::justFired2 = false;
+  }
+
+  // Stands the player so that the aim meets the ground `reach` metres ahead of `feet`.
+  void aimAt(Vec3 feet, float reach = 4, float yaw = 0) {
+    player().object().setPosition(feet);
+    player().object().setEulerAngles({0, yaw, 0});
+    engine::Object& eye = *player().firstPersonCamera;
+    float height = eye.position().y;
+    float pitch = std::atan2(height, reach) * 57.29578f;
+    eye.setEulerAngles({pitch, yaw, 0});
+  }
+
+  std::shared_ptr<BuildItem> carry(const std::string& title) {
+    auto item = std::dynamic_pointer_cast<BuildItem>(catalogueItem(title)->copyItem());
+    EXPECT_TRUE(Inventory::instance->addItem(item));
+    return item;
+  }
+
+  BuildControlScript& builder() { return *BuildControlScript::instance; }
+
+  // Equips the build item and lets the projection settle where the aim leads.
+  void startBuilding(const std::shared_ptr<BuildItem>& item, int settle = 20) {
+    item->equip();
+    for (int i = 0; i < settle; ++i) frame();
+  }
+
+  structureScript* placeHere() {
+    EXPECT_TRUE(builder().checkIfCanBuild()) << "the projection is red";
+    InputManager::justFired1 = true;
+    frame();
+    EXPECT_FALSE(builder().isBuilding);
+    frames(3);
+    return lastBuilt();
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  static structureScript* lastBuilt() {
+    auto all = engine::Runtime::current().findAll<structureScript>();
+    return all.empty() ? nullptr : all.back();
+  }
+
+  structureScript* buildFoundation() {
+    aimAt({0, 1, -4});
+    startBuilding(carry("Foundation"));
+    return placeHere();
+  }
+
+  // A snapped item aimed at `feet` from 4 m behind, facing +z.
+  structureScript* buildOnto(const std::string& title, Vec3 target) {
+    aimAt(target - Vec3{0, 0, 4}, 4);
+    startBuilding(carry(title), 30);
+    EXPECT_TRUE(builder().isProjected) << title << " did not snap";
+    return placeHere();
+  }
+
+  std::size_t recorded() const { return record().builtStructures->size(); }
+};
+
+TEST_F(Building, AFoundationOnFreeGroundIsGreenAndPlacingRecordsItAndUsesTheItem) {
+  auto item = carry("Foundation");
+  aimAt({0, 1, -4});
+  startBuilding(item);
+  EXPECT_TRUE(builder().isBuilding);
+  EXPECT_TRUE(builder().checkIfCanBuild());
+  auto* foundation = placeHere();
+  ASSERT_TRUE(foundation);
+  ASSERT_EQ(recorded(), 1u);
+  const auto& sd = record().builtStructures->front();
+  EXPECT_EQ(sd->buildItem, item->data);
+  EXPECT_EQ(sd->health, item->health);
+  EXPECT_EQ(foundation->data, sd);
+  EXPECT_EQ(foundation->object().tag(), "Structure");
+  EXPECT_TRUE(std::find(Inventory::instance->items.begin(), Inventory::instance->items.end(), item) ==
+              Inventory::instance->items.end());
+  EXPECT_EQ(structureScript::builtCount(), 1);
+}
+
+TEST_F(Building, AProjectionOverTheStructureOrThePlayerIsRed) {
+  buildFoundation();
+  // A second foundation aimed onto the first, too far from its free points to snap.
+  aimAt({0, 1, -4});
+  startBuilding(carry("Foundation"));
+  EXPECT_FALSE(builder().isProjected);
+  EXPECT_FALSE(builder().checkIfCanBuild());
+  // On free ground but around the player's feet.
+  aimAt({20, 1, 0}, 0.3f);
+  frames(20);
+  EXPECT_FALSE(builder().checkIfCanBuild());
+  InputManager::justFired2 = true;
+  frame();
+  EXPECT_FALSE(builder().isBuilding);
+  EXPECT_EQ(recorded(), 1u);
+}
+
+TEST_F(Building, AWallSnapsToAWallPointAndTheHostRecordsIt) {
+  auto* foundation = buildFoundation();
+  auto* wall = buildOnto("Wall", {0, 0.4f, 1.5f});
+  ASSERT_TRUE(wall && wall != foundation);
+  ASSERT_TRUE(wall->connectionPointParent);
+  EXPECT_EQ(wall->connectionPointParent->type, BuildItem::structureType::Wall);
+  EXPECT_FALSE(wall->connectionPointParent->object().activeSelf());
+  ASSERT_EQ(foundation->data->occupiedConnectionPoints.size(), 1u);
+  EXPECT_EQ(foundation->data->occupiedConnectionPoints[0], wall->connectionPointParent->object().siblingIndex());
+
+  // Broken down by hits, it frees the point, leaves the record and tells its listeners.
+  int heard = 0;
+  wall->onDestruction.add([&] { ++heard; });
+  engine::Ref<connectionScript> point = wall->connectionPointParent;
+  wall->takeDamage(wall->health - 1, {});
+  EXPECT_EQ(heard, 0);
+  wall->takeDamage(1, {});
+  EXPECT_EQ(heard, 1);
+  frame();
+  EXPECT_TRUE(point->object().activeSelf());
+  EXPECT_TRUE(foundation->data->occupiedConnectionPoints.empty());
+  EXPECT_EQ(recorded(), 1u);
+}
+
+TEST_F(Building, ADoorOpensAndClosesAndOnlyAShutOneBlocksTheWay) {
+  buildFoundation();
+  buildOnto("Doorway", {0, 0.4f, 1.5f});
+  auto* door = buildOnto("Door", {0, 0.4f, 1.5f});
+  ASSERT_TRUE(door);
+  auto* leaf = door->get<doorScript>();
+  ASSERT_TRUE(leaf);
+  LogCapture log;
+  leaf->Interact(player().object());
+  EXPECT_TRUE(log.contains("OpenDoor -1"));
+  EXPECT_TRUE(leaf->animController->isInState("DoorOpen"));
+  EXPECT_EQ(leaf->animController->getFloat("direction"), 1);
+  frames(60);
+  EXPECT_EQ(leaf->openness(), 1);
+  leaf->Interact(player().object());
+  EXPECT_TRUE(leaf->animController->isInState("DoorClose"));
+  EXPECT_EQ(leaf->animController->getFloat("direction"), -1);
+  frames(60);
+  EXPECT_EQ(leaf->openness(), 0);
+}
+
+TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
+  aimAt({10, 1, -4});
+  startBuilding(carry("Bed"));
+  auto* first = placeHere()->get<BedScript>();
+  aimAt({-10, 1, -4});
+  startBuilding(carry("Bed"));
+  auto* second = placeHere()->get<BedScript>();
+  ASSERT_TRUE(first && second && first != second);
+  first->Interact(player().object());
+  EXPECT_TRUE(first->data->takenByPlayer);
+  EXPECT_EQ(first->interactName, "Owned Bed");
+  second->Interact(player().object());
+  EXPECT_FALSE(first->data->takenByPlayer);
+  EXPECT_EQ(first->interactName, "Bed");
+  EXPECT_TRUE(second->data->takenByPlayer);
+  EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &second->object());
+  second->Interact(player().object());
+  EXPECT_FALSE(SpawnHandler::instance->spawnPoint);
+}
+
+TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
+  aimAt({10, 1, -4});
+  startBuilding(carry("Storage Box"));
+  auto* box = placeHere()->get<Storage>();
+  ASSERT_TRUE(box);
+  auto beans = catalogueItem("Canned Beans")->copyItem();
+  auto soda = catalogueItem("Soda")->copyItem();
+  ASSERT_TRUE(box->addItem(beans));
+  ASSERT_TRUE(box->addItem(soda));
+  aimAt({-10, 1, -4});
+  startBuilding(carry("Bed"));
+  placeHere()->get<BedScript>()->Interact(player().object());
+  // A third structure whose build item left the catalogue.
+  auto lost = std::make_shared<StructureData>();
+  lost->buildItem = std::make_shared<itemData>();
+  lost->buildItem->type = "BuildItem";
+  lost->buildItem->title = "Watchtower";
+  record().builtStructures->push_back(lost);
+  ASSERT_TRUE(SaveLoadManager::instance->updateSave());
+
+  LogCapture log;
+  enter("builders");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_TRUE(log.contains("Watchtower"));
+  EXPECT_EQ(record().builtStructures->size(), 3u);
+  auto* restoredBox = engine::Runtime::current().findFirst<Storage>();
+  ASSERT_TRUE(restoredBox);
+  ASSERT_EQ(restoredBox->items.size(), 2u);
+  EXPECT_EQ(restoredBox->items[0]->title, beans->title);
+  EXPECT_EQ(restoredBox->items[1]->title, soda->title);
+  auto* bed = engine::Runtime::current().findFirst<BedScript>();
+  ASSERT_TRUE(bed);
+  EXPECT_TRUE(bed->taken);
+  EXPECT_EQ(bed->interactName, "Owned Bed");
+  EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &bed->object());
+}
+
+}  // namespace
