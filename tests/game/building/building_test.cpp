@@ -4,6 +4,7 @@
 #include "game/building/build_control_script.h"
 #include "game/building/connection_script.h"
 #include "game/building/door_script.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/building/structure_script.h"
 #include "game/inventory/storage.h"
 #include "game/items/build_item.h"
@@ -34,6 +35,7 @@ class Building : public testing_support::GameScene {
 
   std::shared_ptr<BuildItem> carry(const std::string& title) {
     auto item = std::dynamic_pointer_cast<BuildItem>(catalogueItem(title)->copyItem());
+    item->generateData(player().object());
     EXPECT_TRUE(Inventory::instance->addItem(item));
     return item;
   }
@@ -46,10 +48,18 @@ class Building : public testing_support::GameScene {
     for (int i = 0; i < settle; ++i) frame();
   }
 
+  // The judgement as the player sees it: the projection's paint.
+  bool green() {
+    engine::Object& projection = *builder().currentStructure;
+    auto* renderer = projection.child(0)->get<engine::MeshRenderer>();
+    return renderer && renderer->materials.at(0) == builder().goodMat;
+  }
+
+  // Presses the primary action; the structure goes up on the first green frame.
   structureScript* placeHere() {
-    EXPECT_TRUE(builder().checkIfCanBuild()) << "the projection is red";
+    EXPECT_TRUE(green()) << "the projection is red";
     InputManager::justFired1 = true;
-    frame();
+    for (int i = 0; i < 3 && builder().isBuilding; ++i) frame();
     EXPECT_FALSE(builder().isBuilding);
     frames(3);
     return lastBuilt();
@@ -86,7 +96,7 @@ TEST_F(Building, AFoundationOnFreeGroundIsGreenAndPlacingRecordsItAndUsesTheItem
   aimAt({0, 0, 0});
   startBuilding(item);
   EXPECT_TRUE(builder().isBuilding);
-  EXPECT_TRUE(builder().checkIfCanBuild());
+  EXPECT_TRUE(green());
   auto* foundation = placeHere();
   ASSERT_TRUE(foundation);
   ASSERT_EQ(recorded(), 1u);
@@ -108,21 +118,20 @@ TEST_F(Building, AProjectionOverAStructureOrThePlayerIsRed) {
   aimAt({6, 0, 0});
   startBuilding(carry("Bed"));
   EXPECT_FALSE(builder().isProjected);
-  EXPECT_FALSE(builder().checkIfCanBuild());
+  EXPECT_FALSE(green());
   aimAt({20, 0, 0}, 0.5f);
   frames(20);
-  EXPECT_FALSE(builder().checkIfCanBuild());
+  EXPECT_FALSE(green());
   aimAt({20, 0, 0});
   frames(20);
-  EXPECT_TRUE(builder().checkIfCanBuild());
+  EXPECT_TRUE(green());
   InputManager::justFired2 = true;
   frame();
   EXPECT_FALSE(builder().isBuilding);
   EXPECT_EQ(recorded(), 1u);
 }
 
-// Disabled until a snapped projection keeps its contact with the structure it is snapped to.
-TEST_F(Building, DISABLED_AWallSnapsToAWallPointAndTheHostRecordsIt) {
+TEST_F(Building, AWallSnapsToAWallPointAndTheHostRecordsIt) {
   auto* foundation = buildFoundation();
   auto* wall = buildOnto("Wall", {0, 0.4f, 1.5f});
   ASSERT_TRUE(wall && wall != foundation);
@@ -146,8 +155,7 @@ TEST_F(Building, DISABLED_AWallSnapsToAWallPointAndTheHostRecordsIt) {
   EXPECT_EQ(recorded(), 1u);
 }
 
-// Disabled until a snapped projection keeps its contact with the structure it is snapped to.
-TEST_F(Building, DISABLED_ADoorOpensAndClosesAndOnlyAShutOneBlocksTheWay) {
+TEST_F(Building, ADoorOpensAndClosesAndOnlyAShutOneBlocksTheWay) {
   buildFoundation();
   buildOnto("Doorway", {0, 0.4f, 1.5f});
   auto* door = buildOnto("Door", {0, 0.4f, 1.5f});
@@ -188,14 +196,15 @@ TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
   EXPECT_FALSE(SpawnHandler::instance->spawnPoint);
 }
 
-// Disabled until the restored box is found after entering the world again.
-TEST_F(Building, DISABLED_ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
+TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
   aimAt({10, 0, 0});
   startBuilding(carry("Storage Box"));
   auto* box = placeHere()->get<Storage>();
   ASSERT_TRUE(box);
   auto beans = catalogueItem("Canned Beans")->copyItem();
   auto soda = catalogueItem("Soda")->copyItem();
+  beans->generateData(player().object());
+  soda->generateData(player().object());
   ASSERT_TRUE(box->addItem(beans));
   ASSERT_TRUE(box->addItem(soda));
   aimAt({-10, 0, 0});
