@@ -4,6 +4,7 @@
 #include "game/building/build_control_script.h"
 #include "game/building/connection_script.h"
 #include "game/building/door_script.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/building/structure_script.h"
 #include "game/inventory/storage.h"
@@ -155,13 +156,20 @@ TEST_F(Building, AWallSnapsToAWallPointAndTheHostRecordsIt) {
   EXPECT_EQ(recorded(), 1u);
 }
 
-TEST_F(Building, ADoorOpensAndClosesAndOnlyAShutOneBlocksTheWay) {
+TEST_F(Building, ADoorOpensAndClosesAndAShutOneBlocksTheWay) {
   buildFoundation();
   buildOnto("Doorway", {0, 0.4f, 1.5f});
   auto* door = buildOnto("Door", {0, 0.4f, 1.5f});
   ASSERT_TRUE(door);
   auto* leaf = door->get<doorScript>();
   ASSERT_TRUE(leaf);
+  // Walkers cannot stand in a shut doorway.
+  auto walkable = [] {
+    engine::NavMeshHit hit;
+    return engine::NavMesh::samplePosition({0, 0.4f, 1.5f}, hit, 0.2f, engine::NavMesh::allAreas);
+  };
+  frames(2);
+  EXPECT_FALSE(walkable());
   LogCapture log;
   leaf->Interact(player().object());
   EXPECT_TRUE(log.contains("OpenDoor -1"));
@@ -174,6 +182,24 @@ TEST_F(Building, ADoorOpensAndClosesAndOnlyAShutOneBlocksTheWay) {
   EXPECT_EQ(leaf->animController->getFloat("direction"), -1);
   frames(60);
   EXPECT_EQ(leaf->openness(), 0);
+  EXPECT_FALSE(walkable());
+}
+
+TEST_F(Building, AStructureCarvesTheWalkableMeshUntilItIsDestroyed) {
+  engine::NavMeshHit floor;
+  ASSERT_TRUE(engine::NavMesh::samplePosition({12, 0, 0}, floor, 2, engine::NavMesh::allAreas));
+  auto walkable = [&] {
+    engine::NavMeshHit hit;
+    return engine::NavMesh::samplePosition(floor.position, hit, 0.3f, engine::NavMesh::allAreas);
+  };
+  EXPECT_TRUE(walkable());
+  aimAt({12, 0, 0});
+  startBuilding(carry("Storage Box"));
+  auto* box = placeHere();
+  EXPECT_FALSE(walkable());
+  box->takeDamage(box->health, {});
+  frames(2);
+  EXPECT_TRUE(walkable());
 }
 
 TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
