@@ -202,6 +202,43 @@ TEST_F(Building, AStructureCarvesTheWalkableMeshUntilItIsDestroyed) {
   EXPECT_TRUE(walkable());
 }
 
+TEST_F(Building, MovingAllFillsOnlyTheFreePlacesInOrderAndTheRecordFollows) {
+  aimAt({10, 0, 0});
+  startBuilding(carry("Storage Box"));
+  auto* structure = placeHere();
+  auto* box = structure->get<Storage>();
+  auto* screen = structure->get<storageUIManager>();
+  ASSERT_TRUE(box && screen);
+  box->slots = 3;
+  std::vector<std::shared_ptr<Item>> carried;
+  for (const char* title : {"Canned Beans", "Soda", "Bandage", "Water Bottle", "Energy Bar"}) {
+    auto item = catalogueItem(title)->copyItem();
+    item->generateData(player().object());
+    ASSERT_TRUE(Inventory::instance->addItem(item)) << title;
+    carried.push_back(item);
+  }
+  box->Interact(player().object());
+  EXPECT_TRUE(box->isOpen);
+  screen->moveAll(true);
+  ASSERT_EQ(box->items, (std::vector<std::shared_ptr<Item>>{carried[0], carried[1], carried[2]}));
+  auto record = std::dynamic_pointer_cast<StorageStructureData>(structure->data);
+  ASSERT_TRUE(record && record->storedItems);
+  EXPECT_EQ(*record->storedItems, (ItemList{carried[0]->data, carried[1]->data, carried[2]->data}));
+  EXPECT_FALSE(box->addItem(carried[3]));
+  // Out again into a backpack with one place left: the first comes out, the others stay.
+  auto& backpack = *Inventory::instance;
+  while (static_cast<int>(backpack.items.size()) < backpack.space - 1) {
+    auto filler = catalogueItem("Soda")->copyItem();
+    filler->generateData(player().object());
+    ASSERT_TRUE(backpack.addItem(filler));
+  }
+  screen->moveAll(false);
+  EXPECT_EQ(box->items, (std::vector<std::shared_ptr<Item>>{carried[1], carried[2]}));
+  EXPECT_EQ(record->storedItems->size(), 2u);
+  box->Interact(player().object());
+  EXPECT_FALSE(box->isOpen);
+}
+
 TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
   aimAt({10, 0, 0});
   startBuilding(carry("Bed"));
