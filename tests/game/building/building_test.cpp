@@ -156,6 +156,29 @@ TEST_F(Building, AWallSnapsToAWallPointAndTheHostRecordsIt) {
   EXPECT_EQ(recorded(), 1u);
 }
 
+TEST_F(Building, AWallIsRedUntilSnappedAndABrokenSnapWaitsBeforeSnappingAgain) {
+  buildFoundation();
+  aimAt({12, 0, 0});
+  startBuilding(carry("Wall"));
+  EXPECT_FALSE(builder().isProjected);
+  EXPECT_FALSE(green()) << "a wall must stand on a connection point";
+  aimAt({0, 0.4f, 1.5f});
+  frames(20);
+  ASSERT_TRUE(builder().isProjected);
+  EXPECT_TRUE(green());
+  // The aim leaves the point: the snap breaks, and does not come back at once.
+  LogCapture log;
+  aimAt({12, 0, 0});
+  frames(2);
+  EXPECT_TRUE(log.contains("Break Projection"));
+  EXPECT_FALSE(builder().isProjected);
+  aimAt({0, 0.4f, 1.5f});
+  frames(10);
+  EXPECT_FALSE(builder().isProjected) << "snapping waits out the prevention time";
+  frames(40);
+  EXPECT_TRUE(builder().isProjected);
+}
+
 TEST_F(Building, ADoorOpensAndClosesAndAShutOneBlocksTheWay) {
   buildFoundation();
   buildOnto("Doorway", {0, 0.4f, 1.5f});
@@ -273,6 +296,11 @@ TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
   aimAt({-10, 0, 0});
   startBuilding(carry("Bed"));
   placeHere()->get<BedScript>()->Interact(player().object());
+  // A foundation hit below full health, with a wall on one of its points.
+  auto* foundation = buildFoundation();
+  auto* wall = buildOnto("Wall", {0, 0.4f, 1.5f});
+  int occupied = wall->connectionPointParent->object().siblingIndex();
+  foundation->takeDamage(100, {});
   // A third structure whose build item left the catalogue.
   auto lost = std::make_shared<StructureData>();
   lost->buildItem = std::make_shared<itemData>();
@@ -285,7 +313,16 @@ TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
   enter("builders");
   ASSERT_TRUE(finishLoading());
   EXPECT_TRUE(log.contains("Watchtower"));
-  EXPECT_EQ(record().builtStructures->size(), 3u);
+  EXPECT_EQ(record().builtStructures->size(), 5u);
+  structureScript* restoredFoundation = nullptr;
+  for (auto* s : engine::Runtime::current().findAll<structureScript>())
+    if (s->type == BuildItem::structureType::Foundation) restoredFoundation = s;
+  ASSERT_TRUE(restoredFoundation);
+  EXPECT_EQ(restoredFoundation->health, 700);
+  for (engine::Object* child : restoredFoundation->object().children())
+    if (child->get<connectionScript>()) {
+      EXPECT_EQ(child->activeSelf(), child->siblingIndex() != occupied) << child->name();
+    }
   auto* restoredBox = engine::Runtime::current().findFirst<Storage>();
   ASSERT_TRUE(restoredBox);
   ASSERT_EQ(restoredBox->items.size(), 2u);
