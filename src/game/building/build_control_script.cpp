@@ -274,6 +274,7 @@ void BuildControlScript::place() {
   showSecondary(defaultSecondaryImage);
   isBuilding = false;
   currentStructure = nullptr;
+  parkMarker();
 }
 
 void BuildControlScript::exitBuild() {
@@ -285,6 +286,12 @@ void BuildControlScript::exitBuild() {
   if (player) player->UnequipItem();
   isBuilding = false;
   showSecondary(defaultSecondaryImage);
+  parkMarker();
+}
+
+// Out of building the marker goes back to the scene, so it outlives the player who carried it.
+void BuildControlScript::parkMarker() {
+  if (emptyTransform) emptyTransform->setParent(nullptr, true);
 }
 
 void BuildControlScript::setChildrenLayer(engine::Object& goToChange, const std::string& layerName) {

@@ -106,6 +106,7 @@ class BuildControlScript : public engine::Behaviour {
   void paint(const std::shared_ptr<engine::Material>& material);
   void setAllColliders(bool state);
   void place();
+  void parkMarker();
   void showSecondary(const std::shared_ptr<engine::ui::Sprite>& sprite);
   bool firstPassSnaps();
   bool judgeOverlaps();

@@ -280,6 +280,13 @@ TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
   EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &second->object());
   second->Interact(player().object());
   EXPECT_FALSE(SpawnHandler::instance->spawnPoint);
+  // A claimed bed broken down leaves no spawn point behind.
+  first->Interact(player().object());
+  first->structure->takeDamage(first->structure->health, {});
+  frame();
+  EXPECT_FALSE(SpawnHandler::instance->spawnPoint);
+  second->Interact(player().object());
+  EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &second->object());
 }
 
 TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
