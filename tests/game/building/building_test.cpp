@@ -262,6 +262,17 @@ TEST_F(Building, MovingAllFillsOnlyTheFreePlacesInOrderAndTheRecordFollows) {
   EXPECT_FALSE(box->isOpen);
 }
 
+TEST_F(Building, ABuildItemOfUnknownFunctionalityGivesNoRecord) {
+  auto item = carry("Foundation");
+  item->_functionality = static_cast<BuildItem::functionality>(7);
+  LogCapture log;
+  engine::Object* go = engine::Runtime::current().create("Odd");
+  EXPECT_FALSE(SaveLoadManager::instance->addStructure(item, go));
+  EXPECT_TRUE(log.contains("NULL DATA"));
+  EXPECT_FALSE(SaveLoadManager::instance->addStructure(nullptr, go));
+  EXPECT_EQ(recorded(), 0u);
+}
+
 TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
   aimAt({10, 0, 0});
   startBuilding(carry("Bed"));
@@ -308,6 +319,7 @@ TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
   auto* wall = buildOnto("Wall", {0, 0.4f, 1.5f});
   int occupied = wall->connectionPointParent->object().siblingIndex();
   foundation->takeDamage(100, {});
+  foundation->data->occupiedConnectionPoints.push_back(99);  // no such child: skipped on load
   // A third structure whose build item left the catalogue.
   auto lost = std::make_shared<StructureData>();
   lost->buildItem = std::make_shared<itemData>();
