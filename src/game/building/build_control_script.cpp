@@ -173,18 +173,19 @@ void BuildControlScript::breakProjection() {
 }
 
 bool BuildControlScript::checkIfCanBuild() {
-  auto& list = structScript->colliders;
+  // Judged on a copy: the physics refills the list only in its steps, and a frame without one would
+  // otherwise see the points and the host taken out by the frame before, and flicker red.
+  std::vector<engine::Ref<engine::Collider>> list = structScript->colliders;
   // Shapes destroyed while inside leave no exit behind.
   std::erase_if(list, [](const engine::Ref<engine::Collider>& shape) { return !shape; });
-  bool valid = firstPassSnaps() ? inclusionCount <= 0 : judgeOverlaps();
+  bool valid = firstPassSnaps(list) ? inclusionCount <= 0 : judgeOverlaps(list);
   if (currentItem->needsWall && destination == PlayerBuilder) valid = false;
   if (mustBeProjected && !isProjected) valid = false;
   return valid;
 }
 
 // Takes connection points out of the list, snapping to the first of the item's type; true when nothing else touches.
-bool BuildControlScript::firstPassSnaps() {
-  auto& list = structScript->colliders;
+bool BuildControlScript::firstPassSnaps(std::vector<engine::Ref<engine::Collider>>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     auto* cp = list[i]->object().get<connectionScript>();
     if (!cp) continue;
@@ -194,8 +195,7 @@ bool BuildControlScript::firstPassSnaps() {
   return list.empty();
 }
 
-bool BuildControlScript::judgeOverlaps() {
-  auto& list = structScript->colliders;
+bool BuildControlScript::judgeOverlaps(std::vector<engine::Ref<engine::Collider>>& list) {
   int touching = 0;
   for (const auto& shape : list) {
     const engine::Object& owner = shape->object();

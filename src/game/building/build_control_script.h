@@ -108,6 +108,6 @@ class BuildControlScript : public engine::Behaviour {
   void place();
   void parkMarker();
   void showSecondary(const std::shared_ptr<engine::ui::Sprite>& sprite);
-  bool firstPassSnaps();
-  bool judgeOverlaps();
+  bool firstPassSnaps(std::vector<engine::Ref<engine::Collider>>& list);
+  bool judgeOverlaps(std::vector<engine::Ref<engine::Collider>>& list);
 };

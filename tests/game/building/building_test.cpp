@@ -165,7 +165,11 @@ TEST_F(Building, AWallIsRedUntilSnappedAndABrokenSnapWaitsBeforeSnappingAgain) {
   aimAt({0, 0.4f, 1.5f});
   frames(20);
   ASSERT_TRUE(builder().isProjected);
-  EXPECT_TRUE(green());
+  // Green in every frame, those without a physics step too.
+  for (int i = 0; i < 12; ++i) {
+    frame();
+    EXPECT_TRUE(green()) << "frame " << i;
+  }
   // The aim leaves the point: the snap breaks, and does not come back at once.
   LogCapture log;
   aimAt({12, 0, 0});
