@@ -119,6 +119,8 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
     const Json& list = node["components"];
     c.field = here + ".components";
     if (!list.is_array()) c.fail("expected a list");
+    // Only what the template brought is overridden: a node may list several shapes of one kind.
+    const std::size_t inherited = o->behaviours().size();
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Json& comp = list[i];
       c.field = here + ".components[" + std::to_string(i) + "]";
@@ -129,8 +131,8 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
       if (!info || !info->makeBehaviour) c.fail("unknown component type \"" + type + "\"");
       // On a copy of a template, a listed type that is already there is overridden in place.
       Behaviour* target = nullptr;
-      for (const auto& b : o->behaviours())
-        if (std::type_index(typeid(*b)) == info->type) {
+      for (std::size_t k = 0; k < inherited; ++k)
+        if (const auto& b = o->behaviours()[k]; std::type_index(typeid(*b)) == info->type) {
           target = b.get();
           break;
         }

@@ -335,4 +335,43 @@ NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s,
   return mesh;
 }
 
+void rebuildNavMeshTiles(dtNavMesh& mesh, const TriangleSoup& soup, const NavMeshBuildSettings& s, Vec3 areaMin, Vec3 areaMax) {
+  if (soup.indices.size() < 3) return;
+  const dtNavMeshParams& params = *mesh.getParams();
+  Vec3 lo = soup.vertices[0], hi = soup.vertices[0];
+  for (Vec3 v : soup.vertices) {
+    lo = Vec3::min(lo, v);
+    hi = Vec3::max(hi, v);
+  }
+  Grid g{params.orig[0], params.orig[2], params.tileWidth, 0, 0};
+  g.width = std::max(1, static_cast<int>(std::ceil((hi.x - g.minX) / g.tileWorld)));
+  g.depth = std::max(1, static_cast<int>(std::ceil((hi.z - g.minZ) / g.tileWorld)));
+  float border = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
+  auto tileOf = [&](float v, float origin, int count) {
+    return std::clamp(static_cast<int>(std::floor((v - origin) / g.tileWorld)), 0, count - 1);
+  };
+  int x0 = tileOf(areaMin.x - border, g.minX, g.width), x1 = tileOf(areaMax.x + border, g.minX, g.width);
+  int z0 = tileOf(areaMin.z - border, g.minZ, g.depth), z1 = tileOf(areaMax.z + border, g.minZ, g.depth);
+  int ntris = static_cast<int>(soup.indices.size() / 3);
+  for (int tz = z0; tz <= z1; ++tz)
+    for (int tx = x0; tx <= x1; ++tx) {
+      float tileMinX = g.minX + tx * g.tileWorld - border, tileMaxX = tileMinX + g.tileWorld + 2 * border;
+      float tileMinZ = g.minZ + tz * g.tileWorld - border, tileMaxZ = tileMinZ + g.tileWorld + 2 * border;
+      std::vector<int> tris;
+      for (int t = 0; t < ntris; ++t) {
+        Vec3 a = soup.vertices[soup.indices[t * 3]], b = soup.vertices[soup.indices[t * 3 + 1]],
+             c = soup.vertices[soup.indices[t * 3 + 2]];
+        Vec3 tlo = Vec3::min(a, Vec3::min(b, c)), thi = Vec3::max(a, Vec3::max(b, c));
+        if (thi.x >= tileMinX && tlo.x <= tileMaxX && thi.z >= tileMinZ && tlo.z <= tileMaxZ) tris.push_back(t);
+      }
+      if (dtTileRef old = mesh.getTileRefAt(tx, tz, 0)) mesh.removeTile(old, nullptr, nullptr);
+      if (tris.empty()) continue;
+      std::vector<unsigned char> bytes = buildTile(soup, tris, s, g, tx, tz, lo.y - 1, hi.y + 1);
+      if (bytes.empty()) continue;
+      auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+      std::memcpy(data, bytes.data(), bytes.size());
+      if (dtStatusFailed(mesh.addTile(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+    }
+}
+
 }  // namespace engine

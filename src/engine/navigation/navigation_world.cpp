@@ -273,8 +273,28 @@ const dtCrowdAgent* NavigationWorld::crowdAgent(const NavMeshAgent& a) const {
   return a.crowdIndex_ >= 0 ? crowd_->getAgent(a.crowdIndex_) : nullptr;
 }
 
+void NavigationWorld::markChanged(Vec3 areaMin, Vec3 areaMax) { changed_.emplace_back(areaMin, areaMax); }
+
+void NavigationWorld::rebakeChanged() {
+  // Without a mesh there is nothing to patch: the first bake sees the scene as it stands.
+  if (!mesh_) {
+    changed_.clear();
+    return;
+  }
+  Vec3 lo = changed_[0].first, hi = changed_[0].second;
+  for (const auto& [a, b] : changed_) {
+    lo = Vec3::min(lo, a);
+    hi = Vec3::max(hi, b);
+  }
+  changed_.clear();
+  rebuildNavMeshTiles(*mesh_, staticGeometry(Runtime::current()), settings_, lo, hi);
+  findIslands();
+}
+
 void NavigationWorld::afterUpdate() {
   if (background_ && background_->mesh.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishBackgroundBake();
+  // Shapes that came or went while a background bake ran are patched in once its mesh is in place.
+  if (!changed_.empty() && !background_) rebakeChanged();
   if (!mesh_ || agents_.empty()) return;
   float dt = Time::deltaTime();
   if (dt <= 0) return;

@@ -35,6 +35,10 @@ struct BakeProgress {
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
                         bool& fromCache, BakeProgress* progress = nullptr);
 
+// Bakes again the tiles that the area (widened by the tiles' border) touches, from the scene as it stands.
+void rebuildNavMeshTiles(dtNavMesh& mesh, const TriangleSoup& soup, const NavMeshBuildSettings& settings, Vec3 areaMin,
+                         Vec3 areaMax);
+
 // One runtime's navigation: the mesh, its queries, its islands and the crowd of agents.
 class NavigationWorld : public System {
  public:
@@ -49,6 +53,9 @@ class NavigationWorld : public System {
   float bakeProgress() const;
   bool ready();  // bakes with the last settings when there is no mesh yet
   bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
+
+  // Marks an area whose static shapes changed; its tiles are baked again after this frame's updates.
+  void markChanged(Vec3 areaMin, Vec3 areaMax);
 
   void add(NavMeshAgent& a);
   void remove(NavMeshAgent& a);
@@ -80,6 +87,9 @@ class NavigationWorld : public System {
   dtQueryFilter filter_;
   std::vector<std::vector<int>> islands_;  // by tile, then polygon
   std::vector<NavMeshAgent*> agents_;
+  std::vector<std::pair<Vec3, Vec3>> changed_;
+
+  void rebakeChanged();
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/register.h"
 #include "engine/app/application.h"
+#include "engine/audio/register.h"
+#include "engine/navigation/register.h"
 #include "engine/core/registry.h"
 #include "engine/physics/register.h"
 #include "engine/render/register.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/register.h"
 #include "engine/ui/text.h"
+#include "game/building/register.h"
 #include "game/combat/register.h"
 #include "game/combat/weapon_script.h"
 #include "game/inventory/clothing_manager.h"
@@ -44,6 +48,11 @@ class ItemWorld : public RuntimeTest {
       registerCombatTypes();
       registerPlayerTypes();
       registerPersistenceTypes();
+      // Build items carry their structure templates: doors animate and play sounds, structures carve navigation.
+      engine::registerAudioTypes();
+      engine::registerAnimationTypes();
+      engine::registerNavigationTypes();
+      registerBuildingTypes();
       return true;
     }();
     (void)registered;

@@ -84,6 +84,7 @@ void SaveLoadManager::start() { loadGame(); }
 
 void SaveLoadManager::loadGame() {
   loadTime();
+  loadStructures();
   startRoutine(prewarmEffects());
 }
 

@@ -10,6 +10,7 @@
 #include "game/world/effect_manager.h"
 
 class Item;
+class BuildItem;
 
 // Turns SaveData::current() into the running game scene over the first frames, keeps the record in
 // step with the player's items while the world is in play, and writes it to the world's file on
@@ -74,6 +75,11 @@ class SaveLoadManager : public engine::Behaviour {
   void equipItem(const std::shared_ptr<Item>& item);
   void dequipItem();
   void updateEquipment();
+
+  // Structure records (save_load_structures.cpp).
+  std::shared_ptr<StructureData> addStructure(const std::shared_ptr<BuildItem>& item, engine::Object* go);
+  void removeStructure(const std::shared_ptr<StructureData>& data);
+  void loadStructures();
 
  private:
   float prewarmStart = -1;

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include "game/building/bed_script.h"
+#include "game/building/build_control_script.h"
+#include "game/building/connection_script.h"
+#include "game/building/door_script.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/building/structure_script.h"
+#include "game/inventory/storage.h"
+#include "game/items/build_item.h"
+#include "game/player/input_manager.h"
+#include "game/player/player_movement_handler.h"
+#include "game/integration/game_scene_fixture.h"
+
+namespace {
+
+using testing_support::LogCapture;
+
+// The shipped game scene with a player on open, level ground west of the town, looking down the z axis, the
+// build items at hand. Places are given from the yard's middle on the ground.
+class Building : public testing_support::GameScene {
+ protected:
+  void SetUp() override {
+    enter("builders");
+    ASSERT_TRUE(finishLoading());
+    // The camera's idle sway would move the aim the tests take.
+    player().cameraAnim->setEnabled(false);
+    InputManager::justFired1 = InputManager::justFired2 = false;
+  }
+
+  // A place in the yard, `local` from its middle on the ground.
+  Vec3 at(Vec3 local) const {
+    Vec3 p{yard.x + local.x, 0, yard.z + local.z};
+    p.y = groundUnder(p) + local.y;
+    return p;
+  }
+
+  // Stands the player `back` metres behind the yard's place `local` (along -z) with the aim on it.
+  void aimAt(Vec3 local, float back = 4) {
+    Vec3 target = at(local);
+    player().object().setPosition({target.x, target.y, target.z - back});
+    playerMovementHandler& look = *player().movementHandler;
+    look.currentMouseLook = {};
+    look.currentMouseLookOffset = 0;
+    player().object().setEulerAngles({});
+    if (look.upperTorso) look.upperTorso->setLocalEulerAngles({});
+    engine::Object& eye = *player().firstPersonCamera;
+    Vec3 from = eye.position();
+    float pitch = std::atan2(from.y - target.y, std::hypot(target.x - from.x, target.z - from.z)) * 57.29578f;
+    eye.setEulerAngles({pitch, 0, 0});
+  }
+
+  std::shared_ptr<BuildItem> carry(const std::string& title) {
+    auto item = std::dynamic_pointer_cast<BuildItem>(catalogueItem(title)->copyItem());
+    item->generateData(player().object());
+    EXPECT_TRUE(Inventory::instance->addItem(item));
+    return item;
+  }
+
+  BuildControlScript& builder() { return *BuildControlScript::instance; }
+
+  // Equips the build item and lets the projection settle where the aim leads.
+  void startBuilding(const std::shared_ptr<BuildItem>& item, int settle = 20) {
+    item->equip();
+    for (int i = 0; i < settle; ++i) frame();
+  }
+
+  // The judgement as the player sees it: the projection's paint.
+  bool green() {
+    engine::Object& projection = *builder().currentStructure;
+    auto* renderer = projection.child(0)->get<engine::MeshRenderer>();
+    return renderer && renderer->materials.at(0) == builder().goodMat;
+  }
+
+  // Presses the primary action; the structure goes up on the first green frame.
+  structureScript* placeHere() {
+    EXPECT_TRUE(green()) << "the projection is red";
+    InputManager::justFired1 = true;
+    for (int i = 0; i < 3 && builder().isBuilding; ++i) frame();
+    EXPECT_FALSE(builder().isBuilding);
+    frames(3);
+    return lastBuilt();
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+
+  static structureScript* lastBuilt() {
+    auto all = engine::Runtime::current().findAll<structureScript>();
+    return all.empty() ? nullptr : all.back();
+  }
+
+  structureScript* buildFoundation() {
+    aimAt({0, 0, 0});
+    startBuilding(carry("Foundation"));
+    return placeHere();
+  }
+
+  // A snapped item aimed at `feet` from 4 m behind, facing +z.
+  structureScript* buildOnto(const std::string& title, Vec3 target) {
+    aimAt(target);
+    startBuilding(carry(title), 30);
+    EXPECT_TRUE(builder().isProjected) << title << " did not snap";
+    return placeHere();
+  }
+
+  std::size_t recorded() const { return record().builtStructures->size(); }
+
+  static constexpr Vec3 yard{-25, 0, 12};
+};
+
+TEST_F(Building, AFoundationOnFreeGroundIsGreenAndPlacingRecordsItAndUsesTheItem) {
+  auto item = carry("Foundation");
+  aimAt({0, 0, 0});
+  startBuilding(item);
+  EXPECT_TRUE(builder().isBuilding);
+  EXPECT_TRUE(green());
+  auto* foundation = placeHere();
+  ASSERT_TRUE(foundation);
+  ASSERT_EQ(recorded(), 1u);
+  const auto& sd = record().builtStructures->front();
+  EXPECT_EQ(sd->buildItem, item->data);
+  EXPECT_EQ(sd->health, item->health);
+  EXPECT_EQ(foundation->data, sd);
+  EXPECT_EQ(foundation->object().tag(), "Structure");
+  EXPECT_TRUE(std::find(Inventory::instance->items.begin(), Inventory::instance->items.end(), item) ==
+              Inventory::instance->items.end());
+  EXPECT_EQ(structureScript::builtCount(), 1);
+}
+
+TEST_F(Building, AProjectionOverAStructureOrThePlayerIsRed) {
+  aimAt({6, 0, 0});
+  startBuilding(carry("Bed"));
+  placeHere();
+  // A bed may stand on a foundation but not in another bed, nor around the player's feet.
+  aimAt({6, 0, 0});
+  startBuilding(carry("Bed"));
+  EXPECT_FALSE(builder().isProjected);
+  EXPECT_FALSE(green());
+  aimAt({20, 0, 0}, 0.5f);
+  frames(20);
+  EXPECT_FALSE(green());
+  aimAt({20, 0, 0});
+  frames(20);
+  EXPECT_TRUE(green());
+  InputManager::justFired2 = true;
+  frame();
+  EXPECT_FALSE(builder().isBuilding);
+  EXPECT_EQ(recorded(), 1u);
+}
+
+TEST_F(Building, AWallSnapsToAWallPointAndTheHostRecordsIt) {
+  auto* foundation = buildFoundation();
+  auto* wall = buildOnto("Wall", {0, 0.4f, 1.5f});
+  ASSERT_TRUE(wall && wall != foundation);
+  ASSERT_TRUE(wall->connectionPointParent);
+  EXPECT_EQ(wall->connectionPointParent->type, BuildItem::structureType::Wall);
+  EXPECT_FALSE(wall->connectionPointParent->object().activeSelf());
+  ASSERT_TRUE(foundation->data->occupiedConnectionPoints);
+  ASSERT_EQ(foundation->data->occupiedConnectionPoints->size(), 1u);
+  EXPECT_EQ(foundation->data->occupiedConnectionPoints->at(0), wall->connectionPointParent->object().siblingIndex());
+
+  // Broken down by hits, it frees the point, leaves the record and tells its listeners.
+  int heard = 0;
+  wall->onDestruction.add([&] { ++heard; });
+  engine::Ref<connectionScript> point = wall->connectionPointParent;
+  wall->takeDamage(wall->health - 1, {});
+  EXPECT_EQ(heard, 0);
+  wall->takeDamage(1, {});
+  EXPECT_EQ(heard, 1);
+  frame();
+  EXPECT_TRUE(point->object().activeSelf());
+  EXPECT_TRUE(foundation->data->occupiedConnectionPoints->empty());
+  EXPECT_EQ(recorded(), 1u);
+}
+
+TEST_F(Building, AWallIsRedUntilSnappedAndABrokenSnapWaitsBeforeSnappingAgain) {
+  buildFoundation();
+  aimAt({12, 0, 0});
+  startBuilding(carry("Wall"));
+  EXPECT_FALSE(builder().isProjected);
+  EXPECT_FALSE(green()) << "a wall must stand on a connection point";
+  aimAt({0, 0.4f, 1.5f});
+  frames(20);
+  ASSERT_TRUE(builder().isProjected);
+  // Green in every frame, those without a physics step too.
+  for (int i = 0; i < 12; ++i) {
+    frame();
+    EXPECT_TRUE(green()) << "frame " << i;
+  }
+  // The aim leaves the point: the snap breaks, and does not come back at once.
+  LogCapture log;
+  aimAt({12, 0, 0});
+  frames(2);
+  EXPECT_TRUE(log.contains("Break Projection"));
+  EXPECT_FALSE(builder().isProjected);
+  aimAt({0, 0.4f, 1.5f});
+  frames(10);
+  EXPECT_FALSE(builder().isProjected) << "snapping waits out the prevention time";
+  frames(40);
+  EXPECT_TRUE(builder().isProjected);
+}
+
+TEST_F(Building, ADoorOpensAndClosesAndAShutOneBlocksTheWay) {
+  buildFoundation();
+  buildOnto("Doorway", {0, 0.4f, 1.5f});
+  auto* door = buildOnto("Door", {0, 0.4f, 1.5f});
+  ASSERT_TRUE(door);
+  auto* leaf = door->get<doorScript>();
+  ASSERT_TRUE(leaf);
+  // Walkers cannot stand in a shut doorway.
+  auto walkable = [this] {
+    engine::NavMeshHit hit;
+    return engine::NavMesh::samplePosition(at({0, 0.4f, 1.5f}), hit, 0.2f, engine::NavMesh::allAreas);
+  };
+  frames(2);
+  EXPECT_FALSE(walkable());
+  LogCapture log;
+  leaf->Interact(player().object());
+  EXPECT_TRUE(log.contains("OpenDoor -1"));
+  EXPECT_TRUE(leaf->animController->isInState("DoorOpen"));
+  EXPECT_EQ(leaf->animController->getFloat("direction"), 1);
+  frames(60);
+  EXPECT_EQ(leaf->openness(), 1);
+  leaf->Interact(player().object());
+  EXPECT_TRUE(leaf->animController->isInState("DoorClose"));
+  EXPECT_EQ(leaf->animController->getFloat("direction"), -1);
+  frames(60);
+  EXPECT_EQ(leaf->openness(), 0);
+  EXPECT_FALSE(walkable());
+}
+
+TEST_F(Building, AStructureCarvesTheWalkableMeshUntilItIsDestroyed) {
+  engine::NavMeshHit floor;
+  ASSERT_TRUE(engine::NavMesh::samplePosition(at({12, 0, 0}), floor, 2, engine::NavMesh::allAreas));
+  auto walkable = [&] {
+    engine::NavMeshHit hit;
+    return engine::NavMesh::samplePosition(floor.position, hit, 0.3f, engine::NavMesh::allAreas);
+  };
+  EXPECT_TRUE(walkable());
+  aimAt({12, 0, 0});
+  startBuilding(carry("Storage Box"));
+  auto* box = placeHere();
+  EXPECT_FALSE(walkable());
+  box->takeDamage(box->health, {});
+  frames(2);
+  EXPECT_TRUE(walkable());
+}
+
+TEST_F(Building, MovingAllFillsOnlyTheFreePlacesInOrderAndTheRecordFollows) {
+  aimAt({10, 0, 0});
+  startBuilding(carry("Storage Box"));
+  auto* structure = placeHere();
+  auto* box = structure->get<Storage>();
+  auto* screen = structure->get<storageUIManager>();
+  ASSERT_TRUE(box && screen);
+  box->slots = 3;
+  std::vector<std::shared_ptr<Item>> carried;
+  for (const char* title : {"Canned Beans", "Soda", "Bandage", "Water Bottle", "Energy Bar"}) {
+    auto item = catalogueItem(title)->copyItem();
+    item->generateData(player().object());
+    ASSERT_TRUE(Inventory::instance->addItem(item)) << title;
+    carried.push_back(item);
+  }
+  box->Interact(player().object());
+  EXPECT_TRUE(box->isOpen);
+  screen->moveAll(true);
+  ASSERT_EQ(box->items, (std::vector<std::shared_ptr<Item>>{carried[0], carried[1], carried[2]}));
+  auto record = std::dynamic_pointer_cast<StorageStructureData>(structure->data);
+  ASSERT_TRUE(record && record->storedItems);
+  EXPECT_EQ(*record->storedItems, (ItemList{carried[0]->data, carried[1]->data, carried[2]->data}));
+  EXPECT_FALSE(box->addItem(carried[3]));
+  // Out again into a backpack with one place left: the first comes out, the others stay.
+  auto& backpack = *Inventory::instance;
+  while (static_cast<int>(backpack.items.size()) < backpack.space - 1) {
+    auto filler = catalogueItem("Soda")->copyItem();
+    filler->generateData(player().object());
+    ASSERT_TRUE(backpack.addItem(filler));
+  }
+  screen->moveAll(false);
+  EXPECT_EQ(box->items, (std::vector<std::shared_ptr<Item>>{carried[1], carried[2]}));
+  EXPECT_EQ(record->storedItems->size(), 2u);
+  box->Interact(player().object());
+  EXPECT_FALSE(box->isOpen);
+}
+
+TEST_F(Building, ABuildItemOfUnknownFunctionalityGivesNoRecord) {
+  auto item = carry("Foundation");
+  item->_functionality = static_cast<BuildItem::functionality>(7);
+  LogCapture log;
+  engine::Object* go = engine::Runtime::current().create("Odd");
+  EXPECT_FALSE(SaveLoadManager::instance->addStructure(item, go));
+  EXPECT_TRUE(log.contains("NULL DATA"));
+  EXPECT_FALSE(SaveLoadManager::instance->addStructure(nullptr, go));
+  EXPECT_EQ(recorded(), 0u);
+}
+
+TEST_F(Building, ClaimingASecondBedReleasesTheFirst) {
+  aimAt({10, 0, 0});
+  startBuilding(carry("Bed"));
+  auto* first = placeHere()->get<BedScript>();
+  aimAt({-10, 0, 0});
+  startBuilding(carry("Bed"));
+  auto* second = placeHere()->get<BedScript>();
+  ASSERT_TRUE(first && second && first != second);
+  first->Interact(player().object());
+  EXPECT_TRUE(first->data->takenByPlayer);
+  EXPECT_EQ(first->interactName, "Owned Bed");
+  second->Interact(player().object());
+  EXPECT_FALSE(first->data->takenByPlayer);
+  EXPECT_EQ(first->interactName, "Bed");
+  EXPECT_TRUE(second->data->takenByPlayer);
+  EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &second->object());
+  second->Interact(player().object());
+  EXPECT_FALSE(SpawnHandler::instance->spawnPoint);
+  // A claimed bed broken down leaves no spawn point behind.
+  first->Interact(player().object());
+  first->structure->takeDamage(first->structure->health, {});
+  frame();
+  EXPECT_FALSE(SpawnHandler::instance->spawnPoint);
+  second->Interact(player().object());
+  EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &second->object());
+}
+
+TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
+  aimAt({10, 0, 0});
+  startBuilding(carry("Storage Box"));
+  auto* box = placeHere()->get<Storage>();
+  ASSERT_TRUE(box);
+  auto beans = catalogueItem("Canned Beans")->copyItem();
+  auto soda = catalogueItem("Soda")->copyItem();
+  beans->generateData(player().object());
+  soda->generateData(player().object());
+  ASSERT_TRUE(box->addItem(beans));
+  ASSERT_TRUE(box->addItem(soda));
+  aimAt({-10, 0, 0});
+  startBuilding(carry("Bed"));
+  placeHere()->get<BedScript>()->Interact(player().object());
+  // A foundation hit below full health, with a wall on one of its points.
+  auto* foundation = buildFoundation();
+  auto* wall = buildOnto("Wall", {0, 0.4f, 1.5f});
+  int occupied = wall->connectionPointParent->object().siblingIndex();
+  foundation->takeDamage(100, {});
+  foundation->data->occupiedConnectionPoints->push_back(99);  // no such child: skipped on load
+  // A third structure whose build item left the catalogue.
+  auto lost = std::make_shared<StructureData>();
+  lost->buildItem = std::make_shared<itemData>();
+  lost->buildItem->type = "BuildItem";
+  lost->buildItem->title = "Watchtower";
+  record().builtStructures->push_back(lost);
+  ASSERT_TRUE(SaveLoadManager::instance->updateSave());
+
+  LogCapture log;
+  enter("builders");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_TRUE(log.contains("Watchtower"));
+  EXPECT_EQ(record().builtStructures->size(), 5u);
+  structureScript* restoredFoundation = nullptr;
+  for (auto* s : engine::Runtime::current().findAll<structureScript>())
+    if (s->type == BuildItem::structureType::Foundation) restoredFoundation = s;
+  ASSERT_TRUE(restoredFoundation);
+  EXPECT_EQ(restoredFoundation->health, 700);
+  for (engine::Object* child : restoredFoundation->object().children())
+    if (child->get<connectionScript>()) {
+      EXPECT_EQ(child->activeSelf(), child->siblingIndex() != occupied) << child->name();
+    }
+  auto* restoredBox = engine::Runtime::current().findFirst<Storage>();
+  ASSERT_TRUE(restoredBox);
+  ASSERT_EQ(restoredBox->items.size(), 2u);
+  EXPECT_EQ(restoredBox->items[0]->title, beans->title);
+  EXPECT_EQ(restoredBox->items[1]->title, soda->title);
+  auto* bed = engine::Runtime::current().findFirst<BedScript>();
+  ASSERT_TRUE(bed);
+  EXPECT_TRUE(bed->taken);
+  EXPECT_EQ(bed->interactName, "Owned Bed");
+  EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &bed->object());
+}
+
+}  // namespace
