@@ -7,6 +7,7 @@
 #include "engine/physics/register.h"
 #include "engine/ui/register.h"
 #include "game/building/register.h"
+#include "game/console/creative/register.h"
 #include "game/combat/register.h"
 #include "game/inventory/register.h"
 #include "game/items/register.h"
@@ -16,6 +17,7 @@
 #include "game/world/loot/register.h"
 #include "game/world/regions/register.h"
 #include "game/world/register.h"
+#include "game/vehicles/register.h"
 #include "game/zombies/register.h"
 
 void registerTypes() {
@@ -36,4 +38,6 @@ void registerTypes() {
   registerRegionTypes();
   registerLootTypes();
   registerZombieTypes();
+  registerVehicleTypes();
+  registerCreativeTypes();
 }

@@ -4,8 +4,19 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
+
+namespace {
+
+// A low square wave loops as the engine; its pitch follows the speed.
+std::shared_ptr<AudioClip> engineHum() {
+  static const std::shared_ptr<AudioClip> clip = AudioClip::synthesize(Waveform::Square, 48, 1.0f, 0.25f);
+  return clip;
+}
+
+}  // namespace
 
 void VehicleController::readControls(float& throttle, float& steer, bool& brake) const {
   throttle = steer = 0;
@@ -18,23 +29,35 @@ void VehicleController::readControls(float& throttle, float& steer, bool& brake)
   } else if (const Input* input = runtime().findService<Input>()) {
     throttle = input->getAxis("Vertical");
     steer = input->getAxis("Horizontal");
+    brake = input->getKey(Key::Space);
   }
   throttle = mathf::clamp(throttle, -1, 1);
   steer = mathf::clamp(steer, -1, 1);
+}
+
+float VehicleController::forwardSpeed() const {
+  Rigidbody* rb = rigidbody();
+  return rb ? Vec3::dot(rb->velocity(), object().forward()) : 0.0f;
+}
+
+void VehicleController::start() {
+  if (Rigidbody* rb = rigidbody(); rb && centreOfMass) rb->setCenterOfMass(rb->object().inverseTransformPoint(centreOfMass->position()));
+  if (engineSound && !engineSound->clip) engineSound->clip = engineHum();
+  if (engineSound) engineSound->loop = true;
 }
 
 void VehicleController::fixedUpdate() {
   float throttle, steer;
   bool brake;
   readControls(throttle, steer, brake);
-  Rigidbody* rb = rigidbody();
-  float forwardSpeed = rb ? Vec3::dot(rb->velocity(), object().forward()) : 0.0f;
-  bool against = (throttle < 0 && forwardSpeed > 0.5f) || (throttle > 0 && forwardSpeed < -0.5f);
+  float speed = forwardSpeed();
+  bool against = (throttle < 0 && speed > 0.5f) || (throttle > 0 && speed < -0.5f);
   float motor = against ? 0.0f : throttle * maxMotorTorque;
   float footBrake = against ? std::fabs(throttle) * maxBrakeTorque : 0.0f;
+  float steerLimit = mathf::lerp(maxSteerAngle, highSpeedSteerAngle, mathf::clamp01(std::fabs(speed) / highSpeed));
   for (WheelCollider* w : {wheelFL.get(), wheelFR.get()})
     if (w) {
-      w->steerAngle = steer * maxSteerAngle;
+      w->steerAngle = steer * steerLimit;
       w->motorTorque = 0;
       w->brakeTorque = footBrake;
     }
@@ -55,6 +78,36 @@ void VehicleController::update() {
     wheel->getWorldPose(p, r);
     mesh->setPositionAndRotation(p, r);
   }
+  updateEngineSound();
+  updateHeadlights();
+}
+
+void VehicleController::updateEngineSound() {
+  if (!engineSound) return;
+  if (!activeControl) {
+    if (engineSound->isPlaying()) engineSound->stop();
+    return;
+  }
+  engineSound->pitch = idlePitch + std::fabs(forwardSpeed()) * pitchPerMetrePerSecond;
+  if (!engineSound->isPlaying()) engineSound->play();
+}
+
+void VehicleController::updateHeadlights() {
+  bool night = false;
+  if (activeControl) {
+    const RenderSystem* render = runtime().findService<RenderSystem>();
+    const Light* sun = render ? render->settings.sun.get() : nullptr;
+    night = sun && sun->intensity <= nightSunIntensity;
+  }
+  headlightsOn_ = night;
+  for (const Ref<Light>& light : headlights)
+    if (light && light->enabled() != night) light->setEnabled(night);
+}
+
+void VehicleController::onDisable() {
+  if (engineSound && engineSound->isPlaying()) engineSound->stop();
+  for (const Ref<Light>& light : headlights)
+    if (light) light->setEnabled(false);
 }
 
 }  // namespace engine

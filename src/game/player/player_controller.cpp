@@ -62,7 +62,11 @@ void playerController::update() {
     else modifyThirst(-1);
     thirstTimer = 0;
   }
-  if (isDriving) return;
+  // The F that gets the player out must not also get them back in.
+  if (isDriving) {
+    if (engine::Input::current().getKeyDown(engine::Key::F)) StopDriving();
+    return;
+  }
   detectInteractable();
   if (!attacking && !isBusy && !wasBuilding) {
     if (!LookLocked) dispatchItemUse();
@@ -159,7 +163,10 @@ void playerController::modifyStamina(int amnt) {
   showStat(staminaBar, stamina);
 }
 
-void playerController::Die() { startRoutine(die()); }
+void playerController::Die() {
+  if (isDriving) StopDriving();
+  startRoutine(die());
+}
 
 engine::Routine playerController::die() {
   co_await engine::endOfFrame();

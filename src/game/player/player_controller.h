@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/building/build_control_script.h"
 #include "game/combat/weapon_script.h"
+#include "game/vehicles/car_ui_control.h"
 
 class Interactable;
 class Item;
@@ -64,6 +65,14 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<BuildControlScript> buildScript;
   bool wasBuilding = false;
   engine::Ref<engine::Object> headPos;
+  // Driving: the chase camera, the legs, the screens swapped while seated, and the car.
+  engine::Ref<engine::Object> thirdpersCam;
+  engine::Ref<engine::Animator> legsAnim;
+  engine::Ref<engine::Object> mainCanvas;
+  engine::Ref<engine::Object> defaultAndroidCanvas;
+  engine::Ref<engine::Object> carCanvas;
+  engine::Ref<CarUiControl> carUi;
+  engine::Ref<engine::Object> currentVehicle;
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -87,7 +96,13 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("ignoreHitLayer", &playerController::ignoreHitLayer)
         .field("weaponManager", &playerController::weaponManager)
         .field("buildScript", &playerController::buildScript)
-        .field("headPos", &playerController::headPos);
+        .field("headPos", &playerController::headPos)
+        .field("thirdpersCam", &playerController::thirdpersCam)
+        .field("legsAnim", &playerController::legsAnim)
+        .field("mainCanvas", &playerController::mainCanvas)
+        .field("defaultAndroidCanvas", &playerController::defaultAndroidCanvas)
+        .field("carCanvas", &playerController::carCanvas)
+        .field("carUi", &playerController::carUi);
   }
 
   void awake() override;
@@ -110,6 +125,9 @@ class playerController : public engine::Behaviour, public IDamageable {
   void attack();
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
   void playHands(const std::string& state);
+  // Getting into and out of a vehicle (defined with the vehicles).
+  void startDriving(engine::Object& vehicle);
+  void StopDriving();
 
  private:
   engine::Ref<Interactable> detectInteractable();
