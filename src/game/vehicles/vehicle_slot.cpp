@@ -2,7 +2,12 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/button.h"
 #include "game/player/player_controller.h"
+
+void VehicleSlot::awake() {
+  if (auto* button = get<engine::ui::Button>()) button->onClick.add(lifetime(), [this] { spawnVehicle(); });
+}
 
 void VehicleSlot::updateData(engine::Object& newVehicle) {
   vehicleGo = &newVehicle;

@@ -17,6 +17,7 @@ class VehicleSlot : public engine::Behaviour {
     r.field("nameText", &VehicleSlot::nameText).field("vehicleGo", &VehicleSlot::vehicleGo);
   }
 
+  void awake() override;
   void updateData(engine::Object& newVehicle);
   void spawnVehicle();
 };

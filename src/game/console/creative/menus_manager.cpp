@@ -32,6 +32,8 @@ float MenusManager::menuHeight(float width, int entries) {
 void MenusManager::awake() {
   buildItemsMenu();
   buildVehiclesMenu();
+  if (itemsCloseButton) itemsCloseButton->onClick.add(lifetime(), [this] { hideItemsMenu(); });
+  if (vehiclesCloseButton) vehiclesCloseButton->onClick.add(lifetime(), [this] { hideVehiclesMenu(); });
 }
 
 void MenusManager::buildItemsMenu() {

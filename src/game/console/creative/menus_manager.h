@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 
 class Item;
@@ -25,6 +26,8 @@ class MenusManager : public engine::Behaviour {
   engine::Ref<engine::ui::RectTransform> vehiclesParent;
   engine::Ref<engine::ui::RectTransform> vehiclesMenuTransform;
   std::vector<engine::Ref<engine::Object>> allVehicles;
+  engine::Ref<engine::ui::Button> itemsCloseButton;
+  engine::Ref<engine::ui::Button> vehiclesCloseButton;
 
   template <class R>
   static void reflect(R& r) {
@@ -34,7 +37,9 @@ class MenusManager : public engine::Behaviour {
         .field("itemSpawnAnimator", &MenusManager::itemSpawnAnimator)
         .field("pref_vehicleSlot", &MenusManager::pref_vehicleSlot)
         .field("vehiclesParent", &MenusManager::vehiclesParent)
-        .field("vehiclesMenuTransform", &MenusManager::vehiclesMenuTransform);
+        .field("vehiclesMenuTransform", &MenusManager::vehiclesMenuTransform)
+        .field("itemsCloseButton", &MenusManager::itemsCloseButton)
+        .field("vehiclesCloseButton", &MenusManager::vehiclesCloseButton);
   }
 
   // The height a menu of `width` takes for `entries`: only full rows count.
