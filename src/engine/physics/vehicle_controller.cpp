@@ -55,11 +55,13 @@ void VehicleController::fixedUpdate() {
   float motor = against ? 0.0f : throttle * maxMotorTorque;
   float footBrake = against ? std::fabs(throttle) * maxBrakeTorque : 0.0f;
   float steerLimit = mathf::lerp(maxSteerAngle, highSpeedSteerAngle, mathf::clamp01(std::fabs(speed) / highSpeed));
+  // parked, all four wheels hold; driven, the hand brake is the rear wheels'
+  float frontBrake = activeControl ? footBrake : handBrakeTorque;
   for (WheelCollider* w : {wheelFL.get(), wheelFR.get()})
     if (w) {
       w->steerAngle = steer * steerLimit;
       w->motorTorque = 0;
-      w->brakeTorque = footBrake;
+      w->brakeTorque = frontBrake;
     }
   for (WheelCollider* w : {wheelRL.get(), wheelRR.get()})
     if (w) {
@@ -69,6 +71,10 @@ void VehicleController::fixedUpdate() {
 }
 
 void VehicleController::update() {
+  updateEngineSound();
+  updateHeadlights();
+  const Rigidbody* rb = rigidbody();
+  if (rb && rb->constraints == RigidbodyConstraints::FreezeAll) return;  // the wheels stay where they are
   const std::pair<WheelCollider*, Object*> pairs[] = {
       {wheelFL.get(), meshFL.get()}, {wheelFR.get(), meshFR.get()}, {wheelRL.get(), meshRL.get()}, {wheelRR.get(), meshRR.get()}};
   for (auto [wheel, mesh] : pairs) {
@@ -78,8 +84,6 @@ void VehicleController::update() {
     wheel->getWorldPose(p, r);
     mesh->setPositionAndRotation(p, r);
   }
-  updateEngineSound();
-  updateHeadlights();
 }
 
 void VehicleController::updateEngineSound() {

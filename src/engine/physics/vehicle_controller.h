@@ -20,7 +20,7 @@ struct EnumNames<VehicleControlMode> {
 // Drives four wheels while `activeControl` is set: rear-wheel drive, front steering, a hand
 // brake on the rear wheels. In touch mode it reads the four touch inputs; in keyboard mode
 // the "Vertical" and "Horizontal" axes. Pressing against the direction of travel brakes.
-// Undriven, it holds the hand brake. The visible wheel meshes follow their wheels. While driven
+// Undriven, it brakes all four wheels. The visible wheel meshes follow their wheels. While driven
 // the engine hums higher with speed and the headlights come on once the sun is low.
 class VehicleController : public Behaviour {
  public:

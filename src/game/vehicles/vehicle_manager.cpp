@@ -35,3 +35,5 @@ void vehicleManager::spawnVehicleFromData(const std::shared_ptr<VehicleData>& da
 int vehicleManager::vehicleCount() const {
   return static_cast<int>(std::count_if(allVehicles.begin(), allVehicles.end(), [](const auto& v) { return bool(v); }));
 }
+
+int vehicleManager::vehiclesInScene() { return static_cast<int>(engine::Runtime::current().findAll<VehicleScript>().size()); }

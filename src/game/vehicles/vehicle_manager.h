@@ -34,4 +34,6 @@ class vehicleManager : public engine::Behaviour {
   void spawnVehicleFromData(const std::shared_ptr<VehicleData>& data);
   // Vehicles still in the world (the list can hold ones destroyed since).
   int vehicleCount() const;
+  // Every drivable vehicle of the running scene, creative ones too; what the run report counts.
+  static int vehiclesInScene();
 };

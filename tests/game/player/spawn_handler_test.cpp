@@ -44,6 +44,7 @@ TEST_F(Spawning, SpawnRunsOverFourFramesAndGivesTheNewPlayerTheRecordedStats) {
   record->health = 70;
   record->thirst = 40;
   engine::Ref<engine::Object> old = player;
+  int oldId = player->instanceId();
   handler->respawnPlayerAtPosition({1, 2, 3}, {0, 45, 0});
   EXPECT_TRUE(handler->isSpawningPlayer);
   std::vector<bool> spawning;
@@ -56,7 +57,7 @@ TEST_F(Spawning, SpawnRunsOverFourFramesAndGivesTheNewPlayerTheRecordedStats) {
   }
   EXPECT_EQ(spawning, (std::vector<bool>{true, true, true, false}));
   playerController& fresh = *playerController::instance;
-  EXPECT_NE(&fresh, controller);
+  EXPECT_NE(fresh.object().instanceId(), oldId) << "a new player, whatever memory it reuses";
   EXPECT_EQ(fresh.object().position(), (Vec3{1, 2, 3}));
   EXPECT_EQ(fresh.health, 70);
   EXPECT_EQ(fresh.thirst, 40);

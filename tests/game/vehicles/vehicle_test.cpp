@@ -42,6 +42,10 @@ TEST_F(Vehicle, EveryTemplateStandsOnItsWheelsWithItsParts) {
     ASSERT_FALSE(v.seats.empty());
     EXPECT_GT(v.smoker->object().childCount(), 0) << "fire is the smoke's first child";
     EXPECT_EQ(v.maxHealth, v.health);
+    seconds(4);
+    EXPECT_TRUE(v.frozen()) << "parked, it comes to rest and freezes";
+    v.startDriving();
+    frames(10);
     for (auto* w : v.object().getAllInChildren<engine::WheelCollider>()) EXPECT_TRUE(w->isGrounded()) << w->object().name();
     EXPECT_NEAR(v.object().position().y, 0, 0.2f);
     EXPECT_EQ(v.vc->headlights.size(), 2u);
@@ -188,7 +192,7 @@ TEST_F(Vehicle, AnUndrivenCarCoastsThenFreezesAndStopsRecording) {
   EXPECT_TRUE(v.frozen());
   Vec3 recorded = v.data->position;
   EXPECT_NEAR(recorded.z, v.object().position().z, 0.01f);
-  EXPECT_GT(recorded.z, 2) << "it rolled before settling";
+  EXPECT_GT(recorded.z, 0.3f) << "it slid on its braked wheels before settling";
 }
 
 TEST_F(Vehicle, ADrivenCarsPlaceTurnAndHealthSurviveASaveAndLoad) {
