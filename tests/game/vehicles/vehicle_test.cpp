@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/vehicles/camera_follow_script.h"
 #include "game/zombies/zombie_brain.h"
@@ -72,6 +73,30 @@ TEST_F(Vehicle, ThrottleDrivesForwardSteeringTurnsAndReleasingItBrakes) {
   v.vc->accelBack = 1;
   seconds(2.5f);
   EXPECT_LT(v.vc->forwardSpeed(), 1) << "pressing back brakes";
+}
+
+TEST_F(Vehicle, TheEngineHumsHigherWithSpeedAndTheHeadlightsComeOnAtNight) {
+  auto* sun = runtime->create("Sun")->add<engine::Light>();
+  sun->type = engine::LightType::Directional;
+  runtime->service<engine::RenderSystem>().settings.sun = sun;
+  VehicleScript& v = place({0, 0.5f, 0});
+  driveTouch(v, 0);
+  frames(2);
+  ASSERT_TRUE(v.vc->engineSound);
+  EXPECT_TRUE(v.vc->engineSound->isPlaying());
+  float idle = v.vc->engineSound->pitch;
+  EXPECT_FALSE(v.vc->headlightsOn()) << "daylight";
+  v.vc->accelForward = 1;
+  seconds(2);
+  EXPECT_GT(v.vc->engineSound->pitch, idle + 0.2f);
+  sun->intensity = 0.05f;
+  frames(1);
+  EXPECT_TRUE(v.vc->headlightsOn());
+  for (const auto& light : v.vc->headlights) EXPECT_TRUE(light->enabled());
+  v.vc->activeControl = false;
+  frames(1);
+  EXPECT_FALSE(v.vc->engineSound->isPlaying()) << "nobody at the wheel";
+  EXPECT_FALSE(v.vc->headlightsOn());
 }
 
 TEST_F(Vehicle, EnteringSeatsThePlayerAndLeavingPutsItAtTheExitPoint) {

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "../integration/game_scene_fixture.h"
+#include "engine/assets/catalogue.h"
+#include "game/console/creative/creative_mode_handler.h"
+#include "game/vehicles/vehicle_manager.h"
+#include "game/vehicles/vehicle_script.h"
+
+// Vehicles in the game scene as the build ships it: the spawn points of a new world, getting in and
+// out with F, driving with W, and the car found again where it was left.
+
+namespace {
+
+using namespace testing_support;
+
+class VehiclesInTheGame : public GameScene {
+ protected:
+  // A hatchback broadside in front of the player, near enough for the interaction ray, and recorded.
+  VehicleScript& carInFront() {
+    engine::Object& p = player().object();
+    Vec3 ahead = p.position() + p.forward() * 2.6f + Vec3{0, 0.5f, 0};
+    engine::Object& t = engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback");
+    engine::Object* car = engine::instantiate(t, ahead, Quat::euler(0, p.eulerAngles().y + 90, 0));
+    SaveLoadManager::instance->addVehicle(car);
+    vehicleManager::instance->allVehicles.emplace_back(car);
+    for (int i = 0; i < 60; ++i) frame();
+    return *car->get<VehicleScript>();
+  }
+};
+
+TEST_F(VehiclesInTheGame, ANewWorldRecordsItsSpawnPointsAndTheirVehicles) {
+  enter("roads");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_EQ(record().allVehicleSpawns->size(), 3u);
+  EXPECT_EQ(record().allVehicles->size(), vehicleManager::instance->allVehicles.size());
+  for (const auto& v : vehicleManager::instance->allVehicles) EXPECT_LT(v->position().y, 11) << "dropped onto the ground";
+}
+
+TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
+  enter("drive");
+  ASSERT_TRUE(finishLoading());
+  VehicleScript& car = carInFront();
+  pressKey(engine::Key::F);
+  ASSERT_TRUE(player().isDriving) << "F on the car gets in";
+  EXPECT_EQ(player().object().parent(), car.seats[0].get());
+  auto& input = engine::Input::current();
+  Vec3 start = car.object().position();
+  input.keyChanged(engine::Key::W, true);
+  for (int i = 0; i < 90; ++i) frame();
+  input.keyChanged(engine::Key::W, false);
+  EXPECT_GT((car.object().position() - start).magnitude(), 3) << "W drives";
+  input.keyChanged(engine::Key::Space, true);
+  for (int i = 0; i < 120; ++i) frame();
+  input.keyChanged(engine::Key::Space, false);
+  EXPECT_LT(car.rb->speed(), 0.5f) << "the hand brake stops it";
+  car.takeDamage(25, {});
+  for (int i = 0; i < 240; ++i) frame();
+  pressKey(engine::Key::F);
+  EXPECT_FALSE(player().isDriving);
+  EXPECT_LT((player().object().position() - car.exitPoint->position()).magnitude(), 0.5f);
+  EXPECT_EQ(player().object().parent(), nullptr);
+  Vec3 left = car.object().position();
+  ASSERT_TRUE(SaveLoadManager::instance->updateSave());
+
+  enter("drive");
+  ASSERT_TRUE(finishLoading());
+  VehicleScript* again = nullptr;
+  for (const auto& v : vehicleManager::instance->allVehicles)
+    if ((v->position() - left).magnitude() < 0.5f) again = v->get<VehicleScript>();
+  ASSERT_TRUE(again) << "the car stands where it was left";
+  EXPECT_EQ(again->health, 75);
+}
+
+TEST_F(VehiclesInTheGame, TheCreativePanelsShowOnlyInACreativeWorld) {
+  for (bool creative : {false, true}) {
+    enter(creative ? "creative" : "plain");
+    record().creativeMode = creative;
+    ASSERT_TRUE(finishLoading());
+    auto handlers = runtime->findAll<creativeModeHandler>();
+    ASSERT_EQ(handlers.size(), 1u);
+    EXPECT_EQ(handlers[0]->consoleTabs->activeSelf(), creative);
+    EXPECT_EQ(handlers[0]->consoleMenusTabs->activeSelf(), creative);
+  }
+}
+
+}  // namespace
