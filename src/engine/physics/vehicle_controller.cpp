@@ -98,10 +98,17 @@ void VehicleController::updateEngineSound() {
 
 void VehicleController::updateHeadlights() {
   bool night = false;
-  if (activeControl) {
-    const RenderSystem* render = runtime().findService<RenderSystem>();
-    const Light* sun = render ? render->settings.sun.get() : nullptr;
-    night = sun && sun->intensity <= nightSunIntensity;
+  if (const RenderSystem* render = activeControl ? runtime().findService<RenderSystem>() : nullptr) {
+    // the sun the renderer lights the scene with; without one, the ambient light tells the hour
+    const Light* sun = render->settings.sun.get();
+    if (!sun)
+      for (const Light* l : runtime().findAll<Light>())
+        if (l->type == LightType::Directional && l->enabled()) {
+          sun = l;
+          break;
+        }
+    const Color& ambient = render->settings.ambientLight;
+    night = sun ? sun->intensity <= nightSunIntensity : (ambient.r + ambient.g + ambient.b) / 3 <= nightAmbient;
   }
   headlightsOn_ = night;
   for (const Ref<Light>& light : headlights)

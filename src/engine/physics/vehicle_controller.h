@@ -37,6 +37,7 @@ class VehicleController : public Behaviour {
   float highSpeed = 25;  // metres per second
   std::vector<Ref<Light>> headlights;
   float nightSunIntensity = 0.3f;  // at or below this the headlights are on
+  float nightAmbient = 0.2f;        // the same for the ambient light of a scene without a sun
   Ref<AudioSource> engineSound;
   float idlePitch = 0.6f;
   float pitchPerMetrePerSecond = 0.05f;
@@ -68,6 +69,7 @@ class VehicleController : public Behaviour {
     r.field("highSpeed", &VehicleController::highSpeed);
     r.field("headlights", &VehicleController::headlights);
     r.field("nightSunIntensity", &VehicleController::nightSunIntensity);
+    r.field("nightAmbient", &VehicleController::nightAmbient);
     r.field("engineSound", &VehicleController::engineSound);
     r.field("idlePitch", &VehicleController::idlePitch);
     r.field("pitchPerMetrePerSecond", &VehicleController::pitchPerMetrePerSecond);

@@ -93,6 +93,12 @@ TEST_F(Vehicle, TheEngineHumsHigherWithSpeedAndTheHeadlightsComeOnAtNight) {
   frames(1);
   EXPECT_TRUE(v.vc->headlightsOn());
   for (const auto& light : v.vc->headlights) EXPECT_TRUE(light->enabled());
+  runtime->destroyImmediate(&sun->object());
+  frames(1);
+  EXPECT_FALSE(v.vc->headlightsOn()) << "no sun, a daylight ambient";
+  runtime->service<engine::RenderSystem>().settings.ambientLight = {0.05f, 0.06f, 0.1f, 1};
+  frames(1);
+  EXPECT_TRUE(v.vc->headlightsOn()) << "no sun, a night ambient";
   v.vc->activeControl = false;
   frames(1);
   EXPECT_FALSE(v.vc->engineSound->isPlaying()) << "nobody at the wheel";
