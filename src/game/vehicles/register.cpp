@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "game/vehicles/camera_follow_script.h"
+#include "game/vehicles/car_ui_button.h"
 #include "game/vehicles/car_ui_control.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_script.h"
@@ -17,5 +18,6 @@ void registerVehicleTypes() {
   registry.add<vehicleSpawnPoint>("vehicleSpawnPoint");
   registry.add<VehicleSlot>("VehicleSlot");
   registry.add<CarUiControl>("CarUiControl");
+  registry.add<CarUiButton>("CarUiButton");
   registry.add<CameraFollowScript>("CameraFollowScript");
 }

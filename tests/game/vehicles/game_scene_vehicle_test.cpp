@@ -2,6 +2,8 @@
 
 #include "../integration/game_scene_fixture.h"
 #include "engine/assets/catalogue.h"
+#include "engine/ui/button.h"
+#include "engine/ui/stat_bar.h"
 #include "game/console/creative/creative_mode_handler.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_script.h"
@@ -69,6 +71,35 @@ TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
     if ((v->position() - left).magnitude() < 0.5f) again = v->get<VehicleScript>();
   ASSERT_TRUE(again) << "the car stands where it was left";
   EXPECT_EQ(again->health, 75);
+}
+
+TEST_F(VehiclesInTheGame, TheTouchPanelDrivesShowsTheHealthAndLeaves) {
+  enter("touch");
+  ASSERT_TRUE(finishLoading());
+  engine::Object* touchCanvas = runtime->create("TouchControls");
+  player().defaultAndroidCanvas = touchCanvas;
+  VehicleScript& car = carInFront();
+  car.takeDamage(30, {});
+  pressKey(engine::Key::F);
+  ASSERT_TRUE(player().isDriving);
+  engine::Object& panel = *player().carCanvas;
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_FALSE(touchCanvas->activeSelf());
+  EXPECT_EQ(car.vc->controlMode, engine::VehicleControlMode::Touch);
+  auto* bar = panel.find("HealthBar")->get<engine::ui::StatBar>();
+  EXPECT_EQ(bar->value(), 70);
+  EXPECT_EQ(bar->maxValue(), 100);
+  auto* gas = panel.find("Gas")->get<engine::ui::Button>();
+  Vec3 start = car.object().position();
+  gas->onPress.raise();
+  for (int i = 0; i < 90; ++i) frame();
+  gas->onRelease.raise();
+  EXPECT_GT((car.object().position() - start).magnitude(), 3) << "the gas pedal drives";
+  EXPECT_EQ(car.vc->accelForward, 0);
+  panel.find("Leave")->get<engine::ui::Button>()->onPress.raise();
+  EXPECT_FALSE(player().isDriving);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(touchCanvas->activeSelf());
 }
 
 TEST_F(VehiclesInTheGame, TheCreativePanelsShowOnlyInACreativeWorld) {
