@@ -188,6 +188,34 @@ bool clearOfBuildings(const std::vector<BuildingPlan>& town, double x, double z,
   return true;
 }
 
+// Cars parked in the right-hand lane along every road, and two in the town's main street; each point
+// stands a little above the road and drops its vehicle onto the ground below.
+Json vehicleSpawns(const Layout& layout) {
+  Json n = node("VehicleSpawns");
+  auto spot = [&](const std::string& name, P2 at, double yaw, const std::string& zone) {
+    Json sp = node(name);
+    sp["position"] = vec(at.x, layout.groundAt(at.x, at.z) + 1.5, at.z);
+    sp["rotation"] = vec(0, yaw, 0);
+    components(sp).push_back({{"type", "vehicleSpawnPoint"}, {"zoneType", "Zones/Vehicles/" + zone}, {"spawnChance", 60}});
+    children(n).push_back(std::move(sp));
+  };
+  constexpr double degrees = 57.29577951308232;
+  int index = 0;
+  for (const auto& road : layout.roads())
+    for (std::size_t i = 6; i + 2 < road.size(); i += 10) {
+      P2 a = road[i], b = road[i + 1];
+      double dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
+      if (length <= 0) continue;
+      double side = Layout::roadWidth / 4;  // the middle of the right-hand lane
+      P2 at{a.x + dz / length * side, a.z - dx / length * side};
+      spot("Roadside" + std::to_string(++index), at, std::atan2(dx, dz) * degrees, "Roadside");
+    }
+  const P2 c = Layout::town;
+  spot("MainStreetWest", {c.x - 30, c.z - 2}, 90, "Town");
+  spot("MainStreetEast", {c.x + 28, c.z + 2}, -90, "Town");
+  return n;
+}
+
 Json treesNode(const Layout& layout, Rng& rng, std::vector<Placed>& placed) {
   Json n = node("Trees");
   Noise forest(rng.next());
@@ -477,7 +505,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
                                     {"buildings", Json::array({"./Buildings", "./Fences"})},
                                     {"lootzones", Json::array()},
                                     {"zombieSpawns", Json::array({"./ZombieSpawnZones"})},
-                                    {"vehicleSpawns", Json::array()},
+                                    {"vehicleSpawns", Json::array({"./VehicleSpawns"})},
                                     {"playerRadius", 96},
                                     {"regionCheckInterval", 1},
                                     {"gridSize", Json::array({16, 16})},
@@ -530,6 +558,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   parts.push_back(effect("Fireflies", {0.85, 1, 0.35, 1}, {0.6, 0.9, 0.2, 0}, 0.12, 0.4, 10, 4, 80));
   parts.push_back(itemGenerators(layout, town));
   parts.push_back(zombieZones(layout));
+  parts.push_back(vehicleSpawns(layout));
   parts.push_back(mapScreen());
   parts.push_back(loadingScreen());
   applyOverlay(world, options.sceneOverlay);

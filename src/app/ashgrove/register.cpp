@@ -8,6 +8,7 @@
 #include "engine/ui/register.h"
 #include "game/building/register.h"
 #include "game/combat/register.h"
+#include "game/console/creative/register.h"
 #include "game/console/register.h"
 #include "game/frontend/register.h"
 #include "game/inventory/register.h"
@@ -18,6 +19,7 @@
 #include "game/world/loot/register.h"
 #include "game/world/regions/register.h"
 #include "game/world/register.h"
+#include "game/vehicles/register.h"
 #include "game/zombies/register.h"
 
 void registerTypes() {
@@ -40,4 +42,6 @@ void registerTypes() {
   registerZombieTypes();
   registerFrontendTypes();
   registerConsoleTypes();
+  registerVehicleTypes();
+  registerCreativeTypes();
 }

@@ -153,7 +153,8 @@ void PhysicsWorld::beginFrame() { interpolate(); }
 void PhysicsWorld::physicsStep(float dt) {
   sync();
   for (auto& b : bodies_) {
-    if (!b->vehicle) continue;
+    // a frozen car cannot move, so its wheels keep what they last felt
+    if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
     for (const WheelEntry& e : b->wheels) {
       const WheelCollider& w = *e.wheel;
       float r = std::max(w.radius, 0.01f);
@@ -171,7 +172,7 @@ void PhysicsWorld::physicsStep(float dt) {
                    [](BodyEntry* x, BodyEntry* y) { return depthOf(x->rb->object()) < depthOf(y->rb->object()); });
   for (BodyEntry* b : order) writeBack(*b);
   for (auto& b : bodies_) {
-    if (!b->vehicle) continue;
+    if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
     for (const WheelEntry& e : b->wheels) {
       const btWheelInfo& info = b->vehicle->getWheelInfo(e.index);
       e.wheel->grounded_ = info.m_raycastInfo.m_isInContact;

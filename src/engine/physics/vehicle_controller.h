@@ -1,8 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/light.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -16,7 +20,8 @@ struct EnumNames<VehicleControlMode> {
 // Drives four wheels while `activeControl` is set: rear-wheel drive, front steering, a hand
 // brake on the rear wheels. In touch mode it reads the four touch inputs; in keyboard mode
 // the "Vertical" and "Horizontal" axes. Pressing against the direction of travel brakes.
-// Undriven, it holds the hand brake. The visible wheel meshes follow their wheels.
+// Undriven, it brakes all four wheels. The visible wheel meshes follow their wheels. While driven
+// the engine hums higher with speed and the headlights come on once the sun is low.
 class VehicleController : public Behaviour {
  public:
   Ref<WheelCollider> wheelFL, wheelFR, wheelRL, wheelRR;
@@ -25,6 +30,17 @@ class VehicleController : public Behaviour {
   float maxBrakeTorque = 3000;
   float handBrakeTorque = 6000;
   float maxSteerAngle = 30;
+  // Where the body's mass sits; low keeps the car on its wheels in a turn.
+  Ref<Object> centreOfMass;
+  // Steering eases off with speed, so a fast car turns without flipping over.
+  float highSpeedSteerAngle = 10;
+  float highSpeed = 25;  // metres per second
+  std::vector<Ref<Light>> headlights;
+  float nightSunIntensity = 0.3f;  // at or below this the headlights are on
+  float nightAmbient = 0.2f;        // the same for the ambient light of a scene without a sun
+  Ref<AudioSource> engineSound;
+  float idlePitch = 0.6f;
+  float pitchPerMetrePerSecond = 0.05f;
 
   bool activeControl = false;
   VehicleControlMode controlMode = VehicleControlMode::Keyboard;
@@ -48,6 +64,15 @@ class VehicleController : public Behaviour {
     r.field("maxBrakeTorque", &VehicleController::maxBrakeTorque);
     r.field("handBrakeTorque", &VehicleController::handBrakeTorque);
     r.field("maxSteerAngle", &VehicleController::maxSteerAngle);
+    r.field("centreOfMass", &VehicleController::centreOfMass);
+    r.field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle);
+    r.field("highSpeed", &VehicleController::highSpeed);
+    r.field("headlights", &VehicleController::headlights);
+    r.field("nightSunIntensity", &VehicleController::nightSunIntensity);
+    r.field("nightAmbient", &VehicleController::nightAmbient);
+    r.field("engineSound", &VehicleController::engineSound);
+    r.field("idlePitch", &VehicleController::idlePitch);
+    r.field("pitchPerMetrePerSecond", &VehicleController::pitchPerMetrePerSecond);
     r.field("activeControl", &VehicleController::activeControl);
     r.field("controlMode", &VehicleController::controlMode);
   }
@@ -55,11 +80,20 @@ class VehicleController : public Behaviour {
   // The body the wheels belong to.
   Rigidbody* rigidbody() const { return object().getInParent<Rigidbody>(); }
 
+  // Forward speed along the body, metres per second, negative backing up.
+  float forwardSpeed() const;
+  bool headlightsOn() const { return headlightsOn_; }
+
+  void start() override;
   void fixedUpdate() override;
   void update() override;
+  void onDisable() override;
 
  private:
+  bool headlightsOn_ = false;
   void readControls(float& throttle, float& steer, bool& brake) const;
+  void updateEngineSound();
+  void updateHeadlights();
 };
 
 }  // namespace engine

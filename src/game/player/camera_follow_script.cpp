@@ -8,8 +8,9 @@ void CameraFollowScript::update() {
   float dt = engine::Time::deltaTime();
   engine::Object& self = object();
   Vec3 wanted = target->transformPoint({0, height, followBehind ? -distance : distance});
-  self.setPosition(Vec3::lerp(self.position(), wanted, mathf::clamp01(dt * damping)));
-  Quat facing = Quat::lookRotation(target->position() - self.position(), target->up());
-  if (smoothRotation) self.setRotation(Quat::slerp(self.rotation(), facing, mathf::clamp01(dt * rotationDamping)));
-  else self.setRotation(facing);
+  self.setPosition(self.position() + (wanted - self.position()) * mathf::clamp01(dt * damping));
+  Vec3 toTarget = target->position() - self.position();
+  if (toTarget.sqrMagnitude() < 1e-8f) return;
+  Quat look = Quat::lookRotation(toTarget, target->up());
+  self.setRotation(smoothRotation ? Quat::slerp(self.rotation(), look, mathf::clamp01(dt * rotationDamping)) : look);
 }

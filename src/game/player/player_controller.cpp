@@ -99,7 +99,11 @@ void playerController::update() {
     else modifyThirst(-1);
     thirstTimer = 0;
   }
-  if (isDriving) return;
+  // The F that gets the player out must not also get them back in.
+  if (isDriving) {
+    if (engine::Input::current().getKeyDown(engine::Key::F)) StopDriving();
+    return;
+  }
   detectInteractable();
   if (!attacking && !isBusy && !wasBuilding) {
     if (!LookLocked) dispatchItemUse();
@@ -228,6 +232,7 @@ void playerController::modifyStamina(int amnt) {
 }
 
 void playerController::Die() {
+  if (isDriving) StopDriving();
   startRoutine(die());
   unsubscribeFromDelegates();
 }

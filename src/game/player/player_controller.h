@@ -17,6 +17,7 @@
 #include "game/building/build_control_script.h"
 #include "game/combat/weapon_script.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/vehicles/car_ui_control.h"
 
 class Interactable;
 class Item;
@@ -100,6 +101,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<engine::Object> headPos;
   engine::Ref<engine::Object> groundDebrisEffect;  // earth thrown up by shots into the ground
   bool torchClicking = false;  // the fire button as the blowtorch last saw it
+  engine::Ref<CarUiControl> carUi;  // the touch driving panel
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -143,7 +145,8 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("woodDebrisEffect", &playerController::woodDebrisEffect)
         .field("groundDebrisEffect", &playerController::groundDebrisEffect)
         .field("waterFilter", &playerController::waterFilter)
-        .field("headPos", &playerController::headPos);
+        .field("headPos", &playerController::headPos)
+        .field("carUi", &playerController::carUi);
   }
 
   void awake() override;
@@ -175,6 +178,9 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<engine::Object> debrisFor(const engine::RaycastHit& hit) const;
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
   void playHands(const std::string& state);
+  // Getting into and out of a vehicle (defined with the vehicles).
+  void startDriving(engine::Object& vehicle);
+  void StopDriving();
 
  private:
   void androidControls();

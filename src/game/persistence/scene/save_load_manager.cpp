@@ -24,6 +24,9 @@
 #include "game/player/spawn_handler.h"
 #include "game/world/effect_manager.h"
 #include "game/world/envoirnment_controller.h"
+#include "game/vehicles/vehicle_manager.h"
+#include "game/vehicles/vehicle_script.h"
+#include "game/vehicles/vehicle_spawn_point.h"
 
 engine::Ref<SaveLoadManager> SaveLoadManager::instance;
 
@@ -85,6 +88,7 @@ void SaveLoadManager::start() { loadGame(); }
 void SaveLoadManager::loadGame() {
   loadTime();
   loadStructures();
+  loadVehicles();
   startRoutine(prewarmEffects());
 }
 
@@ -379,4 +383,41 @@ void SaveLoadManager::updateEquipment() {
   const auto& worn = clothingManager::instance->WornEquipment;
   ensureLength(*list, worn.size());
   for (std::size_t i = 0; i < worn.size(); ++i) (*list)[i] = worn[i] ? worn[i]->data : nullptr;
+}
+
+void SaveLoadManager::loadVehicles() {
+  try {
+    if (vehicleManager::instance)
+      for (const auto& record : *SaveData::current()->allVehicles) vehicleManager::instance->spawnVehicleFromData(record);
+    for (vehicleSpawnPoint* point : runtime().findAll<vehicleSpawnPoint>()) point->initialize();
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("Vehicles not fully restored: ") + e.what());
+  }
+}
+
+void SaveLoadManager::addVehicle(engine::Object* vehicle) {
+  if (!vehicle) return;
+  try {
+    VehicleScript* script = vehicle->get<VehicleScript>();
+    if (!script) {
+      engine::Log::info("null Vscript");
+      return;
+    }
+    script->generateData();
+    if (!script->data) engine::Log::info("null data");
+    auto& list = SaveData::current()->allVehicles;
+    if (!list) {
+      engine::Log::info("null list");
+      return;
+    }
+    list->push_back(script->data);
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("A vehicle went unrecorded: ") + e.what());
+  }
+}
+
+void SaveLoadManager::removeVehicle(const std::shared_ptr<VehicleData>& data) {
+  if (!data) return;
+  auto& list = SaveData::current()->allVehicles;
+  if (list) std::erase(*list, data);
 }

@@ -81,6 +81,11 @@ class SaveLoadManager : public engine::Behaviour {
   void removeStructure(const std::shared_ptr<StructureData>& data);
   void loadStructures();
 
+  // Vehicle records.
+  void loadVehicles();
+  void addVehicle(engine::Object* vehicle);
+  void removeVehicle(const std::shared_ptr<VehicleData>& data);
+
  private:
   float prewarmStart = -1;
   // When the scene ends the environment may be torn down before this manager; the last save then

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "game/integration/game_scene_fixture.h"
+#include "engine/assets/catalogue.h"
+#include "engine/ui/button.h"
+#include "engine/ui/stat_bar.h"
+#include "game/console/creative/creative_mode_handler.h"
+#include "game/vehicles/vehicle_manager.h"
+#include "game/vehicles/vehicle_spawn_point.h"
+#include "game/vehicles/vehicle_script.h"
+
+// Vehicles in the game scene as the build ships it: the spawn points of a new world, getting in and
+// out with F, driving with W, and the car found again where it was left.
+
+namespace {
+
+using namespace testing_support;
+
+class VehiclesInTheGame : public GameScene {
+ protected:
+  // A hatchback broadside in front of the player, near enough for the interaction ray, and recorded.
+  VehicleScript& carInFront() {
+    engine::Object& p = player().object();
+    Vec3 ahead = p.position() + p.forward() * 2.6f + Vec3{0, 0.5f, 0};
+    engine::Object& t = engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback");
+    engine::Object* car = engine::instantiate(t, ahead, Quat::euler(0, p.eulerAngles().y + 90, 0));
+    SaveLoadManager::instance->addVehicle(car);
+    vehicleManager::instance->allVehicles.emplace_back(car);
+    for (int i = 0; i < 60; ++i) frame();
+    return *car->get<VehicleScript>();
+  }
+};
+
+TEST_F(VehiclesInTheGame, ANewWorldRecordsItsSpawnPointsAndTheirVehicles) {
+  enter("roads");
+  ASSERT_TRUE(finishLoading());
+  EXPECT_EQ(record().allVehicleSpawns->size(), runtime->findAll<vehicleSpawnPoint>().size());
+  EXPECT_GE(record().allVehicleSpawns->size(), 8u) << "cars along every road";
+  EXPECT_EQ(record().allVehicles->size(), vehicleManager::instance->allVehicles.size());
+  for (const auto& v : vehicleManager::instance->allVehicles)
+    EXPECT_LT(v->position().y - groundUnder(v->position()), 1.2f) << "dropped onto the ground";
+}
+
+TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
+  enter("drive");
+  ASSERT_TRUE(finishLoading());
+  VehicleScript& car = carInFront();
+  pressKey(engine::Key::F);
+  ASSERT_TRUE(player().isDriving) << "F on the car gets in";
+  EXPECT_EQ(player().object().parent(), car.seats[0].get());
+  auto& input = engine::Input::current();
+  Vec3 start = car.object().position();
+  input.keyChanged(engine::Key::W, true);
+  for (int i = 0; i < 90; ++i) frame();
+  input.keyChanged(engine::Key::W, false);
+  EXPECT_GT((car.object().position() - start).magnitude(), 3) << "W drives";
+  input.keyChanged(engine::Key::Space, true);
+  for (int i = 0; i < 120; ++i) frame();
+  input.keyChanged(engine::Key::Space, false);
+  EXPECT_LT(car.rb->speed(), 0.5f) << "the hand brake stops it";
+  car.takeDamage(25, {});
+  for (int i = 0; i < 240; ++i) frame();
+  pressKey(engine::Key::F);
+  EXPECT_FALSE(player().isDriving);
+  EXPECT_LT((player().object().position() - car.exitPoint->position()).magnitude(), 0.5f);
+  EXPECT_EQ(player().object().parent(), nullptr);
+  Vec3 left = car.object().position();
+  ASSERT_TRUE(SaveLoadManager::instance->updateSave());
+
+  enter("drive");
+  ASSERT_TRUE(finishLoading());
+  VehicleScript* again = nullptr;
+  for (const auto& v : vehicleManager::instance->allVehicles)
+    if ((v->position() - left).magnitude() < 0.5f) again = v->get<VehicleScript>();
+  ASSERT_TRUE(again) << "the car stands where it was left";
+  EXPECT_EQ(again->health, 75);
+}
+
+TEST_F(VehiclesInTheGame, TheTouchPanelDrivesShowsTheHealthAndLeaves) {
+  enter("touch");
+  ASSERT_TRUE(finishLoading());
+  engine::Object* touchCanvas = runtime->create("TouchControls");
+  player().defaultAndroidCanvas = touchCanvas;
+  VehicleScript& car = carInFront();
+  car.takeDamage(30, {});
+  pressKey(engine::Key::F);
+  ASSERT_TRUE(player().isDriving);
+  engine::Object& panel = *player().carCanvas;
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_FALSE(touchCanvas->activeSelf());
+  EXPECT_EQ(car.vc->controlMode, engine::VehicleControlMode::Touch);
+  auto* bar = panel.find("HealthBar")->get<engine::ui::StatBar>();
+  EXPECT_EQ(bar->value(), 70);
+  EXPECT_EQ(bar->maxValue(), 100);
+  auto* gas = panel.find("Gas")->get<engine::ui::Button>();
+  Vec3 start = car.object().position();
+  gas->onPress.raise();
+  for (int i = 0; i < 90; ++i) frame();
+  gas->onRelease.raise();
+  EXPECT_GT((car.object().position() - start).magnitude(), 3) << "the gas pedal drives";
+  EXPECT_EQ(car.vc->accelForward, 0);
+  panel.find("Leave")->get<engine::ui::Button>()->onPress.raise();
+  EXPECT_FALSE(player().isDriving);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(touchCanvas->activeSelf());
+}
+
+TEST_F(VehiclesInTheGame, TheCreativePanelsShowOnlyInACreativeWorld) {
+  for (bool creative : {false, true}) {
+    enter(creative ? "creative" : "plain");
+    record().creativeMode = creative;
+    ASSERT_TRUE(finishLoading());
+    auto handlers = runtime->findAll<creativeModeHandler>();
+    ASSERT_EQ(handlers.size(), 1u);
+    EXPECT_EQ(handlers[0]->consoleTabs->activeSelf(), creative);
+    EXPECT_EQ(handlers[0]->consoleMenusTabs->activeSelf(), creative);
+  }
+}
+
+}  // namespace
