@@ -374,16 +374,17 @@ Json zombieZones(const Layout& layout) {
     components(zn).push_back({{"type", "ZombieSpawnZoneScritp"},
                               {"zombieZone", "World/ZombieZones/" + kind},
                               {"lootChance", 30},
-                              {"zombieDensity", 0.5},
-                              {"zombieSpawnChance", kind == "Town" ? 30 : 15},
+                              // a candidate place every 4 m
+                              {"zombieDensity", 1},
+                              {"zombieSpawnChance", kind == "Town" ? 35 : 30},
                               {"zombieTemplate", "Templates/Zombies/Zombie"}});
     children(n).push_back(std::move(zn));
   };
   const P2 c = Layout::town;
-  zone("MainStreetWest", c.x - 55, c.z, 50, 8, "Town");
-  zone("MainStreetEast", c.x + 50, c.z, 50, 8, "Town");
-  zone("CrossStreetNorth", c.x, c.z + 60, 8, 50, "Town");
-  zone("CrossStreetSouth", c.x, c.z - 55, 8, 40, "Town");
+  zone("MainStreetWest", c.x - 55, c.z, 50, 12, "Town");
+  zone("MainStreetEast", c.x + 50, c.z, 50, 12, "Town");
+  zone("CrossStreetNorth", c.x, c.z + 60, 12, 50, "Town");
+  zone("CrossStreetSouth", c.x, c.z - 55, 12, 40, "Town");
   int index = 0;
   for (const auto& road : layout.roads())
     for (std::size_t i = 12; i + 4 < road.size(); i += 8) {

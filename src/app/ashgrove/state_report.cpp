@@ -5,7 +5,9 @@
 
 #include "engine/app/files.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
+#include "game/building/structure_script.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
@@ -14,7 +16,10 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
+#include "game/vehicles/vehicle_manager.h"
 #include "game/world/envoirnment_controller.h"
+#include "game/world/regions/region_manager.h"
+#include "game/zombies/zombie_brain.h"
 
 namespace {
 
@@ -48,7 +53,25 @@ json playerState() {
           {"crouching", movement && movement->pose == playerMovementHandler::poseMode::crouch},
           {"equipped", title(p.equippedItem)},
           {"hotbar", hotbar},
-          {"backpack", backpack}};
+          {"backpack", backpack},
+          {"driving", p.isDriving}};
+}
+
+json worldState() {
+  int zombies = 0, zombiesAwake = 0;
+  for (const ZombieBrain* z : engine::Runtime::current().findAll<ZombieBrain>(true))
+    if (!z->isDead) {
+      ++zombies;
+      if (z->object().activeInHierarchy()) ++zombiesAwake;
+    }
+  int awake = 0;
+  if (RegionManager::instance)
+    for (const WorldRegion& region : RegionManager::instance->allRegions) awake += region.visible ? 1 : 0;
+  return {{"zombies", zombies},
+          {"zombies_awake", zombiesAwake},
+          {"regions_awake", awake},
+          {"structures", structureScript::builtCount()},
+          {"vehicles", vehicleManager::instance ? static_cast<int>(vehicleManager::instance->allVehicles.size()) : 0}};
 }
 
 }  // namespace
@@ -58,6 +81,7 @@ bool writeStateReport(const std::string& path, int frames, double seconds) {
                  {"world", SaveData::current() ? json(SaveData::current()->saveName) : json(nullptr)},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
                  {"player", playerState()},
+                 {"world_state", worldState()},
                  {"frames", frames},
                  {"seconds", seconds}};
   try {
