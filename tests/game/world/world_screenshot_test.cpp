@@ -64,7 +64,7 @@ class WorldScreenshot : public ::testing::Test {
       std::ofstream(file) << script;
       input = " --input-script " + file.string();
     }
-    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world " + world + " --frame-time 0.05 --frames 60" + input +
+    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world " + world + " --seed 1 --frame-time 0.05 --frames 60" + input +
                               " --screenshot " + shot.string() + " --data-dir " + dir.path));
     EXPECT_EQ(o.exitCode, 0) << o.output;
     return shot;
