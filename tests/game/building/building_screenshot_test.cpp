@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -11,8 +10,8 @@
 #include "support/process.h"
 #include "support/temp_dir.h"
 
-// Building as a player sees it, in a window on a virtual display: a small base, the green and the red
-// projection, and the storage screen.
+// Building as a player sees it, in a window on a virtual display: a small base and the storage screen.
+// The pictures stay in the build folder (screenshots/building/) for a person to look at.
 
 namespace {
 
@@ -27,11 +26,15 @@ std::shared_ptr<itemData> itemRecord(const std::string& type, const std::string&
   return r;
 }
 
+// Open, level ground west of the town: the generated world's terrain stands flat at this height around it.
+constexpr Vec3 yard{-25, 23, 12};
+
+// A structure's record, `position` from the yard's middle on the ground.
 template <class D = StructureData>
 std::shared_ptr<D> built(const std::string& title, Vec3 position, float yaw, int health = 500) {
   auto s = std::make_shared<D>();
   s->buildItem = itemRecord("BuildItem", title);
-  s->position = position;
+  s->position = yard + position;
   s->rotation = {0, yaw, 0};
   s->health = health;
   return s;
@@ -41,10 +44,11 @@ class BuildingScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+    fs::create_directories(shots);
     engine::Application::setPersistentDataPath(dir.path);
     world = std::make_shared<SaveData>();
     world->saveName = "Homestead";
-    world->playerPosition = {-2.5f, 1, -7.5f};
+    world->playerPosition = yard + Vec3{-2.5f, 1, -7.5f};
     world->inventoryItems.emplace();
     world->hotbarItems.emplace(2);
     world->equipment.emplace(5);
@@ -65,7 +69,8 @@ class BuildingScreenshot : public ::testing::Test {
 
   Picture shoot(int frames, const std::string& name, const std::string& script = {}) {
     EXPECT_TRUE(SerializationManager::save(world->saveName, *world));
-    fs::path shot = fs::path(dir.path) / (name + ".png");
+    fs::path shot = shots / (name + ".png");
+    fs::remove(shot);  // a picture from an earlier run must not pass for this one
     std::string command = std::string(ASHGROVE_EXE) + " --world Homestead --frame-time 0.0166667 --frames " +
                           std::to_string(frames) + " --screenshot " + shot.string() + " --data-dir " + dir.path;
     if (!script.empty()) {
@@ -75,11 +80,11 @@ class BuildingScreenshot : public ::testing::Test {
     }
     Outcome out = run(underXvfb(command));
     EXPECT_EQ(out.exitCode, 0) << out.output;
-    if (const char* keep = std::getenv("ASHGROVE_KEEP_SHOTS")) fs::copy_file(shot, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
     return Picture(shot);
   }
 
   TempDir dir;
+  fs::path shots = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "building";
   std::shared_ptr<SaveData> world;
 };
 
@@ -87,7 +92,7 @@ TEST_F(BuildingScreenshot, ASmallBase) {
   smallBase();
   Picture pic = shoot(200, "base");
   ASSERT_TRUE(pic.loaded());
-  Pixel door = pic.at(855, 450), wall = pic.at(740, 420), foundation = pic.at(850, 565), roof = pic.at(850, 282);
+  Pixel door = pic.at(855, 450), wall = pic.at(740, 420), foundation = pic.at(850, 482), roof = pic.at(850, 196);
   EXPECT_GT(wall.r, wall.g) << "wooden wall " << wall;
   EXPECT_GT(wall.r, wall.b + 25) << "wooden wall " << wall;
   EXPECT_LT(door.r, wall.r - 10) << "door darker than the wall " << door;
@@ -102,12 +107,12 @@ TEST_F(BuildingScreenshot, ASmallBase) {
 std::string pressF(int frame) { return std::to_string(frame) + " press F\n" + std::to_string(frame + 2) + " release F\n"; }
 
 TEST_F(BuildingScreenshot, TheStorageScreenShowsTheBackpackLeftAndTheBoxRight) {
-  auto box = built<StorageStructureData>("Storage Box", {0, 2.0f, -5.5f}, 180, 200);
+  auto box = built<StorageStructureData>("Storage Box", {0, 1.2f, -5.5f}, 180, 200);
   box->storedItems.emplace();
   box->storedItems->push_back(itemRecord("ConsumableItem", "Bandage"));
   world->builtStructures->push_back(box);
   world->inventoryItems->push_back(itemRecord("ConsumableItem", "Canned Beans"));
-  world->playerPosition = {0, 1, -7.5f};
+  world->playerPosition = yard + Vec3{0, 1, -7.5f};
   // The box hangs at eye height, so the straight-ahead interaction ray meets it.
   Picture pic = shoot(200, "storage", pressF(175));
   ASSERT_TRUE(pic.loaded());

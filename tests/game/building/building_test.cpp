@@ -36,19 +36,22 @@ class Building : public testing_support::GameScene {
     return p;
   }
 
-  // Stands the player `back` metres behind the yard's place `local` (along -z) with the aim on it.
+  // Stands the player on the ground `back` metres behind the yard's place `local` (along -z) and turns the
+  // look onto it. The look goes through the movement handler, which poses the view anew every frame; the
+  // player's feet go on the ground, or the eye would sink under a pitch reckoned from above it.
   void aimAt(Vec3 local, float back = 4) {
     Vec3 target = at(local);
-    player().object().setPosition({target.x, target.y, target.z - back});
-    playerMovementHandler& look = *player().movementHandler;
-    look.currentMouseLook = {};
-    look.currentMouseLookOffset = 0;
-    player().object().setEulerAngles({});
-    if (look.upperTorso) look.upperTorso->setLocalEulerAngles({});
+    player().object().setPosition(at({local.x, 0, local.z - back}));
+    player().object().setLocalRotation(Quat::identity());
     engine::Object& eye = *player().firstPersonCamera;
+    eye.setLocalEulerAngles({});
     Vec3 from = eye.position();
     float pitch = std::atan2(from.y - target.y, std::hypot(target.x - from.x, target.z - from.z)) * 57.29578f;
-    eye.setEulerAngles({pitch, 0, 0});
+    playerMovementHandler& look = *player().movementHandler;
+    look.currentMouseLook = {0, -pitch};
+    look.currentMouseLookOffset = 0;
+    look.appliedMouseDelta = {};
+    look.processLooking();
   }
 
   std::shared_ptr<BuildItem> carry(const std::string& title) {
