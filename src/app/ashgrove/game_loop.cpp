@@ -151,7 +151,7 @@ int runGame(const Options& options) {
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
   FrameDriver frames(runtime, *platform, options.frameTime);
   FrameReport frameStats;
-  if (options.frameStats) frames.recordInto(&frameStats);
+  if (options.frameStats || options.report) frames.recordInto(&frameStats);
   const double began = platform->now();
   int played = 0;
   for (; options.frames < 0 || played < options.frames; ++played)
@@ -168,7 +168,7 @@ int runGame(const Options& options) {
                                  runtime.service<engine::RenderSystem>().settings.qualityLevel)
               << std::endl;
   }
-  if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime());
+  if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats);
   runtime.notifyQuit();
   int status = 0;
   if (failures.failure()) {

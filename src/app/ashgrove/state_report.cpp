@@ -57,31 +57,39 @@ json playerState() {
           {"driving", p.isDriving}};
 }
 
-json worldState() {
-  int zombies = 0, zombiesAwake = 0;
+// Living zombies, those of them in awake regions, and the killed ones.
+json zombieState() {
+  int total = 0, awake = 0;
   for (const ZombieBrain* z : engine::Runtime::current().findAll<ZombieBrain>(true))
     if (!z->isDead) {
-      ++zombies;
-      if (z->object().activeInHierarchy()) ++zombiesAwake;
+      ++total;
+      if (z->object().activeInHierarchy()) ++awake;
     }
-  int awake = 0;
+  return {{"awake", awake}, {"total", total}, {"killed", ZombieBrain::killedCount}};
+}
+
+json regionState() {
+  int awake = 0, total = 0;
   if (RegionManager::instance)
-    for (const WorldRegion& region : RegionManager::instance->allRegions) awake += region.visible ? 1 : 0;
-  return {{"zombies", zombies},
-          {"zombies_awake", zombiesAwake},
-          {"regions_awake", awake},
-          {"structures", structureScript::builtCount()},
-          {"vehicles", vehicleManager::instance ? static_cast<int>(vehicleManager::instance->allVehicles.size()) : 0}};
+    for (const WorldRegion& region : RegionManager::instance->allRegions) {
+      ++total;
+      awake += region.visible ? 1 : 0;
+    }
+  return {{"awake", awake}, {"total", total}};
 }
 
 }  // namespace
 
-bool writeStateReport(const std::string& path, int frames, double seconds) {
+bool writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
   json report = {{"scene", engine::SceneManager::get().activeSceneName()},
                  {"world", SaveData::current() ? json(SaveData::current()->saveName) : json(nullptr)},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
                  {"player", playerState()},
-                 {"world_state", worldState()},
+                 {"zombies", zombieState()},
+                 {"regions", regionState()},
+                 {"structures", structureScript::builtCount()},
+                 {"vehicles", vehicleManager::instance ? static_cast<int>(vehicleManager::instance->allVehicles.size()) : 0},
+                 {"rendering", drawing.json()},
                  {"frames", frames},
                  {"seconds", seconds}};
   try {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
-// After the last frame of a run: the state of the game as one JSON object, for tests and tools.
-// Returns false (and logs why) when the file cannot be written.
-bool writeStateReport(const std::string& path, int frames, double seconds);
+#include "app/ashgrove/frame_report.h"
+
+// After the last frame of a run: the state of the game as one JSON object, for tests and tools, with
+// the time and drawing of the last frames. Returns false (and logs why) when the file cannot be written.
+bool writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing);

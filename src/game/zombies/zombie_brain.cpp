@@ -182,6 +182,7 @@ void ZombieBrain::die(Vec3 damagePos, float damageForceMultiplier, bool fullBody
   // A second blow in the same frame must not drop the loot or report the death again.
   if (isDead) return;
   isDead = true;
+  ++killedCount;
   if (animator) animator->setEnabled(false);
   if (agent) agent->setEnabled(false);
   setRagdoll(true);

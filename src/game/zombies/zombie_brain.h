@@ -51,6 +51,8 @@ class ZombieBrain : public engine::Behaviour, public IDamageable {
   std::vector<engine::Ref<engine::Object>> bodyParts;
   engine::Ref<engine::MeshRenderer> renderer;
   bool isDead = false;
+  // Zombies killed since the game started, for the state report.
+  static inline int killedCount = 0;
   float attackDistance = 1.5f;
   float aggroDistance = 30;
   std::vector<engine::Ref<engine::Object>> groundBloodTemplates;

@@ -48,6 +48,16 @@ TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
   EXPECT_GT(std::hypot(x, z), 10) << p.dump();  // about 11 m from a spawn point 2 m from the centre
   EXPECT_EQ(p["hotbar"], nlohmann::json::array({nullptr, nullptr}));
   EXPECT_EQ(p["equipped"], nullptr);
+  EXPECT_FALSE(p["driving"].get<bool>());
+  // The world around the player.
+  EXPECT_EQ(s["regions"]["total"], 256) << s["regions"].dump();
+  EXPECT_GT(s["regions"]["awake"].get<int>(), 0);
+  EXPECT_LT(s["regions"]["awake"].get<int>(), 256) << "far regions sleep";
+  EXPECT_LE(s["zombies"]["awake"].get<int>(), s["zombies"]["total"].get<int>());
+  EXPECT_EQ(s["zombies"]["killed"], 0);
+  EXPECT_EQ(s["structures"], 0);
+  EXPECT_GT(s["vehicles"].get<int>(), 0) << "cars by the roads";
+  EXPECT_EQ(s["rendering"]["frames"], 100);
 }
 
 TEST_F(HeadlessRun, ABadScriptLineStopsBeforeTheFirstFrameNamingTheFileAndLine) {
