@@ -44,6 +44,14 @@ class StreamReader {
       expected_[slot<Record>] = layoutOf<Record>(0);
     });
   }
+  // A refused file may hold records that hold each other: cut the references that could close a cycle.
+  ~StreamReader() {
+    for (const Waiter& w : givenAgain_) {
+      forEachType<RecordClasses>([&]<class Held>(std::type_identity<Held>) {
+        if (w.kind == slot<Held>) static_cast<std::shared_ptr<Held>*>(w.slot)->reset();
+      });
+    }
+  }
 
   std::shared_ptr<SaveData> read() {
     if (recordType() != RecordType::SerializedStreamHeader) throw Unusual{};
@@ -60,6 +68,7 @@ class StreamReader {
     }
     if (pos_ != in_.size() || waiting_ != 0 || !root_) throw Unusual{};
     Checker{}.record(root_, 0);
+    givenAgain_.clear();  // no cycle: the records are the caller's as they are
     return root_;
   }
 
@@ -247,6 +256,7 @@ class StreamReader {
         if constexpr (std::is_same_v<FamilyBase<Had>, FamilyBase<Held>>) {
           auto held = std::dynamic_pointer_cast<Held>(std::static_pointer_cast<FamilyBase<Held>>(had));
           if (!held) throw Unusual{};
+          givenAgain_.push_back(w);
           *static_cast<std::shared_ptr<Held>*>(w.slot) = std::move(held);
         } else {
           throw Unusual{};
@@ -640,6 +650,9 @@ class StreamReader {
   std::unordered_map<std::int32_t, Entry> sparse_;
   std::unordered_multimap<std::int32_t, Waiter> more_;  // waiters beyond an entry's first
   std::vector<Waiter> waiters_;  // of the object that came last
+  // References to records met before. Every other reference names a record made later than the one
+  // holding it, so only these can close a cycle; all records stay held from root_ without them.
+  std::vector<Waiter> givenAgain_;
   std::vector<void*> fills_;     // the vectors an array fills
   std::size_t waiting_ = 0;  // entries with waiters
   std::uint64_t elementBudget_;  // as the graph reader's

@@ -260,7 +260,9 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
   SaveData w;
   auto gun = std::make_shared<FirearmItemData>();
   gun->attachedAttachments = ItemList(3);
-  w.hotbarItems = ItemList{gun, nullptr};
+  auto pistol = std::make_shared<FirearmItemData>();
+  pistol->attachedAttachments = ItemList(3);
+  w.hotbarItems = ItemList{gun, pistol};
   auto box = std::make_shared<StorageStructureData>();
   box->storedItems = ItemList{};
   w.builtStructures = std::vector<std::shared_ptr<StructureData>>{box};
@@ -293,6 +295,19 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
          ClassObject& save = classNamed(g, "SaveData");
          Value gunRef = target<ArrayObject>(g, memberOf(g, save, "hotbarItems")).elements[0];
          target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, gunRef), "attachedAttachments")).elements[0] = gunRef;
+       }},
+      {"two firearms hold each other as attachments", [](Graph& g) {
+         auto& hotbar = target<ArrayObject>(g, memberOf(g, classNamed(g, "SaveData"), "hotbarItems")).elements;
+         target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, hotbar[0]), "attachedAttachments")).elements[0] = hotbar[1];
+         target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, hotbar[1]), "attachedAttachments")).elements[0] = hotbar[0];
+       }},
+      // The records hold each other before the file turns out to be damaged in another way.
+      {"firearm's attachments contain itself and the hotbar", [](Graph& g) {
+         Value hotbarRef = memberOf(g, classNamed(g, "SaveData"), "hotbarItems");
+         Value gunRef = target<ArrayObject>(g, hotbarRef).elements[0];
+         auto& attachments = target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, gunRef), "attachedAttachments"));
+         attachments.elements[0] = gunRef;
+         attachments.elements[1] = hotbarRef;
        }},
       {"list longer than its array", [](Graph& g) {
          ClassObject& save = classNamed(g, "SaveData");

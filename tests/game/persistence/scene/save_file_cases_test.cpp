@@ -88,6 +88,10 @@ TEST_F(SaveFileCases, EachIsReadOrRefusedWithItsReasonAndLeftAsItWas) {
          fs::resize_file(p, std::uintmax_t{3} << 30);
        },
        "more than the 1073741824 it may have"},
+      {"a world whose rifle lists itself among its attachments", [](const std::string& p, const std::string&) {
+         fs::copy_file(std::string(FUZZ_CORPUS) + "/firearm_in_its_own_attachments.save", p);
+       },
+       "the records form a cycle"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
