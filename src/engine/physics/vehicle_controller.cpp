@@ -27,9 +27,11 @@ void VehicleController::readControls(float& throttle, float& steer, bool& brake)
     steer = steering;
     brake = handBrake;
   } else if (const Input* input = runtime().findService<Input>()) {
-    throttle = input->getAxis("Vertical");
+    // Keys or the left stick; a pad's right trigger is the gas, its left the brake and reverse, south the hand brake.
+    throttle = input->getAxis("Vertical") + input->gamepadAxis(GamepadAxis::RightTrigger) -
+               input->gamepadAxis(GamepadAxis::LeftTrigger);
     steer = input->getAxis("Horizontal");
-    brake = input->getKey(Key::Space);
+    brake = input->getKey(Key::Space) || input->getGamepadButton(GamepadButton::South);
   }
   throttle = mathf::clamp(throttle, -1, 1);
   steer = mathf::clamp(steer, -1, 1);

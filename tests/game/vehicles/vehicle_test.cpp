@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -73,6 +74,27 @@ TEST_F(Vehicle, ThrottleDrivesForwardSteeringTurnsAndReleasingItBrakes) {
   v.vc->accelBack = 1;
   seconds(2.5f);
   EXPECT_LT(v.vc->forwardSpeed(), 1) << "pressing back brakes";
+}
+
+TEST_F(Vehicle, APadDrivesWithItsTriggersAndHandBrakesWithSouth) {
+  VehicleScript& v = place({0, 0.5f, 0});
+  v.vc->activeControl = true;
+  v.vc->controlMode = engine::VehicleControlMode::Keyboard;
+  v.startDriving();
+  auto& input = engine::Input::current();
+  input.gamepadConnectedChanged(true);
+  input.gamepadAxisMoved(engine::GamepadAxis::RightTrigger, 1);
+  seconds(2);
+  EXPECT_GT(v.vc->forwardSpeed(), 4) << "the right trigger is the gas";
+  input.gamepadAxisMoved(engine::GamepadAxis::RightTrigger, 0);
+  input.gamepadButtonChanged(engine::GamepadButton::South, true);
+  seconds(2.5f);
+  EXPECT_LT(v.rb->speed(), 0.5f) << "south holds the hand brake";
+  input.gamepadButtonChanged(engine::GamepadButton::South, false);
+  input.gamepadAxisMoved(engine::GamepadAxis::LeftTrigger, 1);
+  seconds(2);
+  EXPECT_LT(v.vc->forwardSpeed(), -1) << "the left trigger reverses from a standstill";
+  input.gamepadConnectedChanged(false);
 }
 
 TEST_F(Vehicle, TheEngineHumsHigherWithSpeedAndTheHeadlightsComeOnAtNight) {
