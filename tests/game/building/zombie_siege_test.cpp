@@ -1,74 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
+#include "building_yard.h"
 #include "engine/assets/catalogue.h"
-#include "engine/render/mesh_renderer.h"
-#include "game/building/build_control_script.h"
-#include "game/building/structure_script.h"
-#include "game/integration/game_scene_fixture.h"
-#include "game/items/build_item.h"
-#include "game/player/input_manager.h"
-#include "game/player/player_movement_handler.h"
 #include "game/zombies/zombie_brain.h"
 
 namespace {
 
-// The shipped game scene with the player in the flat yard west of the town, where a foundation and a wall go
-// up; places are given from the yard's middle on the ground.
-class ZombieSiege : public testing_support::GameScene {
+// A foundation and a wall in the yard (building_yard.h), and zombies of the game's template.
+class ZombieSiege : public testing_support::BuildingYard {
  protected:
-  void SetUp() override {
-    enter("siege");
-    ASSERT_TRUE(finishLoading());
-    player().cameraAnim->setEnabled(false);
-    InputManager::justFired1 = InputManager::justFired2 = false;
-  }
-
-  Vec3 at(Vec3 local) const {
-    Vec3 p{yard.x + local.x, 0, yard.z + local.z};
-    p.y = groundUnder(p) + local.y;
-    return p;
-  }
-
-  // Stands the player `back` metres behind the place (along -z) and turns the look onto it.
-  void aimAt(Vec3 local, float back = 4) {
-    Vec3 target = at(local);
-    player().object().setPosition(at({local.x, 0, local.z - back}));
-    player().object().setLocalRotation(Quat::identity());
-    engine::Object& eye = *player().firstPersonCamera;
-    eye.setLocalEulerAngles({});
-    Vec3 from = eye.position();
-    float pitch = std::atan2(from.y - target.y, std::hypot(target.x - from.x, target.z - from.z)) * 57.29578f;
-    playerMovementHandler& look = *player().movementHandler;
-    look.currentMouseLook = {0, -pitch};
-    look.currentMouseLookOffset = 0;
-    look.appliedMouseDelta = {};
-    look.processLooking();
-  }
+  void SetUp() override { enterYard("siege"); }
 
   // Carries the build item, aims at the place and builds it there.
   structureScript* build(const std::string& title, Vec3 local) {
-    auto item = std::dynamic_pointer_cast<BuildItem>(catalogueItem(title)->copyItem());
-    item->generateData(player().object());
-    EXPECT_TRUE(Inventory::instance->addItem(item));
     aimAt(local);
-    item->equip();
-    frames(30);
-    auto& builder = *BuildControlScript::instance;
-    auto* renderer = builder.currentStructure->child(0)->get<engine::MeshRenderer>();
-    EXPECT_TRUE(renderer && renderer->materials.at(0) == builder.goodMat) << title << " is red";
-    InputManager::justFired1 = true;
-    for (int i = 0; i < 3 && builder.isBuilding; ++i) frame();
-    EXPECT_FALSE(builder.isBuilding) << title;
-    frames(3);
-    auto all = engine::Runtime::current().findAll<structureScript>();
-    return all.empty() ? nullptr : all.back();
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+    startBuilding(carry(title), 30);
+    return placeHere();
   }
 
   // A zombie of the game's template standing at the place, past its first frame.
@@ -80,8 +30,6 @@ class ZombieSiege : public testing_support::GameScene {
   }
 
   Vec3 local(Vec3 p) const { return {p.x - yard.x, p.y - groundUnder(p), p.z - yard.z}; }
-
-  static constexpr Vec3 yard{-25, 0, 12};
 };
 
 // One chase from the zombie's start north of the wall to the player behind it, on the foundation: the
