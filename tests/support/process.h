@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace testing_support {
@@ -34,6 +35,13 @@ inline std::string underXvfb(const std::string& command) {
          "i=0; while [ ! -s \"$f\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; "
          "DISPLAY=:$(cat \"$f\") \"$@\"; s=$?; kill $x; wait $x 2>/dev/null; rm -f \"$f\"; exit $s' sh " +
          command;
+}
+
+// Runs the tests of this very binary matching `filter` again on a virtual display, with the environment
+// variable `variable` naming `folder`: the second run draws and keeps its pictures there.
+inline Outcome rerunUnderXvfb(const std::string& filter, const std::string& variable, const std::string& folder) {
+  return run(underXvfb("env " + variable + "=" + folder + " " + std::filesystem::read_symlink("/proc/self/exe").string() +
+                       " --gtest_filter=" + filter));
 }
 
 }  // namespace testing_support

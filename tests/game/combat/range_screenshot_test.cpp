@@ -4,13 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ashgrove/register.h"
 #include "engine/app/application.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/sdl_platform.h"
-#include "engine/scene/scene_manager.h"
 #include "game/combat/explosion_script.h"
 #include "game/combat/tree_script.h"
 #include "game/combat/weapon_script.h"
@@ -22,6 +19,7 @@
 #include "game/player/spawn_handler.h"
 #include "support/picture.h"
 #include "support/process.h"
+#include "support/scene_window.h"
 #include "support/temp_dir.h"
 
 // The firing range in a window on a virtual display: the rifle aimed down its sight the moment it
@@ -50,8 +48,7 @@ int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
 TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   TempDir dir;
-  Outcome drawn = run(underXvfb("env " + std::string(shotsVariable) + "=" + dir.path + " " +
-                                fs::read_symlink("/proc/self/exe").string() + " --gtest_filter=RangeWindow.*"));
+  Outcome drawn = rerunUnderXvfb("RangeWindow.*", shotsVariable, dir.path);
   ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
 
   Picture aim(fs::path(dir.path) / "aim.png");
@@ -91,28 +88,19 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   const char* out = std::getenv(shotsVariable);
   if (!out) GTEST_SKIP() << "draws only when started by RangeScreenshot";
   engine::Log::setEchoToStderr(false);
-  std::string why;
-  auto platform = engine::makeSdlPlatform({1280, 720, false, "Range"}, why);
-  ASSERT_TRUE(platform) << why;
-  engine::Runtime runtime;
+  SceneWindow window({.width = 1280, .height = 720, .title = "Range"});
+  ASSERT_TRUE(window.opened()) << window.error();
+  engine::Runtime& runtime = window.runtime();
   engine::Application::setPersistentDataPath(out);
   auto world = std::make_shared<SaveData>();
   world->saveName = "range";
   SaveData::setCurrent(world);
-  registerTypes();
-  auto& scenes = engine::SceneManager::get();
-  scenes.registerSceneFile(102, "Range", "Scenes/Range");
-  scenes.loadScene("Range");
+  window.load(102, "Range", "Scenes/Range");
   // Long steps where only time has to pass: every frame drawn costs the software renderer dearly.
-  auto frame = [&](float seconds = 1.0f / 60.0f) {
-    platform->pumpEvents(runtime);
-    runtime.frame(seconds);
-    platform->present();
-  };
   for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
                                !SaveLoadManager::instance->loadingScreen->enabled());
        ++i)
-    frame(0.1f);
+    window.frame(0.1f);
   ASSERT_TRUE(playerController::instance) << "the player spawned";
   playerController& player = *playerController::instance;
 
@@ -127,23 +115,23 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   weaponScript& weapons = *player.weaponManager;
 
   // A few rounds from the hip into the wall, then down the sight.
-  frame(0.5f);
+  window.frame(0.5f);
   InputManager::firing1 = true;
-  for (int i = 0; i < 14; ++i) frame(0.05f);
+  window.frames(14, 0.05f);
   InputManager::firing1 = false;
-  for (int i = 0; i < 8; ++i) frame(0.15f);  // the dust settles
-  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "holes.png").string()));
+  window.frames(8, 0.15f);  // the dust settles
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "holes.png"));
 
   InputManager::justFired2 = true;
-  for (int i = 0; i < 20; ++i) frame();
+  window.frames(20);
   ASSERT_TRUE(weapons.isAiming);
   InputManager::firing1 = true;
-  for (int i = 0; i < 12 && !weapons.muzzle->activeSelf(); ++i) frame();
+  for (int i = 0; i < 12 && !weapons.muzzle->activeSelf(); ++i) window.frame();
   InputManager::firing1 = false;
   ASSERT_TRUE(weapons.muzzle->activeSelf()) << "the flash shows in the frame of the shot";
-  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "aim.png").string()));
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "aim.png"));
   weapons.unAim();
-  for (int i = 0; i < 20; ++i) frame();  // the view widens again while the gun is still in hand
+  window.frames(20);  // the view widens again while the gun is still in hand
 
   // Tools in the hand; the blowtorch at work.
   for (const char* title : {"Fire Axe", "Blowtorch"}) {
@@ -154,9 +142,9 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
         held->equip();
       }
     InputManager::firing1 = std::string(title) == "Blowtorch";
-    for (int i = 0; i < 3; ++i) frame();
+    window.frames(3);
     InputManager::firing1 = false;
-    ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / (std::string(title) + ".png")).string()));
+    ASSERT_TRUE(window.screenshot(fs::path(out) / (std::string(title) + ".png")));
   }
 
   // A blast before the wall, made harmless so the player lives to see it, and the pine on the right cut down.
@@ -165,8 +153,8 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   blast->get<ExplosionScript>()->radius = 0;
   for (treeScript* tree : runtime.findAll<treeScript>())
     if (tree->object().position().x > 0) tree->takeDamage(1000);
-  for (int i = 0; i < 8; ++i) frame(0.05f);
-  ASSERT_TRUE(platform->saveScreenshot((fs::path(out) / "blast.png").string()));
+  window.frames(8, 0.05f);
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "blast.png"));
 }
 
 }  // namespace

@@ -6,17 +6,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ashgrove/register.h"
 #include "engine/app/application.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/sdl_platform.h"
-#include "engine/scene/scene_manager.h"
 #include "game/console/creative/console_menu_panel.h"
 #include "game/persistence/save_data.h"
 #include "game/player/camera_follow_script.h"
 #include "game/vehicles/vehicle_script.h"
 #include "support/picture.h"
 #include "support/process.h"
+#include "support/scene_window.h"
 #include "support/temp_dir.h"
 
 // The vehicle lot in a window on a virtual display: driving down the road in the chase camera, a
@@ -59,35 +57,22 @@ class VehiclePicture : public ::testing::Test {
   // Plays the lot in a window: `act` runs once after the first frame, then `frames` frames, then the picture.
   static void play(bool creative, int frames, const std::function<void()>& act, const std::function<void()>& eachFrame,
                    const fs::path& shot) {
-    std::string why;
-    engine::WindowSettings window;
-    window.uncapped = true;
-    window.width = 640;
-    window.height = 360;
-    auto platform = engine::makeSdlPlatform(window, why);
-    ASSERT_TRUE(platform) << why;
-    engine::Runtime runtime;
-    static bool registered = (registerTypes(), true);
-    (void)registered;
+    SceneWindow window({.width = 640, .height = 360, .uncapped = true});
+    ASSERT_TRUE(window.opened()) << window.error();
     auto world = std::make_shared<SaveData>();
     world->saveName = "lot";
     world->creativeMode = creative;
     SaveData::setCurrent(world);
-    auto& scenes = engine::SceneManager::get();
-    scenes.registerSceneFile(103, "vehicles", "Scenes/Vehicles");
-    scenes.loadScene("vehicles");
+    window.load(103, "vehicles", "Scenes/Vehicles");
     for (int i = 0; i < frames + 1; ++i) {
       if (i == 1 && act) act();
       if (i > 1 && eachFrame) eachFrame();
-      platform->pumpEvents(runtime);
-      runtime.frame(1.0f / 60.0f);
-      platform->present();
+      window.frame();
     }
-    ASSERT_TRUE(platform->saveScreenshot(shot.string()));
+    ASSERT_TRUE(window.screenshot(shot));
   }
   void runInside(const std::string& test) {
-    Outcome o = run(underXvfb("env ASHGROVE_VEHICLE_PICTURE=" + dir.path + " " + fs::read_symlink("/proc/self/exe").string() +
-                              " --gtest_filter=VehiclePicture." + test));
+    Outcome o = rerunUnderXvfb("VehiclePicture." + test, "ASHGROVE_VEHICLE_PICTURE", dir.path);
     EXPECT_EQ(o.exitCode, 0) << o.output;
   }
   static fs::path shot(const char* name) { return fs::path(std::getenv("ASHGROVE_VEHICLE_PICTURE")) / name; }

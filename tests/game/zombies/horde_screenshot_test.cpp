@@ -5,15 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ashgrove/register.h"
 #include "engine/app/application.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/sdl_platform.h"
-#include "engine/scene/scene_manager.h"
 #include "game/player/player_controller.h"
 #include "game/zombies/zombie_brain.h"
 #include "support/picture.h"
 #include "support/process.h"
+#include "support/scene_window.h"
 #include "support/temp_dir.h"
 
 // The horde scene in a window on a virtual display: a dozen dressed zombies closing in, then the same
@@ -48,30 +46,17 @@ class HordePicture : public ::testing::Test {
   }
   // Plays the scene in a window: `act` runs once after `before` frames, the picture is taken after `after` more.
   static void play(int before, int after, void (*act)(), const fs::path& shot) {
-    std::string why;
-    engine::WindowSettings window;
-    window.uncapped = true;
-    window.width = 640;  // a small window keeps the software renderer quick
-    window.height = 360;
-    auto platform = engine::makeSdlPlatform(window, why);
-    ASSERT_TRUE(platform) << why;
-    engine::Runtime runtime;
-    static bool registered = (registerTypes(), true);
-    (void)registered;
-    auto& scenes = engine::SceneManager::get();
-    scenes.registerSceneFile(101, "horde", "Scenes/Horde");
-    scenes.loadScene("horde");
-    for (int i = 0; i < before + after; ++i) {
-      if (i == before && act) act();
-      platform->pumpEvents(runtime);
-      runtime.frame(1.0f / 60.0f);
-      platform->present();
-    }
-    ASSERT_TRUE(platform->saveScreenshot(shot.string()));
+    // a small window keeps the software renderer quick
+    SceneWindow window({.width = 640, .height = 360, .uncapped = true});
+    ASSERT_TRUE(window.opened()) << window.error();
+    window.load(101, "horde", "Scenes/Horde");
+    window.frames(before);
+    if (act) act();
+    window.frames(after);
+    ASSERT_TRUE(window.screenshot(shot));
   }
   void runInside(const std::string& test) {
-    Outcome o = run(underXvfb("env ASHGROVE_HORDE_PICTURE=" + dir.path + " " + fs::read_symlink("/proc/self/exe").string() +
-                              " --gtest_filter=HordePicture." + test));
+    Outcome o = rerunUnderXvfb("HordePicture." + test, "ASHGROVE_HORDE_PICTURE", dir.path);
     EXPECT_EQ(o.exitCode, 0) << o.output;
   }
   static fs::path shot(const char* name) { return fs::path(std::getenv("ASHGROVE_HORDE_PICTURE")) / name; }
