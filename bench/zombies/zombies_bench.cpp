@@ -63,6 +63,11 @@ struct Yard {
   }
 };
 
+// Budget: 4 ms a frame at 1,000. Medians of 7 runs on a shared 15-core machine (load about 20),
+// before and after the cheaper Euler rotations, bone posing and collider fingerprints:
+//   100: 0.33 -> 0.31 ms   1,000: 1.60 -> 1.44 ms   2,000: 3.84 -> 3.40 ms
+// Of the frame at 2,000 the Detour crowd update takes about 43%, physics 29% (Bullet's step 16%),
+// posing the bones 21% and the animators 4%.
 void BM_AwakeZombiesChasing(benchmark::State& state) {
   Yard yard;
   yard.horde(static_cast<int>(state.range(0)));

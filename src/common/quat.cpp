@@ -41,8 +41,14 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+// Yaw * pitch * roll written out: the terms the axis rotations' zeros drop are left out, which
+// gives the same values as the three angleAxis products at a third of the cost (bones are posed
+// by it every frame).
 Quat Quat::euler(Vec3 d) {
-  return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
+  float hx = d.x * mathf::deg2rad * 0.5f, hy = d.y * mathf::deg2rad * 0.5f, hz = d.z * mathf::deg2rad * 0.5f;
+  float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy), sz = std::sin(hz), cz = std::cos(hz);
+  Quat yx{cy * sx, sy * cx, -(sy * sx), cy * cx};
+  return {yx.x * cz + yx.y * sz, yx.y * cz - yx.x * sz, yx.w * sz + yx.z * cz, yx.w * cz - yx.z * sz};
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {

@@ -3,7 +3,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <functional>
+#include <bit>
+#include <cstdint>
 #include <memory>
 
 #include "engine/physics/bullet_convert.h"
@@ -77,9 +78,11 @@ void Collider::appendTriangles(TriangleSoup& soup) const {
     for (int k : f) soup.indices.push_back(base + k);
 }
 
+// Over the bits, which is far cheaper than std::hash<float> and, with the other values the same,
+// cannot miss a change of one. Zero is folded so that 0 and -0, being equal, hash alike.
 std::size_t Collider::hashFloats(std::initializer_list<float> values) {
   std::size_t h = 1469598103934665603ull;
-  for (float v : values) h = (h ^ std::hash<float>()(v)) * 1099511628211ull;
+  for (float v : values) h = (h ^ (v == 0 ? 0u : std::bit_cast<std::uint32_t>(v))) * 1099511628211ull;
   return h;
 }
 

@@ -117,8 +117,7 @@ void PhysicsWorld::reassignOwners() {
 
 std::size_t PhysicsWorld::signatureOf(const Collider& c) const {
   Vec3 s = c.object().lossyScale();
-  std::size_t h = c.shapeHash();
-  for (float f : {c.center.x, c.center.y, c.center.z, s.x, s.y, s.z}) h = combine(h, std::hash<float>()(f));
+  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center.x, c.center.y, c.center.z, s.x, s.y, s.z}));
   h = combine(h, c.isTrigger ? 1 : 2);
   return combine(h, static_cast<std::size_t>(c.object().layer()));
 }

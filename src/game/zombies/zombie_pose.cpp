@@ -20,11 +20,13 @@ void ZombiePose::lateUpdate() {
   const engine::AnimatorState* playing = animator->controller()->state(state);
   float played = animator->normalizedTime() * (playing ? playing->length : clip->length) / clip->length;
   float at = clip->loop ? played - std::floor(played) : std::min(played, 1.0f);
-  for (std::size_t i = 0; i < bones.size() && i < rest_.size(); ++i)
-    if (bones[i]) bones[i]->setLocalRotation(rest_[i]);
+  // the pose is gathered first so that each bone is set once
+  pose_ = rest_;
   for (const ZombieClip::Track& track : clip->tracks) {
     auto bone = static_cast<std::size_t>(track.bone);
     if (bone < bones.size() && bone < rest_.size() && bones[bone])
-      bones[bone]->setLocalRotation(rest_[bone] * Quat::euler(ZombieClip::sample(track, at)));
+      pose_[bone] = rest_[bone] * Quat::euler(ZombieClip::sample(track, at));
   }
+  for (std::size_t i = 0; i < bones.size() && i < pose_.size(); ++i)
+    if (bones[i]) bones[i]->setLocalRotation(pose_[i]);
 }

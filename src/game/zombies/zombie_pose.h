@@ -24,4 +24,5 @@ class ZombiePose : public engine::Behaviour {
 
  private:
   std::vector<Quat> rest_;
+  std::vector<Quat> pose_;  // this frame's, kept to spare an allocation each frame
 };
