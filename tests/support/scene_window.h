@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ashgrove/register.h"
+#include "common/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/scene/scene_manager.h"
@@ -21,8 +22,10 @@ class SceneWindow {
   bool opened() const { return platform_ != nullptr; }
   const std::string& error() const { return error_; }
 
-  // Reads the scene from its file; it replaces the empty one in the next frame.
+  // Reads the scene from its file; it replaces the empty one in the next frame. Randomness starts from
+  // the same seed each time, so the pictures come out the same run after run.
   void load(int index, const std::string& name, const std::string& file) {
+    Random::seed(1);
     auto& scenes = engine::SceneManager::get();
     scenes.registerSceneFile(index, name, file);
     scenes.loadScene(name);
