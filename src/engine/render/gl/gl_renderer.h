@@ -53,7 +53,10 @@ class GlRenderer : public RenderBackend {
   void drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix);
 
   GlDevice& device_;
-  unsigned lit_ = 0, depth_ = 0, sky_ = 0, particles_ = 0, grass_ = 0, grade_ = 0;
+  // shader switches, one bit each, as the lit and grass shaders' #defines name them
+  static constexpr unsigned Textured = 1, Shadowed = 2, Lights = 4, Fogged = 8, Unlit = 16;
+  std::unordered_map<unsigned, unsigned> litVariants_, grassVariants_;  // program by features
+  unsigned depth_ = 0, sky_ = 0, particles_ = 0, grade_ = 0;
   unsigned gradeSource_ = 0;
   int gradeWidth_ = 0, gradeHeight_ = 0;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
