@@ -276,10 +276,16 @@ void GlRenderer::beginFrame(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   stats_ = {};
-  scaled_ = sceneCleared_ = false;
+  scaled_ = sceneCleared_ = targetCleared_ = false;
   device_.bindTarget(width_, height_);
+}
+
+void GlRenderer::clearTarget() {
+  // left until known: a scaled 3D view is stretched over all of it, so it needs no clear
+  if (targetCleared_) return;
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  targetCleared_ = true;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::upload(const Mesh& mesh) {
@@ -460,6 +466,7 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
 void GlRenderer::bindScene(float scale) {
   if (scale >= 0.99f) {
     device_.bindTarget(width_, height_);
+    clearTarget();
     return;
   }
   int w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale)), h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
@@ -661,6 +668,8 @@ void GlRenderer::finish(const PostProcessVolume* post) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     device_.bindTarget(width_, height_);
+  } else {
+    clearTarget();
   }
   if (!post) return;
   if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {

@@ -47,6 +47,7 @@ class GlRenderer : public RenderBackend {
   unsigned heightTexture(const Terrain& terrain);
   // Draws the 3D view into the window-sized target, or into a smaller one for a scale below 1.
   void bindScene(float scale);
+  void clearTarget();
   void drawSky(const View& view, const RenderSettings& settings);
   void drawParticles(const View& view);
   // Grass in the sun's shadows when there is a shadow map.
@@ -64,7 +65,7 @@ class GlRenderer : public RenderBackend {
   int shadowSize_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false, sceneCleared_ = false;
+  bool scaled_ = false, sceneCleared_ = false, targetCleared_ = false;
   std::vector<Mat4> instances_;
   std::unordered_map<const Terrain*, HeightTexture> heightTextures_;
   RenderStats stats_;
