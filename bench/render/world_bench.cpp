@@ -22,6 +22,15 @@ namespace {
 // A frame of the default world standing in the town at noon, at each graphics tier (0 low, 1
 // medium, 2 high), drawn to a 1280x720 window: run it under a display, for Mesa's software
 // renderer `LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x720x24' bench_render`.
+//
+// Real time a frame on llvmpipe, 2 threads, on a shared machine (load about 2 on 15 cores; two
+// runs each, and runs vary by a few ms); draw calls 36/47/65, instances 172/241/352 throughout:
+//   tier        0 (default)   1          2
+//   before      28 ms         46 ms      68 ms
+//   after       15-18 ms      32-34 ms   52-59 ms
+// Most of it was fragment shading of the lit meshes: the shader ran its shadow taps, texture
+// fetch and fog on every pixel even where a uniform switched them off, as llvmpipe runs both
+// sides of such a branch. The shaders are now compiled per set of switches.
 void BM_TownAtNoon(benchmark::State& state) {
   engine::Log::setEchoToStderr(false);
   std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-world-bench").string();

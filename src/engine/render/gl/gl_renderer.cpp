@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 #include <string>
 
@@ -40,48 +41,56 @@ void main() {
 const char* depthFragment = R"(#version 330 core
 void main() {})";
 
-const char* litFragment = R"(#version 330 core
+// Switched by #defines, not uniforms: a software rasteriser runs both sides of a branch on a
+// uniform, so a draw pays only for the texture, shadows, lights and fog it uses.
+const char* litFragment = R"(
 in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
-uniform vec4 uColor; uniform sampler2D uTex; uniform bool uUnlit;
-uniform sampler2DShadow uShadowMap; uniform bool uShadowOn; uniform float uShadowTexel;
+uniform vec4 uColor; uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
 uniform vec3 uAmbient, uSunDir, uSunColor, uEye, uFogColor;
-uniform vec2 uFog; uniform bool uFogOn;
+uniform vec2 uFog;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightColor[8];  // rgb * intensity, cos of the half cone (-2 for a point light)
 uniform vec3 uLightDir[8];
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = uColor * texture(uTex, vUv);
+#else
+  vec4 base = uColor;
+#endif
   vec3 lit = base.rgb;
-  if (!uUnlit) {
-    vec3 n = normalize(vNormal);
-    float sunlit = 1.0;
-    if (uShadowOn) {
-      vec3 p = vShadow.xyz / vShadow.w;
-      if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-        float bias = 0.0015;
-        sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, -uShadowTexel), p.z - bias)) +
-                         texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, -uShadowTexel), p.z - bias)) +
-                         texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, uShadowTexel), p.z - bias)) +
-                         texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, uShadowTexel), p.z - bias)));
-      }
-    }
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * sunlit;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 d = uLightPos[i].xyz - vWorld;
-      float dist = length(d);
-      vec3 l = d / max(dist, 1e-4);
-      float fade = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
-      float cone = uLightColor[i].w < -1.0 ? 1.0 : smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-l, uLightDir[i]));
-      light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade * fade * cone;
-    }
-    lit = base.rgb * light;
+#ifndef UNLIT
+  vec3 n = normalize(vNormal);
+  float sunlit = 1.0;
+#ifdef SHADOWED
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    float bias = 0.0015;
+    sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, -uShadowTexel), p.z - bias)) +
+                     texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, -uShadowTexel), p.z - bias)) +
+                     texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, uShadowTexel), p.z - bias)) +
+                     texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, uShadowTexel), p.z - bias)));
   }
-  if (uFogOn) {
-    float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    lit = mix(lit, uFogColor, f);
+#endif
+  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * sunlit;
+#ifdef LIGHTS
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 d = uLightPos[i].xyz - vWorld;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float fade = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+    float cone = uLightColor[i].w < -1.0 ? 1.0 : smoothstep(uLightColor[i].w, uLightColor[i].w + 0.05, dot(-l, uLightDir[i]));
+    light += uLightColor[i].rgb * max(dot(n, l), 0.0) * fade * fade * cone;
   }
+#endif
+  lit = base.rgb * light;
+#endif
+#ifdef FOGGED
+  float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  lit = mix(lit, uFogColor, f);
+#endif
   fragColor = vec4(lit, base.a);
 })";
 
@@ -156,22 +165,24 @@ void main() {
   gl_Position = uViewProj * vec4(w, 1.0);
 })";
 
-const char* grassFragment = R"(#version 330 core
+const char* grassFragment = R"(
 in float vTip; in vec3 vWorld;
 uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uEye, uFogColor;
-uniform vec2 uFog; uniform bool uFogOn;
-uniform sampler2DShadow uShadowMap; uniform bool uShadowOn; uniform mat4 uShadowMatrix;
+uniform vec2 uFog;
+uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
   float sunlit = 1.0;
-  if (uShadowOn) {
-    vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
-    vec3 p = s.xyz / s.w;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
-  }
+#ifdef SHADOWED
+  vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+  vec3 p = s.xyz / s.w;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#endif
   vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
-  if (uFogOn) c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+#ifdef FOGGED
+  c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+#endif
   fragColor = vec4(c, 1.0);
 })";
 
@@ -199,14 +210,25 @@ void set3(unsigned p, const char* n, Vec3 v) { glUniform3f(loc(p, n), v.x, v.y, 
 void set3(unsigned p, const char* n, Color c) { glUniform3f(loc(p, n), c.r, c.g, c.b); }
 void setMat(unsigned p, const char* n, const Mat4& m) { glUniformMatrix4fv(loc(p, n), 1, GL_FALSE, m.m.data()); }
 
+// The program for one set of shader switches, compiled on first use.
+unsigned variant(std::unordered_map<unsigned, unsigned>& cache, const char* vertex, const char* fragment, unsigned features) {
+  auto found = cache.find(features);
+  if (found != cache.end()) return found->second;
+  std::string head = "#version 330 core\n";
+  const char* names[] = {"TEXTURED", "SHADOWED", "LIGHTS", "FOGGED", "UNLIT"};
+  for (unsigned bit = 0; bit < std::size(names); ++bit)
+    if (features & (1u << bit)) head += std::string("#define ") + names[bit] + "\n";
+  unsigned program = GlDevice::program(vertex, (head + fragment).c_str());
+  cache.emplace(features, program);
+  return program;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
-  lit_ = GlDevice::program(litVertex, litFragment);
   depth_ = GlDevice::program(litVertex, depthFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
-  grass_ = GlDevice::program(grassVertex, grassFragment);
   grade_ = GlDevice::program(skyVertex, gradeFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -241,11 +263,11 @@ GlRenderer::~GlRenderer() {
   if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-  glDeleteProgram(lit_);
+  for (auto& [features, program] : litVariants_) glDeleteProgram(program);
+  for (auto& [features, program] : grassVariants_) glDeleteProgram(program);
   glDeleteProgram(depth_);
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
-  glDeleteProgram(grass_);
   glDeleteProgram(grade_);
   if (gradeSource_) glDeleteTextures(1, &gradeSource_);
 }
@@ -254,10 +276,16 @@ void GlRenderer::beginFrame(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   stats_ = {};
-  scaled_ = sceneCleared_ = false;
+  scaled_ = sceneCleared_ = targetCleared_ = false;
   device_.bindTarget(width_, height_);
+}
+
+void GlRenderer::clearTarget() {
+  // left until known: a scaled 3D view is stretched over all of it, so it needs no clear
+  if (targetCleared_) return;
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  targetCleared_ = true;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::upload(const Mesh& mesh) {
@@ -438,6 +466,7 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
 void GlRenderer::bindScene(float scale) {
   if (scale >= 0.99f) {
     device_.bindTarget(width_, height_);
+    clearTarget();
     return;
   }
   int w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale)), h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
@@ -491,41 +520,52 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  glUseProgram(lit_);
-  setMat(lit_, "uViewProj", view.projection * view.view);
-  setMat(lit_, "uShadowMatrix", shadowMatrix);
-  glUniform1i(loc(lit_, "uShadowOn"), shadows ? 1 : 0);
-  glUniform1i(loc(lit_, "uShadowMap"), 1);
-  glUniform1f(loc(lit_, "uShadowTexel"), shadows ? 1.0f / static_cast<float>(settings.shadowResolution) : 0);
+  unsigned viewFeatures = (shadows ? Shadowed : 0) | (view.lights.empty() ? 0 : Lights) | (settings.fog ? Fogged : 0);
+  Mat4 viewProj = view.projection * view.view;
+  std::vector<unsigned> prepared;
+  // binds a variant, with this view's uniforms the first time the view uses it
+  auto useLit = [&](unsigned features) {
+    unsigned p = variant(litVariants_, litVertex, litFragment, features);
+    glUseProgram(p);
+    if (std::find(prepared.begin(), prepared.end(), p) != prepared.end()) return p;
+    prepared.push_back(p);
+    setMat(p, "uViewProj", viewProj);
+    setMat(p, "uShadowMatrix", shadowMatrix);
+    glUniform1i(loc(p, "uShadowMap"), 1);
+    glUniform1f(loc(p, "uShadowTexel"), shadows ? 1.0f / static_cast<float>(settings.shadowResolution) : 0);
+    set3(p, "uAmbient", settings.ambientLight);
+    set3(p, "uSunDir", view.sun.direction.normalized());
+    set3(p, "uSunColor", view.sun.color * view.sun.intensity);
+    set3(p, "uEye", view.eye);
+    set3(p, "uFogColor", settings.fogColor);
+    glUniform2f(loc(p, "uFog"), settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(loc(p, "uTex"), 0);
+    auto count = static_cast<GLint>(view.lights.size());
+    glUniform1i(loc(p, "uLightCount"), count);
+    for (GLint i = 0; i < count; ++i) {
+      const LightItem& l = view.lights[static_cast<std::size_t>(i)];
+      std::string n = "[" + std::to_string(i) + "]";
+      glUniform4f(loc(p, ("uLightPos" + n).c_str()), l.position.x, l.position.y, l.position.z, std::max(l.range, 0.01f));
+      glUniform4f(loc(p, ("uLightColor" + n).c_str()), l.color.r * l.intensity, l.color.g * l.intensity,
+                  l.color.b * l.intensity, l.type == LightType::Spot ? l.cosHalfAngle : -2.0f);
+      set3(p, ("uLightDir" + n).c_str(), l.direction);
+    }
+    return p;
+  };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
-  set3(lit_, "uAmbient", settings.ambientLight);
-  set3(lit_, "uSunDir", view.sun.direction.normalized());
-  set3(lit_, "uSunColor", view.sun.color * view.sun.intensity);
-  set3(lit_, "uEye", view.eye);
-  set3(lit_, "uFogColor", settings.fogColor);
-  glUniform2f(loc(lit_, "uFog"), settings.fogStartDistance, settings.fogEndDistance);
-  glUniform1i(loc(lit_, "uFogOn"), settings.fog ? 1 : 0);
-  glUniform1i(loc(lit_, "uTex"), 0);
-  auto count = static_cast<GLint>(view.lights.size());
-  glUniform1i(loc(lit_, "uLightCount"), count);
-  for (GLint i = 0; i < count; ++i) {
-    const LightItem& l = view.lights[static_cast<std::size_t>(i)];
-    std::string n = "[" + std::to_string(i) + "]";
-    glUniform4f(loc(lit_, ("uLightPos" + n).c_str()), l.position.x, l.position.y, l.position.z, std::max(l.range, 0.01f));
-    glUniform4f(loc(lit_, ("uLightColor" + n).c_str()), l.color.r * l.intensity, l.color.g * l.intensity,
-                l.color.b * l.intensity, l.type == LightType::Spot ? l.cosHalfAngle : -2.0f);
-    set3(lit_, ("uLightDir" + n).c_str(), l.direction);
-  }
   glActiveTexture(GL_TEXTURE0);
-  GLint colorLoc = loc(lit_, "uColor"), unlitLoc = loc(lit_, "uUnlit");
+  unsigned current = 0;
   for (const Batch& b : batches) {
     const Material* m = b.material;
-    Color c = m ? m->color : Color::white();
-    glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
-    glUniform1i(unlitLoc, m && m->shader != ShaderKind::Lit ? 1 : 0);
     const std::shared_ptr<Texture>& tex = m ? m->texture() : nullptr;
-    glBindTexture(GL_TEXTURE_2D, tex ? device_.texture(*tex) : device_.whiteTexture());
+    unsigned features = viewFeatures | (tex ? Textured : 0);
+    if (m && m->shader != ShaderKind::Lit) features = (features & ~(Shadowed | Lights)) | Unlit;
+    unsigned p = variant(litVariants_, litVertex, litFragment, features);
+    if (p != current) current = useLit(features);
+    Color c = m ? m->color : Color::white();
+    glUniform4f(loc(p, "uColor"), c.r, c.g, c.b, c.a);
+    if (tex) glBindTexture(GL_TEXTURE_2D, device_.texture(*tex));
     drawBatch(b);
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(b.count);
@@ -560,8 +600,8 @@ unsigned GlRenderer::heightTexture(const Terrain& t) {
 
 void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix) {
   if (view.terrains.empty()) return;
+  unsigned grass_ = variant(grassVariants_, grassVertex, grassFragment, (shadowMatrix ? Shadowed : 0) | (settings.fog ? Fogged : 0));
   glUseProgram(grass_);
-  glUniform1i(loc(grass_, "uShadowOn"), shadowMatrix ? 1 : 0);
   glUniform1i(loc(grass_, "uShadowMap"), 1);
   if (shadowMatrix) setMat(grass_, "uShadowMatrix", *shadowMatrix);
   setMat(grass_, "uViewProj", view.projection * view.view);
@@ -571,7 +611,6 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
   set3(grass_, "uSunColor", view.sun.color * view.sun.intensity);
   set3(grass_, "uFogColor", settings.fogColor);
   glUniform2f(loc(grass_, "uFog"), settings.fogStartDistance, settings.fogEndDistance);
-  glUniform1i(loc(grass_, "uFogOn"), settings.fog ? 1 : 0);
   glUniform1f(loc(grass_, "uTime"), view.time);
   glUniform1f(loc(grass_, "uTileSize"), Terrain::grassTileSize);
   glUniform1i(loc(grass_, "uHeights"), 0);
@@ -629,6 +668,8 @@ void GlRenderer::finish(const PostProcessVolume* post) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     device_.bindTarget(width_, height_);
+  } else {
+    clearTarget();
   }
   if (!post) return;
   if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {

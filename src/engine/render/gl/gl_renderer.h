@@ -47,13 +47,17 @@ class GlRenderer : public RenderBackend {
   unsigned heightTexture(const Terrain& terrain);
   // Draws the 3D view into the window-sized target, or into a smaller one for a scale below 1.
   void bindScene(float scale);
+  void clearTarget();
   void drawSky(const View& view, const RenderSettings& settings);
   void drawParticles(const View& view);
   // Grass in the sun's shadows when there is a shadow map.
   void drawGrass(const View& view, const RenderSettings& settings, const Mat4* shadowMatrix);
 
   GlDevice& device_;
-  unsigned lit_ = 0, depth_ = 0, sky_ = 0, particles_ = 0, grass_ = 0, grade_ = 0;
+  // shader switches, one bit each, as the lit and grass shaders' #defines name them
+  static constexpr unsigned Textured = 1, Shadowed = 2, Lights = 4, Fogged = 8, Unlit = 16;
+  std::unordered_map<unsigned, unsigned> litVariants_, grassVariants_;  // program by features
+  unsigned depth_ = 0, sky_ = 0, particles_ = 0, grade_ = 0;
   unsigned gradeSource_ = 0;
   int gradeWidth_ = 0, gradeHeight_ = 0;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
@@ -61,7 +65,7 @@ class GlRenderer : public RenderBackend {
   int shadowSize_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false, sceneCleared_ = false;
+  bool scaled_ = false, sceneCleared_ = false, targetCleared_ = false;
   std::vector<Mat4> instances_;
   std::unordered_map<const Terrain*, HeightTexture> heightTextures_;
   RenderStats stats_;
