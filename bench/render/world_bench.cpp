@@ -28,9 +28,12 @@ namespace {
 //   tier        0 (default)   1          2
 //   before      28 ms         46 ms      68 ms
 //   after       15-18 ms      32-34 ms   52-59 ms
+//   then        14.5 ms       31 ms      48-54 ms
 // Most of it was fragment shading of the lit meshes: the shader ran its shadow taps, texture
 // fetch and fog on every pixel even where a uniform switched them off, as llvmpipe runs both
-// sides of such a branch. The shaders are now compiled per set of switches.
+// sides of such a branch. The shaders are now compiled per set of switches. The last row: the
+// window is no longer cleared under a frame that covers it, and tier 0 draws the 3D view at half
+// the window's size (the UI stays sharp at full size).
 void BM_TownAtNoon(benchmark::State& state) {
   engine::Log::setEchoToStderr(false);
   std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-world-bench").string();

@@ -126,9 +126,11 @@ class SdlPlatform : public Platform {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    device_->blitToWindow(w, h);
+    // The frame covers the whole window; only without one is there anything to clear.
+    if (!device_->blitToWindow(w, h)) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     SDL_GL_SwapWindow(window_);
     waitForTargetFrameRate();
   }

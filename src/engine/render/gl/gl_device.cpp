@@ -76,12 +76,13 @@ void GlDevice::bindTarget(int w, int h) {
   glViewport(0, 0, w, h);
 }
 
-void GlDevice::blitToWindow(int ww, int wh) {
-  if (!fbo_) return;
+bool GlDevice::blitToWindow(int ww, int wh) {
+  if (!fbo_) return false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
 }
 
 std::vector<std::uint8_t> GlDevice::readPixels() const {

@@ -24,7 +24,8 @@ class GlDevice {
   void bindTarget(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
-  void blitToWindow(int windowWidth, int windowHeight);
+  // Stretches the frame over the window; false when there is no frame yet.
+  bool blitToWindow(int windowWidth, int windowHeight);
   // The target's pixels, RGBA, top row first.
   std::vector<std::uint8_t> readPixels() const;
 
