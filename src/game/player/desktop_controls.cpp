@@ -3,6 +3,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
+#include "game/inventory/hands_manager.h"
+#include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/player/hit_button.h"
 #include "game/player/input_manager.h"
@@ -20,6 +22,16 @@ void DesktopControls::update() {
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
   readGamepad(inventoryOpen);
+  if (!typing && !inventoryOpen) {
+    if (input.getKeyDown(engine::Key::Alpha1)) useHotbarCell(0);
+    if (input.getKeyDown(engine::Key::Alpha2)) useHotbarCell(1);
+  }
+}
+
+void DesktopControls::useHotbarCell(int cell) {
+  if (!HandsManager::instance) return;
+  const engine::Ref<inventorySlot>& slot = cell == 0 ? HandsManager::instance->Slot1 : HandsManager::instance->Slot2;
+  if (slot) slot->UseItem();
 }
 
 void DesktopControls::readMouse() {
@@ -55,6 +67,8 @@ void DesktopControls::readGamepad(bool inventoryOpen) {
   if (input.getGamepadButtonDown(GamepadButton::East)) InputManager::Crouch();
   if (input.getGamepadButtonDown(GamepadButton::West)) InputManager::Reload();
   if (input.getGamepadButtonDown(GamepadButton::North)) InputManager::interact();
+  if (input.getGamepadButtonDown(GamepadButton::DpadLeft)) useHotbarCell(0);
+  if (input.getGamepadButtonDown(GamepadButton::DpadRight)) useHotbarCell(1);
 }
 
 // A held trigger or stick must not stay held for the next player.

@@ -3,7 +3,8 @@
 
 // Desktop and gamepad controls that have no key in the touch design: the mouse buttons and triggers
 // fire and aim as the touch fire and aim buttons do, the pad's buttons make the touch buttons'
-// requests, a stick pushed fully sprints, and Escape or Start opens the pause panel.
+// requests, a stick pushed fully sprints, and Escape or Start opens the pause panel. The hotbar's two
+// cells, tapped on a touch screen, are the keys 1 and 2 and the pad's d-pad left and right.
 class DesktopControls : public engine::Behaviour {
  public:
   // A stick pushed at least this far sprints; a trigger pressed this far counts as held.
@@ -17,6 +18,8 @@ class DesktopControls : public engine::Behaviour {
   void readMouse();
   // The face buttons are the inventory screen's while it is open.
   void readGamepad(bool inventoryOpen);
+  // Takes the item of hotbar cell 0 or 1 in hand, as tapping the cell does.
+  static void useHotbarCell(int cell);
 
   bool firingByPad_ = false;
   bool aimingByPad_ = false;

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "game/building/build_control_script.h"
 #include "game/integration/game_scene_fixture.h"
+#include "game/inventory/hands_manager.h"
 #include "game/player/control_scheme.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
@@ -41,6 +42,28 @@ TEST_F(Controls, TheLeftMouseButtonFiresAsTheFireButtonDoesAndTheRightOneAims) {
   frames(1);
   EXPECT_FALSE(player().isFiring1);
   EXPECT_TRUE(InputManager::justFired2);
+}
+
+// The hotbar's cells, which a finger taps, are 1 and 2 on the keyboard and the d-pad on a pad.
+TEST_F(Controls, OneAndTwoAndTheDpadTakeTheHotbarCellsInHand) {
+  play();
+  auto torch = catalogueItem("Flashlight")->copyItem();
+  torch->generateData(player().object());
+  ASSERT_TRUE(HandsManager::instance->moveToHotbar(torch));
+  pressKey(engine::Key::Alpha1);
+  frames(2);
+  ASSERT_TRUE(player().equippedItem);
+  EXPECT_EQ(player().equippedItem->title, "Flashlight");
+  pressKey(engine::Key::Alpha2);  // an empty cell empties the hands
+  frames(2);
+  EXPECT_FALSE(player().equippedItem);
+  input().gamepadConnectedChanged(true);
+  input().gamepadButtonChanged(engine::GamepadButton::DpadLeft, true);
+  frames(2);
+  input().gamepadButtonChanged(engine::GamepadButton::DpadLeft, false);
+  ASSERT_TRUE(player().equippedItem);
+  EXPECT_EQ(player().equippedItem->title, "Flashlight");
+  input().gamepadConnectedChanged(false);
 }
 
 TEST_F(Controls, ThePromptNamesWhatIsUnderTheCrosshairWithTheKeyToPress) {

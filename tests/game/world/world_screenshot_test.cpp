@@ -103,15 +103,18 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_LT(brightness(ground), 250) << "the low sun leaves the floor dim " << ground;
     EXPECT_TRUE(pic.any(0, 300, 640, 420, [](Pixel p) { return p.r > p.b + 15 && p.r > p.g; })) << "brown trunks close by";
   }
-  // night in the town: dark, but the shape of the land shows; the flashlight lights the middle
+  // night in the town: dark, but the shape of the land shows; the flashlight, taken in hand with 1,
+  // lights the middle
   save("Night", {40, 23.05f, 8}, 0, 9, "Flashlight");
   {
-    Picture pic(shoot("Night"));
+    Picture pic(shoot("Night", "50 press Alpha1\n51 release Alpha1\n"));
     ASSERT_TRUE(pic.loaded());
     Pixel sky = pic.at(640, 40), ground = pic.at(200, 480);
     EXPECT_LT(brightness(sky), 110) << "a night sky " << sky;
     EXPECT_LT(brightness(ground), 90) << "dark ground " << ground;
     EXPECT_GT(ground.g, ground.b) << "but the grass still shows " << ground;
+    Pixel lit = pic.at(640, 600);
+    EXPECT_GT(brightness(lit), brightness(ground) + 40) << "the flashlight lights the road ahead " << lit;
     EXPECT_TRUE(pic.any(575, 630, 635, 690, [](Pixel p) { return p.r > p.b + 60; })) << "the flashlight in the hotbar";
   }
   // under the lake, looking up at its surface
