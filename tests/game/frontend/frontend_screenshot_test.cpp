@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class FrontEndScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no display to draw on";
+    if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   }
   // Runs the game from the main menu with the script and returns the last frame's picture file.
   fs::path shoot(const std::string& name, const std::string& script, int frames, const std::string& flags = "") {
