@@ -1,19 +1,16 @@
 #include "engine/nrbf/writer.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/nrbf/byte_sink.h"
 #include "engine/nrbf/record_type.h"
 
 namespace engine::nrbf {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
-
-class Writer {
+class Writer : ByteSink {
  public:
   explicit Writer(const Graph& graph)
       : graph_(graph),
@@ -25,7 +22,7 @@ class Writer {
   std::string run() {
     if (graph_.root >= graph_.objects.size()) throw std::invalid_argument("nrbf: the root is not an object");
     // Objects take some 25 bytes each in a world record; sized a little above, the buffer seldom grows.
-    out_.resize(graph_.objects.size() * 32 + 64);
+    reserveBytes(graph_.objects.size() * 32 + 64);
     record(RecordType::SerializedStreamHeader);
     i32(graph_.objects[graph_.root].id);
     i32(-1);
@@ -34,8 +31,7 @@ class Writer {
     enqueue(graph_.root);
     while (queueHead_ < queue_.size()) object(queue_[queueHead_++]);
     record(RecordType::MessageEnd);
-    out_.resize(size_);
-    return std::move(out_);
+    return takeBytes();
   }
 
  private:
@@ -145,15 +141,7 @@ class Writer {
       }
       std::size_t run = 1;
       while (i + run < values.size() && std::holds_alternative<Null>(values[i + run])) ++run;
-      if (run == 1) {
-        record(RecordType::ObjectNull);
-      } else if (run < 256) {
-        record(RecordType::ObjectNullMultiple256);
-        u8(static_cast<std::uint8_t>(run));
-      } else {
-        record(RecordType::ObjectNullMultiple);
-        i32(static_cast<std::int32_t>(run));
-      }
+      nulls(run);
       i += run;
     }
   }
@@ -283,38 +271,7 @@ class Writer {
     }
   }
 
-  // Length prefixed with seven bits per byte, low bits first.
-  void string(std::string_view s) {
-    auto length = static_cast<std::uint32_t>(s.size());
-    while (length >= 0x80) {
-      u8(static_cast<std::uint8_t>(length | 0x80));
-      length >>= 7;
-    }
-    u8(static_cast<std::uint8_t>(length));
-    if (!s.empty()) std::memcpy(space(s.size()), s.data(), s.size());
-  }
-
-  template <class T>
-  void raw(T x) {
-    std::memcpy(space(sizeof(T)), &x, sizeof(T));
-  }
-  void record(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
-  void u8(std::uint8_t x) { *space(1) = static_cast<char>(x); }
-  void i32(std::int32_t x) { raw(x); }
-
-  // The next n bytes of the output. The buffer is sized ahead and trimmed at the end, so most writes
-  // are a bounds check and a store.
-  char* space(std::size_t n) {
-    if (out_.size() - size_ < n) grow(n);
-    char* p = out_.data() + size_;
-    size_ += n;
-    return p;
-  }
-  [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, size_ + n)); }
-
   const Graph& graph_;
-  std::string out_;
-  std::size_t size_ = 0;
   std::vector<std::uint32_t> queue_;
   std::size_t queueHead_ = 0;
   std::vector<State> state_;

@@ -1,10 +1,10 @@
 #include <array>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/nrbf/byte_sink.h"
 #include "engine/nrbf/record_type.h"
 #include "game/persistence/save_graph.h"
 #include "game/persistence/save_graph_schema.h"
@@ -13,8 +13,6 @@ using namespace engine::nrbf;
 using namespace save_schema;
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
 
 // The class record metadata of one layout, encoded once and copied for its first object.
 struct Metadata {
@@ -31,7 +29,7 @@ struct Metadata {
 // notes every object written by reference, with its id, in a plan; the second writes them breadth first,
 // finding each member's object at a cursor in the plan (the objects of a record's members follow it in
 // depth-first order) and each inline object's id by counting on from the record's.
-class SaveWriter {
+class SaveWriter : ByteSink {
  public:
   explicit SaveWriter(const SurrogateSelector& surrogates) : vec3Surrogate_(surrogates.getSurrogate<Vec3>()) {
     if (!vec3Surrogate_) throw std::logic_error("the formatter has no Vec3 surrogate");
@@ -42,7 +40,7 @@ class SaveWriter {
     plan_.reserve(planEstimate(save));
     Planner planner{*this};
     planner.record(&save, slotOf<SaveData>);
-    out_.resize(bytesEstimate_ + 4096);
+    reserveBytes(bytesEstimate_ + 4096);
     state_.assign(plan_.size(), false);
     record(RecordType::SerializedStreamHeader);
     i32(1);  // the root's id
@@ -53,8 +51,7 @@ class SaveWriter {
     enqueue(0);
     for (std::size_t next = 0; next < queue_.size(); ++next) object(queue_[next]);
     record(RecordType::MessageEnd);
-    out_.resize(size_);
-    return std::move(out_);
+    return takeBytes();
   }
 
  private:
@@ -297,15 +294,7 @@ class SaveWriter {
         }
         std::size_t run = 1;
         while (i + run < values.size() && !values[i + run]) ++run;
-        if (run == 1) {
-          record(RecordType::ObjectNull);
-        } else if (run < 256) {
-          record(RecordType::ObjectNullMultiple256);
-          u8(static_cast<std::uint8_t>(run));
-        } else {
-          record(RecordType::ObjectNullMultiple);
-          i32(static_cast<std::int32_t>(run));
-        }
+        nulls(run);
         i += run;
       }
     }
@@ -369,8 +358,9 @@ class SaveWriter {
   // library id, encoded by this writer into a string of their own.
   std::string metadataBytes(std::string_view name, const std::vector<std::string>& names,
                             const std::vector<MemberType>& types, bool system) {
-    std::string saved = std::exchange(out_, std::string(256, '\0'));
-    std::size_t savedSize = std::exchange(size_, 0);
+    // Written into a sink of their own while the stream's waits.
+    ByteSink& sink = *this;
+    ByteSink stream = std::exchange(sink, ByteSink(256));
     string(name);
     i32(static_cast<std::int32_t>(names.size()));
     for (const std::string& n : names) string(n);
@@ -388,40 +378,8 @@ class SaveWriter {
       }
     }
     if (!system) i32(libraryId);
-    out_.resize(size_);
-    size_ = savedSize;
-    return std::exchange(out_, std::move(saved));
+    return std::exchange(sink, std::move(stream)).takeBytes();
   }
-
-  // ---- Bytes.
-
-  // Length prefixed with seven bits per byte, low bits first.
-  void string(std::string_view s) {
-    auto length = static_cast<std::uint32_t>(s.size());
-    while (length >= 0x80) {
-      u8(static_cast<std::uint8_t>(length | 0x80));
-      length >>= 7;
-    }
-    u8(static_cast<std::uint8_t>(length));
-    if (!s.empty()) std::memcpy(space(s.size()), s.data(), s.size());
-  }
-  template <class T>
-  void raw(T x) {
-    std::memcpy(space(sizeof(T)), &x, sizeof(T));
-  }
-  void record(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
-  void u8(std::uint8_t x) { *space(1) = static_cast<char>(x); }
-  void i32(std::int32_t x) { raw(x); }
-
-  // The next n bytes of the output. The buffer is sized from the plan's estimate and trimmed at the end,
-  // so most writes are a bounds check and a store.
-  char* space(std::size_t n) {
-    if (out_.size() - size_ < n) grow(n);
-    char* p = out_.data() + size_;
-    size_ += n;
-    return p;
-  }
-  [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() + out_.size() / 2, size_ + n)); }
 
   const SerializationSurrogate<Vec3>* vec3Surrogate_;
   SerializationInfo info_;
@@ -434,8 +392,6 @@ class SaveWriter {
   std::array<Metadata, records + lists> metadata_;
   Metadata vec3Metadata_;
   bool libraryWritten_ = false;
-  std::string out_;
-  std::size_t size_ = 0;
 };
 
 }  // namespace
