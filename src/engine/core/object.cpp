@@ -24,16 +24,25 @@ void Object::setActive(bool active) {
   refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+// A tree that wakes is marked active throughout before any of its behaviours wakes, so an awake hook
+// finds the rest of the tree (by tag, by name) as it will be.
 void Object::refreshActiveInHierarchy(bool parentActive) {
+  std::vector<Ref<Object>> woke;
+  markActiveInHierarchy(parentActive, woke);
+  for (const Ref<Object>& o : woke)
+    if (o && o->activeInHierarchy_) runtime_->objectActivated(*o);
+}
+
+void Object::markActiveInHierarchy(bool parentActive, std::vector<Ref<Object>>& woke) {
   bool now = parentActive && activeSelf_ && !isTemplate_ && !destroyed();
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    if (now) runtime_->objectActivated(*this);
+    if (now) woke.emplace_back(this);
     else runtime_->objectDeactivated(*this);
   }
   std::vector<Object*> kids = children_;  // hooks may re-parent
   for (Object* c : kids)
-    if (c->parent_ == this) c->refreshActiveInHierarchy(activeInHierarchy_);
+    if (c->parent_ == this) c->markActiveInHierarchy(activeInHierarchy_, woke);
 }
 
 void Object::setLayerRecursively(int layer) {

@@ -125,6 +125,7 @@ class Object {
   Object(Runtime& runtime, std::string name, bool isTemplate);
   void attach(std::unique_ptr<Behaviour> behaviour);
   void refreshActiveInHierarchy(bool parentActive);
+  void markActiveInHierarchy(bool parentActive, std::vector<Ref<Object>>& woke);
   void detachFromParent();
   // The list this object stands in: its parent's children, or the scene's (or templates') roots.
   std::vector<Object*>& siblings() const;

@@ -127,6 +127,24 @@ TEST_F(FrameOrder, InactiveObjectsAwakeWhenFirstActivated) {
   EXPECT_EQ(log, (std::vector<std::string>{"onDisable", "onEnable"}));
 }
 
+// A scene-wide manager on a root, waking with its tree, finds the tree's tagged objects already active.
+TEST_F(FrameOrder, AWakingTreeIsActiveThroughoutBeforeItsFirstAwake) {
+  struct Counter : Behaviour {
+    std::size_t seen = 0;
+    void awake() override { seen = Runtime::current().findAllWithTag("zone").size(); }
+  };
+  Object* world = runtime->create("world");
+  world->setActive(false);
+  auto* counter = world->add<Counter>();
+  for (int i = 0; i < 3; ++i) {
+    Object* zone = runtime->create("zone");
+    zone->setTag("zone");
+    zone->setParent(world);
+  }
+  world->setActive(true);
+  EXPECT_EQ(counter->seen, 3u);
+}
+
 TEST_F(FrameOrder, AnErrorEndsOnlyThatStep) {
   struct Thrower : Behaviour {
     void update() override {
