@@ -10,6 +10,9 @@
 #include "game/integration/game_scene_fixture.h"
 #include "game/world/envoirnment_controller.h"
 #include "game/world/map_screen.h"
+#include "game/world/regions/region_manager.h"
+#include "game/zombies/zombie_brain.h"
+#include "game/zombies/zombie_spawn_zone_scritp.h"
 
 // The default world as a player meets it: where it puts the player, whether every building can be walked
 // into from the road, the ambience on the way into the town, and the map.
@@ -39,7 +42,9 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
     engine::NavMeshHit hit;
     EXPECT_TRUE(engine::NavMesh::samplePosition(p, hit, 1.0f, engine::NavMesh::allAreas)) << point->name();
     EXPECT_GT(p.y, water + 1) << point->name() << " is out of the water";
-    EXPECT_GT(std::hypot(p.x, p.z), 350) << point->name() << " is near the edge, away from the town";
+    float fromTown = std::hypot(p.x - 40, p.z - 60);
+    EXPECT_GT(fromTown, 100) << point->name() << " is at the edge of the town";
+    EXPECT_LT(fromTown, 120) << point->name() << " on its level ground";
   }
 
   engine::Object* road = find("Roads/Road1");
@@ -69,6 +74,30 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
 }  // namespace
 
 namespace {
+
+// The town's zombies sleep while the player is far away and stand awake once the player is back.
+TEST_F(WorldMap, TheTownsZombiesSleepWhileThePlayerIsAwayAndWakeOnTheReturn) {
+  enter("Town");
+  ASSERT_TRUE(finishLoading());
+  for (const ZombieSpawnZoneScritp* zone : runtime->findAll<ZombieSpawnZoneScritp>(true))
+    EXPECT_EQ(zone->poolIndex, RegionManager::instance->regionAt(zone->object().position())) << zone->object().name();
+  auto awakeInTown = [&] {
+    int awake = 0;
+    for (const ZombieBrain* z : runtime->findAll<ZombieBrain>(true))
+      awake += z->object().activeInHierarchy() && std::hypot(z->object().position().x - 40, z->object().position().z - 60) < 100;
+    return awake;
+  };
+  auto stayAt = [&](Vec3 at) {
+    for (int i = 0; i < 90; ++i) {
+      player().object().setPosition(at);
+      frame();
+    }
+  };
+  stayAt({-450, 40, 450});
+  EXPECT_EQ(awakeInTown(), 0);
+  stayAt({40, 23.5f, 60});
+  EXPECT_GE(awakeInTown(), 10);
+}
 
 // Walking in from the northern spawn point along the road, the ambience goes from the wilds to the town.
 TEST_F(WorldMap, AWalkFromTheEdgeIntoTheTownCrossesIntoTheTownsAmbience) {
