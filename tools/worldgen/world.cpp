@@ -260,15 +260,18 @@ Json rocksNode(const Layout& layout, Rng& rng, const std::vector<BuildingPlan>& 
   return n;
 }
 
-// Map spawn points near the ends of the roads, on dry ground off the road, far from the town.
+// Map spawn points beside each road at the edge of the town's plateau, so a new player sees the houses
+// ahead and reaches them in a short walk.
 Json spawnPointsNode(const Layout& layout, std::vector<std::string>& paths) {
   Json n = node("SpawnPoints");
   int index = 0;
   for (const auto& road : layout.roads()) {
-    P2 end = road[road.size() - 3], before = road[road.size() - 4];
-    double dx = end.x - before.x, dz = end.z - before.z, len = std::hypot(dx, dz);
+    std::size_t at = 1;
+    while (at + 1 < road.size() && std::hypot(road[at].x - Layout::town.x, road[at].z - Layout::town.z) < Layout::townRadius - 20) ++at;
+    P2 here = road[at], before = road[at - 1];
+    double dx = here.x - before.x, dz = here.z - before.z, len = std::hypot(dx, dz);
     for (double side : {-1.0, 1.0}) {
-      double x = end.x - dz / len * 9 * side, z = end.z + dx / len * 9 * side;
+      double x = here.x - dz / len * 9 * side, z = here.z + dx / len * 9 * side;
       if (layout.inLake(x, z, 10)) continue;
       Json p = node("Spawn" + std::to_string(++index));
       p["position"] = vec(x, layout.groundAt(x, z) + 0.05, z);

@@ -59,7 +59,11 @@ TEST_F(WorldOption, NewWorldStartsAtAMapSpawnPointAndComesBackWhereThePlayerStoo
   ASSERT_TRUE(first);
   EXPECT_EQ(first->saveName, "Fresh");
   bool atSpawnPoint = false;
-  for (Vec3 p : mapSpawnPoints()) atSpawnPoint |= (first->playerPosition - p).sqrMagnitude() < 1e-4f;
+  // where a spawn point stands, settled onto the ground below it
+  for (Vec3 p : mapSpawnPoints()) {
+    Vec3 off = first->playerPosition - p;
+    atSpawnPoint |= std::hypot(off.x, off.z) < 0.01f && std::abs(off.y) < 0.1f;
+  }
   EXPECT_TRUE(atSpawnPoint) << first->playerPosition.x << " " << first->playerPosition.z;
 
   // Wherever the record says the player stood is where the next entry places it.
