@@ -154,8 +154,12 @@ int runGame(const Options& options) {
   if (options.frameStats || options.report) frames.recordInto(&frameStats);
   const double began = platform->now();
   int played = 0;
-  for (; options.frames < 0 || played < options.frames; ++played)
+  const engine::InputScript& script = runtime.service<engine::ScriptedInputSource>().script();
+  for (; options.frames < 0 || played < options.frames; ++played) {
     if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
+    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount()))
+      if (!platform->saveScreenshot(file)) engine::Log::warning("No screenshot could be taken: " + file);
+  }
   if (uncapped && played > 0) {
     double seconds = platform->now() - began;
     engine::Log::info(std::to_string(played) + " frames in " + std::to_string(seconds) + " s: " +

@@ -57,15 +57,26 @@ json playerState() {
           {"driving", p.isDriving}};
 }
 
-// Living zombies, those of them in awake regions, and the killed ones.
+// Living zombies, those of them in awake regions, the killed ones, and the awake one nearest the player.
 json zombieState() {
   int total = 0, awake = 0;
-  for (const ZombieBrain* z : engine::Runtime::current().findAll<ZombieBrain>(true))
-    if (!z->isDead) {
-      ++total;
-      if (z->object().activeInHierarchy()) ++awake;
-    }
-  return {{"awake", awake}, {"total", total}, {"killed", ZombieBrain::killedCount}};
+  const ZombieBrain* nearest = nullptr;
+  float nearestDistance = 0;
+  for (const ZombieBrain* z : engine::Runtime::current().findAll<ZombieBrain>(true)) {
+    if (z->isDead) continue;
+    ++total;
+    if (!z->object().activeInHierarchy()) continue;
+    ++awake;
+    if (!playerController::instance) continue;
+    float d = Vec3::distance(z->object().position(), playerController::instance->object().position());
+    if (!nearest || d < nearestDistance) nearest = z, nearestDistance = d;
+  }
+  json closest = nullptr;
+  if (nearest) {
+    Vec3 at = nearest->object().position();
+    closest = {{"position", {at.x, at.y, at.z}}, {"distance", nearestDistance}};
+  }
+  return {{"awake", awake}, {"total", total}, {"killed", ZombieBrain::killedCount}, {"nearest", closest}};
 }
 
 json regionState() {

@@ -48,6 +48,11 @@ InputScript InputScript::parse(std::string_view text) {
     } else if (verb == "type") {
       s.kind = Kind::Type;
       std::getline(in >> std::ws, s.text);
+    } else if (verb == "screenshot") {
+      s.kind = Kind::Screenshot;
+      std::getline(in >> std::ws, s.text);
+      while (!s.text.empty() && (s.text.back() == ' ' || s.text.back() == '\t' || s.text.back() == '\r')) s.text.pop_back();
+      if (s.text.empty()) fail(number, "expected: screenshot <file>");
     } else if (verb == "move" || verb == "look") {
       s.kind = verb == "move" ? Kind::Move : Kind::Look;
       point();
@@ -95,7 +100,7 @@ InputScript InputScript::parse(std::string_view text) {
     } else {
       fail(number, "unknown step \"" + verb + "\"");
     }
-    if (std::string extra; s.kind != Kind::Type && in >> extra) fail(number, "unexpected \"" + extra + "\" at the end");
+    if (std::string extra; s.kind != Kind::Type && s.kind != Kind::Screenshot && in >> extra) fail(number, "unexpected \"" + extra + "\" at the end");
     script.steps_.push_back(std::move(s));
   }
   std::stable_sort(script.steps_.begin(), script.steps_.end(),
@@ -124,8 +129,16 @@ void InputScript::feed(Input& input, int frame) const {
       case Kind::PadButtonDown: input.gamepadButtonChanged(s.button, true); break;
       case Kind::PadButtonUp: input.gamepadButtonChanged(s.button, false); break;
       case Kind::PadAxis: input.gamepadAxisMoved(s.axis, s.point.x); break;
+      case Kind::Screenshot: break;
     }
   }
+}
+
+std::vector<std::string> InputScript::screenshotsAt(int frame) const {
+  std::vector<std::string> files;
+  for (const Step& s : steps_)
+    if (s.frame == frame && s.kind == Kind::Screenshot) files.push_back(s.text);
+  return files;
 }
 
 void ScriptedInputSource::beginFrame() { script_.feed(Runtime::current().service<Input>(), Time::frameCount()); }

@@ -17,6 +17,7 @@ class Input;
 //   <frame> move <x> <y> | look <dx> <dy> | button <0-2> down|up | scroll <amount>
 //   <frame> touch begin|move <finger> <x> <y> | touch end|cancel <finger>
 //   <frame> pad connect | pad disconnect | pad button <Button> down|up | pad axis <Axis> <value>
+//   <frame> screenshot <file>   (the picture once that frame is drawn; the runner takes it)
 // Frames count from 1 (the first frame of the run); '#' starts a comment.
 class InputScript {
  public:
@@ -24,12 +25,13 @@ class InputScript {
   static InputScript parse(std::string_view text);
   // Feeds the steps of `frame` to the input.
   void feed(Input& input, int frame) const;
+  std::vector<std::string> screenshotsAt(int frame) const;
   std::size_t size() const { return steps_.size(); }
   int lastFrame() const { return steps_.empty() ? 0 : steps_.back().frame; }
 
  private:
   enum class Kind { Press, Release, Type, Move, Look, ButtonDown, ButtonUp, Scroll, TouchBegin, TouchMove, TouchEnd,
-                    TouchCancel, PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis };
+                    TouchCancel, PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis, Screenshot };
   struct Step {
     int frame;
     Kind kind;
@@ -49,6 +51,7 @@ class ScriptedInputSource : public System {
   int order() const override { return -110; }
   void beginFrame() override;
   void setScript(InputScript script) { script_ = std::move(script); }
+  const InputScript& script() const { return script_; }
 
  private:
   InputScript script_;

@@ -162,8 +162,11 @@ TEST_F(InputTest, ScriptPlaysStepsOnTheirFrames) {
       "3 touch move 7 110 200\n"
       "4 touch end 7\n"
       "\n"
-      "4 type hello\n");
-  EXPECT_EQ(script.size(), 7u);
+      "4 type hello\n"
+      "4 screenshot shots/a picture.png  \n");
+  EXPECT_EQ(script.size(), 8u);
+  EXPECT_EQ(script.screenshotsAt(4), std::vector<std::string>{"shots/a picture.png"});
+  EXPECT_TRUE(script.screenshotsAt(3).empty());
   EXPECT_EQ(script.lastFrame(), 4);
   runtime->service<ScriptedInputSource>().setScript(script);
   frames(1);
@@ -209,7 +212,7 @@ TEST_F(InputTest, GamepadButtonsSticksAndTriggersWithADeadZoneAndTheMoveAxes) {
 TEST(InputScript, BadLinesAreNamed) {
   const char* bad[] = {"press W", "0 press W", "1 press Hyper", "1 jump", "1 touch wiggle 1", "1 button 5 down",
                        "1 move 3", "1 press W now", "1 pad button Select down", "1 pad axis Wheel 1",
-                       "1 pad button South sideways", "1 pad axis LeftX", "1 pad shake"};
+                       "1 pad button South sideways", "1 pad axis LeftX", "1 pad shake", "1 screenshot  "};
   for (const char* line : bad) {
     try {
       InputScript::parse(std::string("1 press A\n") + line);
