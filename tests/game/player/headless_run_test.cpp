@@ -55,6 +55,12 @@ TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
   EXPECT_LT(s["regions"]["awake"].get<int>(), 256) << "far regions sleep";
   EXPECT_LE(s["zombies"]["awake"].get<int>(), s["zombies"]["total"].get<int>());
   EXPECT_EQ(s["zombies"]["killed"], 0);
+  EXPECT_GT(s["zombies"]["awake"].get<int>(), 0) << "the town's zombies, a walk away";
+  const nlohmann::json& nearest = s["zombies"]["nearest"];
+  ASSERT_TRUE(nearest.is_object()) << s["zombies"].dump();
+  float dx = nearest["position"][0].get<float>() - x, dz = nearest["position"][2].get<float>() - z;
+  EXPECT_GE(nearest["distance"].get<float>(), std::hypot(dx, dz) - 0.01f);
+  EXPECT_LT(nearest["distance"].get<float>(), 150);
   EXPECT_EQ(s["structures"], 0);
   EXPECT_GT(s["vehicles"].get<int>(), 0) << "cars by the roads";
   EXPECT_EQ(s["rendering"]["frames"], 100);
