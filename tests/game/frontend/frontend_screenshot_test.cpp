@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/picture.h"
@@ -120,34 +122,85 @@ TEST_F(FrontEndScreenshot, TheRewardedVideoStandInCountsDown) {
   EXPECT_GT(litAlong(pic, 380, 600, 680), 2) << "the countdown number";
 }
 
-// A newcomer's first minutes: from an empty data folder through the menu into a new world, out again by
-// the pause panel, and the world waiting in the list. Each run replays the trip up to one screen.
-TEST_F(FrontEndScreenshot, ANewcomerMakesAWorldEntersItLeavesItAndFindsItInTheList) {
-  // Play, New world, a name, Create and play; in the world, Escape and "Back to the menu"; then Play.
-  std::string script = openPlay + clickAt(12, 1066, 70) + "18 type First Steps\n" + clickAt(22, 760, 171) +
-                       "170 press Escape\n171 release Escape\n" + clickAt(180, 640, 330) + clickAt(195, 250, 426);
-  fs::path save = fs::path(dir.path) / "savegame" / "First Steps.save";
+// A newcomer's first minutes, played in one run from an empty data folder by newcomer.script (made by
+// plan_newcomer.py): the menu, a new world and its loading, the walk into the town, the fire axe taken,
+// a zombie killed, the pause panel, back to the menu, the world in the list, and in again with the axe.
+TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWithTheAxe) {
+  fs::path shots = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "newcomer";
+  std::error_code ignored;
+  fs::remove_all(shots, ignored);  // no picture of an earlier run may pass for this one's
+  fs::create_directories(shots);
+  // the script's pictures go to the screenshot folder; the run lasts to its last step
+  std::ifstream planned(fs::path(ASHGROVE_SOURCE_DIR) / "tests/game/frontend/newcomer.script");
+  ASSERT_TRUE(planned) << "newcomer.script is missing";
+  std::string script, line;
+  int lastFrame = 0;
+  while (std::getline(planned, line)) {
+    if (auto at = line.find(" screenshot "); at != std::string::npos)
+      line = line.substr(0, at) + " screenshot " + (shots / line.substr(at + 12)).string();
+    if (!line.empty() && line[0] != '#') lastFrame = std::max(lastFrame, std::stoi(line));
+    script += line + "\n";
+  }
+  fs::path scriptFile = fs::path(dir.path) / "newcomer.script", report = fs::path(dir.path) / "report.json";
+  std::ofstream(scriptFile) << script;
+  Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --seed 1 --frame-time 0.05 --frames " +
+                            std::to_string(lastFrame) + " --input-script " + scriptFile.string() + " --report " +
+                            report.string() + " --data-dir " + dir.path));
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+
+  auto salmon = [](Pixel p) { return p.r > 200 && p.g < 150 && p.b < 130; };  // the axe's icon
+  auto blood = [](Pixel p) { return p.r > 90 && p.g < 25 && p.b < 25; };
   {
-    Picture loading(shoot("newcomer-loading", script, 27));
+    Picture menu(shots / "menu.png");
+    ASSERT_TRUE(menu.loaded());
+    EXPECT_TRUE(orange(menu.at(90, 294))) << "the main menu's Play button " << menu.at(90, 294);
+  }
+  {
+    Picture name(shots / "name.png");
+    ASSERT_TRUE(name.loaded());
+    EXPECT_GT(brightness(name.at(700, 251)), 600) << "the name field " << name.at(700, 251);
+    EXPECT_TRUE(name.any(350, 240, 480, 262, dark)) << "with the name typed in it";
+    EXPECT_TRUE(orange(name.at(620, 549))) << "Create and play";
+  }
+  {
+    Picture loading(shots / "loading.png");
     ASSERT_TRUE(loading.loaded());
     EXPECT_TRUE(dark(loading.at(640, 150))) << "loading backdrop";
+    EXPECT_GT(litAlong(loading, 329, 570, 710, 200), 3) << "the percentage";
+    EXPECT_TRUE(loading.any(440, 364, 460, 376, [](Pixel p) { return p.g > 150 && p.r < 120; })) << "the bar";
   }
-  fs::remove(save);
+  for (const char* shot : {"world.png", "picked.png", "killed.png", "again.png"}) {
+    Picture world(shots / shot);
+    ASSERT_TRUE(world.loaded()) << shot;
+    Pixel health = world.at(200, 609);
+    EXPECT_GT(health.r, health.g + 100) << shot << ": the health bar " << health;
+    bool axeInHotbar = world.any(576, 632, 632, 688, salmon);
+    EXPECT_EQ(axeInHotbar, std::string(shot) != "world.png") << shot << ": the axe's icon in the first hotbar cell";
+    EXPECT_FALSE(world.any(648, 640, 704, 688, salmon)) << shot << ": the second cell stays empty";
+  }
   {
-    Picture paused(shoot("newcomer-paused", script, 176));
-    ASSERT_TRUE(paused.loaded());
-    Pixel resume = paused.at(480, 319), health = paused.at(120, 609);
-    EXPECT_GT(resume.b, resume.r + 40) << "the pause panel over the world " << resume;
-    EXPECT_GT(health.r, health.g + 20) << "the health bar of the player in the world " << health;
+    Picture killed(shots / "killed.png");
+    EXPECT_TRUE(killed.any(540, 550, 800, 625, blood)) << "blood where the zombie fell";
   }
-  EXPECT_TRUE(fs::exists(save));
-  fs::remove(save);
-  Picture list(shoot("newcomer-list", script, 215));
-  ASSERT_TRUE(list.loaded());
-  EXPECT_TRUE(orange(list.at(820, 211))) << "the world is listed";
-  EXPECT_GT(litAlong(list, 196, 214, 400), 5) << "with its name";
-  EXPECT_FALSE(orange(list.at(820, 305))) << "once";
-  EXPECT_TRUE(fs::exists(save)) << "saved when it was left";
+  {
+    Picture paused(shots / "paused.png");
+    ASSERT_TRUE(paused.loaded());
+    Pixel resume = paused.at(480, 319);
+    EXPECT_GT(resume.b, resume.r + 40) << "the pause panel over the world " << resume;
+  }
+  {
+    Picture list(shots / "list.png");
+    ASSERT_TRUE(list.loaded());
+    EXPECT_TRUE(orange(list.at(820, 211))) << "the world is listed";
+    EXPECT_GT(litAlong(list, 196, 214, 400), 5) << "with its name";
+    EXPECT_FALSE(orange(list.at(820, 305))) << "once";
+  }
+  std::ifstream in(report);
+  nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["scene"], "Game");
+  EXPECT_EQ(state["world"], "First Steps");
+  EXPECT_EQ(state["player"]["hotbar"][0], "Fire Axe") << state["player"].dump();
+  EXPECT_GE(state["zombies"]["killed"].get<int>(), 1);
 }
 
 // The same first steps without a window: a script alone makes the world through the menus.
