@@ -92,6 +92,7 @@ Object* Runtime::createTemplate(std::string name, Object* parent) {
 }
 
 void Runtime::registerBehaviour(Behaviour& b) {
+  ++behavioursVersion_;
   b.listIndex_[0] = behaviours_.size();
   behaviours_.push_back(&b);
   for (FrameHook hook : {fixedUpdateHook, updateHook, lateUpdateHook}) {
@@ -105,6 +106,17 @@ void Runtime::registerBehaviour(Behaviour& b) {
 
 // A behaviour waits in the start queue only while it could start; one that is inactive or disabled
 // when its turn comes leaves the queue and comes back when it is activated.
+const std::vector<Behaviour*>& Runtime::behavioursOfType(std::type_index type, bool (*isOfType)(Behaviour*)) const {
+  TypeScan& scan = typeScans_[type];
+  if (scan.version != behavioursVersion_) {
+    scan.found.clear();
+    for (Behaviour* b : behaviours_)
+      if (b && isOfType(b)) scan.found.push_back(b);
+    scan.version = behavioursVersion_;
+  }
+  return scan.found;
+}
+
 void Runtime::queueStart(Behaviour& b) {
   if (b.started_ || b.queuedForStart_) return;
   b.queuedForStart_ = true;
@@ -115,6 +127,7 @@ void Runtime::unlist(Behaviour& b) {
   auto drop = [&](std::vector<Behaviour*>& list, std::size_t index) {
     if (index < list.size() && list[index] == &b) list[index] = nullptr;
   };
+  ++behavioursVersion_;
   drop(behaviours_, b.listIndex_[0]);
   for (std::size_t h = 0; h < hookLists_.size(); ++h) drop(hookLists_[h], b.listIndex_[h + 1]);
   listsHaveHoles_ = true;

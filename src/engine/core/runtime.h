@@ -1,8 +1,11 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -159,6 +162,15 @@ class Runtime {
   std::vector<Object*> roots_;
   std::vector<Object*> templateRoots_;
   std::vector<Behaviour*> behaviours_;      // creation order; nulls removed after the frame
+  // Renderers and managers ask for every behaviour of a type each frame; a scan with a cast of each
+  // of the scene's behaviours is kept per type until a behaviour comes or goes.
+  struct TypeScan {
+    std::uint64_t version = 0;
+    std::vector<Behaviour*> found;
+  };
+  const std::vector<Behaviour*>& behavioursOfType(std::type_index type, bool (*isOfType)(Behaviour*)) const;
+  std::uint64_t behavioursVersion_ = 1;
+  mutable std::unordered_map<std::type_index, TypeScan> typeScans_;
   // Those of behaviours_ whose type has fixedUpdate, update, lateUpdate, in the same order.
   std::array<std::vector<Behaviour*>, 3> hookLists_;
   bool listsHaveHoles_ = false;
@@ -179,10 +191,10 @@ class Runtime {
 template <class T>
 std::vector<T*> Runtime::findAll(bool includeInactive) const {
   std::vector<T*> out;
-  for (Behaviour* b : behaviours_) {
-    if (!b || b->destroyed()) continue;
+  for (Behaviour* b : behavioursOfType(typeid(T), [](Behaviour* candidate) { return dynamic_cast<T*>(candidate) != nullptr; })) {
+    if (b->destroyed()) continue;
     if (!includeInactive && !b->object().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    out.push_back(dynamic_cast<T*>(b));
   }
   return out;
 }
