@@ -148,11 +148,16 @@ TEST_F(Controls, DamageSoundsBleedsAndShakes) {
   frames(1);
   EXPECT_EQ(player().bloodAnim->currentState(), "Show");
   EXPECT_EQ(player().cameraAnim->currentState(), "Shake");
-  auto* blood = player().bloodAnim->get<engine::ui::Image>();
-  EXPECT_TRUE(blood->enabled());
-  EXPECT_GT(blood->color.a, 0.3f);
+  // blood at the screen's edges, stronger at the rim; the middle of the view stays clear
+  EXPECT_FALSE(player().bloodAnim->get<engine::ui::Image>());
+  auto* rim = player().bloodAnim->object().find("Top0")->get<engine::ui::Image>();
+  auto* inner = player().bloodAnim->object().find("Left1")->get<engine::ui::Image>();
+  EXPECT_TRUE(rim->enabled());
+  EXPECT_GT(rim->color.a, 0.3f);
+  EXPECT_GT(rim->color.a, inner->color.a * 1.5f);
   frames(90);
-  EXPECT_FALSE(blood->enabled());
+  EXPECT_FALSE(rim->enabled());
+  EXPECT_FALSE(inner->enabled());
 }
 
 TEST_F(Controls, TheTouchSchemeIsASettingAndShowsItsButtons) {
