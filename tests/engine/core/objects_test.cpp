@@ -162,6 +162,25 @@ TEST_F(Objects, HierarchyLookupsAndTransforms) {
   EXPECT_THROW(car->setParent(wheel), std::invalid_argument);
 }
 
+// Lookups by type answer from a scan kept between calls: what came or went since must show.
+TEST_F(Objects, FindAllSeesBehavioursAddedAndDestroyedSinceTheLastLookup) {
+  Object* a = runtime->create("a");
+  a->add<Counter>();
+  EXPECT_EQ(runtime->findAll<Counter>().size(), 1u);
+  EXPECT_TRUE(runtime->findAll<Link>().empty());
+  Object* b = runtime->create("b");
+  b->add<Counter>();
+  b->add<Link>();
+  EXPECT_EQ(runtime->findAll<Counter>().size(), 2u);
+  EXPECT_EQ(runtime->findAll<Link>().size(), 1u);
+  runtime->destroy(a);
+  EXPECT_EQ(runtime->findAll<Counter>().size(), 1u) << "destroyed, though not yet freed";
+  frames(1);
+  runtime->destroyImmediate(b);
+  EXPECT_TRUE(runtime->findAll<Counter>().empty());
+  EXPECT_TRUE(runtime->findAll<Link>(true).empty());
+}
+
 TEST_F(Objects, KeptObjectsSurviveLeavingTheScene) {
   Object* console = runtime->create("console");
   runtime->keepAcrossLoads(console);
