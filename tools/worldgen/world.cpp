@@ -168,7 +168,7 @@ Json roadsNode(const Layout& layout) {
       P2 a = road[i - 1], b = road[i];
       double ya = layout.groundAt(a.x, a.z), yb = layout.groundAt(b.x, b.z);
       double dx = b.x - a.x, dz = b.z - a.z, flat = std::hypot(dx, dz);
-      Json seg = box("Segment", (a.x + b.x) / 2, (ya + yb) / 2 + 0.12, (a.z + b.z) / 2, Layout::roadWidth, 0.2, flat + 1.5,
+      Json seg = box("Segment", (a.x + b.x) / 2, (ya + yb) / 2 + 0.03, (a.z + b.z) / 2, Layout::roadWidth, 0.2, flat + 1.5,
                      "Road", false);
       seg["rotation"] = vec(-std::atan2(yb - ya, flat) * degrees, std::atan2(dx, dz) * degrees, 0);
       children(r).push_back(std::move(seg));
