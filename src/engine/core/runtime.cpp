@@ -104,8 +104,6 @@ void Runtime::registerBehaviour(Behaviour& b) {
   queueStart(b);
 }
 
-// A behaviour waits in the start queue only while it could start; one that is inactive or disabled
-// when its turn comes leaves the queue and comes back when it is activated.
 const std::vector<Behaviour*>& Runtime::behavioursOfType(std::type_index type, bool (*isOfType)(Behaviour*)) const {
   TypeScan& scan = typeScans_[type];
   if (scan.version != behavioursVersion_) {
@@ -117,6 +115,8 @@ const std::vector<Behaviour*>& Runtime::behavioursOfType(std::type_index type, b
   return scan.found;
 }
 
+// A behaviour waits in the start queue only while it could start; one that is inactive or disabled
+// when its turn comes leaves the queue and comes back when it is activated.
 void Runtime::queueStart(Behaviour& b) {
   if (b.started_ || b.queuedForStart_) return;
   b.queuedForStart_ = true;

@@ -169,6 +169,8 @@ class Runtime {
     std::vector<Behaviour*> found;
   };
   const std::vector<Behaviour*>& behavioursOfType(std::type_index type, bool (*isOfType)(Behaviour*)) const;
+  template <class T>
+  const std::vector<Behaviour*>& behavioursOfType() const;
   std::uint64_t behavioursVersion_ = 1;
   mutable std::unordered_map<std::type_index, TypeScan> typeScans_;
   // Those of behaviours_ whose type has fixedUpdate, update, lateUpdate, in the same order.
@@ -189,9 +191,14 @@ class Runtime {
 };
 
 template <class T>
+const std::vector<Behaviour*>& Runtime::behavioursOfType() const {
+  return behavioursOfType(typeid(T), [](Behaviour* candidate) { return dynamic_cast<T*>(candidate) != nullptr; });
+}
+
+template <class T>
 std::vector<T*> Runtime::findAll(bool includeInactive) const {
   std::vector<T*> out;
-  for (Behaviour* b : behavioursOfType(typeid(T), [](Behaviour* candidate) { return dynamic_cast<T*>(candidate) != nullptr; })) {
+  for (Behaviour* b : behavioursOfType<T>()) {
     if (b->destroyed()) continue;
     if (!includeInactive && !b->object().activeInHierarchy()) continue;
     out.push_back(dynamic_cast<T*>(b));
@@ -201,10 +208,10 @@ std::vector<T*> Runtime::findAll(bool includeInactive) const {
 
 template <class T>
 T* Runtime::findFirst(bool includeInactive) const {
-  for (Behaviour* b : behaviours_) {
-    if (!b || b->destroyed()) continue;
+  for (Behaviour* b : behavioursOfType<T>()) {
+    if (b->destroyed()) continue;
     if (!includeInactive && !b->object().activeInHierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(b)) return t;
+    return dynamic_cast<T*>(b);
   }
   return nullptr;
 }
