@@ -185,8 +185,9 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
   {
     Picture paused(shots / "paused.png");
     ASSERT_TRUE(paused.loaded());
-    Pixel resume = paused.at(480, 319);
+    Pixel resume = paused.at(480, 319), health = paused.at(120, 609);
     EXPECT_GT(resume.b, resume.r + 40) << "the pause panel over the world " << resume;
+    EXPECT_GT(health.r, health.g + 20) << "the health bar of the player in the world " << health;
   }
   {
     Picture list(shots / "list.png");
@@ -201,6 +202,7 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
   EXPECT_EQ(state["world"], "First Steps");
   EXPECT_EQ(state["player"]["hotbar"][0], "Fire Axe") << state["player"].dump();
   EXPECT_GE(state["zombies"]["killed"].get<int>(), 1);
+  EXPECT_TRUE(fs::exists(fs::path(dir.path) / "savegame" / "First Steps.save")) << "saved when it was left";
 }
 
 // The same first steps without a window: a script alone makes the world through the menus.
