@@ -148,6 +148,13 @@ void playerController::unsubscribeFromDelegates() {
   underwaterSubscription_ = 0;
 }
 
+// Deactivation (death) stops the swing and use routines before they clear their flags; a revived
+// player left "attacking" could never punch, use an item or get into a car again.
+void playerController::onDisable() {
+  attacking = false;
+  isBusy = false;
+}
+
 void playerController::onDestroy() { unsubscribeFromDelegates(); }
 
 engine::Ref<Interactable> playerController::detectInteractable() {

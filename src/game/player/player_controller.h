@@ -153,6 +153,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   void start() override;
   void update() override;
   void lateUpdate() override;
+  void onDisable() override;
   void onDestroy() override;
 
   void takeDamage(int dmg, Vec3 origin) override;
