@@ -108,4 +108,13 @@ TEST_F(VehiclesInPlay, TheBlowtorchHeldOnADamagedCarRepairsIt) {
   EXPECT_EQ(savedCarHealth(2.6f), 80);
 }
 
+TEST_F(VehiclesInPlay, ACarExploding3AndAHalfMetresAwayKillsThePlayer) {
+  carAhead(3.5f, 0);  // burning from the first frame: it blows up 10 s later
+  nlohmann::json s = play("", 240);
+  const nlohmann::json& player = s["player"];
+  ASSERT_TRUE(player.is_object()) << s.dump();
+  EXPECT_EQ(player["health"], 0) << "100 at full strength, within a unit of the blast's edge";
+  EXPECT_FALSE(player["alive"].get<bool>());
+}
+
 }  // namespace
