@@ -15,7 +15,6 @@
 namespace fs = std::filesystem;
 
 std::string SerializationManager::nameProblem(const std::string& name) {
-  if (name.empty()) return "it may not be empty";  // the file would be the hidden ".save"
   if (name == "." || name == "..") return "it may not be \".\" or \"..\"";
   if (name.find_first_of("/\\") != std::string::npos) return "it may not contain \"/\" or \"\\\"";
   if (name.size() > maxNameBytes)

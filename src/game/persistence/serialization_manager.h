@@ -8,9 +8,8 @@
 #include "engine/nrbf/binary_formatter.h"
 #include "game/persistence/save_data.h"
 
-// Save files: one per world, at <persistent data folder>/savegame/<name>.save. The empty name, names
-// containing "/" or "\", the names "." and "..", and names longer than maxNameBytes are refused by every
-// operation.
+// Save files: one per world, at <persistent data folder>/savegame/<name>.save. Names containing "/" or
+// "\", the names "." and "..", and names longer than maxNameBytes are refused by every operation.
 class SerializationManager {
  public:
   // A file name has at most 255 bytes, and ".save" takes five of them.
