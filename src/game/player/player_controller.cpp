@@ -295,10 +295,13 @@ engine::Routine playerController::consume() {
     isBusy = false;
     co_return;
   }
+  // Only the item the routine began with is used up: one put in hand meanwhile stays where it is.
+  std::shared_ptr<Item> started = equippedItem;
   co_await engine::waitSeconds(useLength * 0.5f);
-  if (std::shared_ptr<Item> consumed = equippedItem) {
-    Inventory::instance->clearItem(consumed);
+  if (equippedItem == started) {
+    Inventory::instance->clearItem(started);
     UnequipItem();
+    lastConsumed = started;
   }
   co_await engine::waitSeconds(useLength * 0.5f);
   isBusy = false;

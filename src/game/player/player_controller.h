@@ -72,6 +72,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   std::shared_ptr<Item> equippedItem;
   engine::Ref<engine::Object> go;
   bool isBusy = false;
+  std::weak_ptr<Item> lastConsumed;  // what the last consume routine took out of the hand and the backpack
   float useLength = 0;
   engine::Ref<Interactable> target;
   int interactLayer = -1;
