@@ -107,6 +107,8 @@ void BuildControlScript::update() {
     makeGreen();
     if (InputManager::justFired1) {
       InputManager::justFired1 = false;
+      // The click that places is spent: held on, it must not throw a punch once building ends.
+      if (player) player->isFiring1 = false;
       place();
     }
   } else {
