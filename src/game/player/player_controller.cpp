@@ -148,6 +148,10 @@ void playerController::unsubscribeFromDelegates() {
   underwaterSubscription_ = 0;
 }
 
+void playerController::onDisable() {
+  if (crosshair) crosshair->setEnabled(false);
+}
+
 void playerController::onDestroy() { unsubscribeFromDelegates(); }
 
 engine::Ref<Interactable> playerController::detectInteractable() {

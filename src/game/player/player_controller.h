@@ -154,6 +154,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   void start() override;
   void update() override;
   void lateUpdate() override;
+  // Death switches the player off mid-flash, which ends the routine that would hide the hit marker.
+  void onDisable() override;
   void onDestroy() override;
 
   void takeDamage(int dmg, Vec3 origin) override;

@@ -5,6 +5,9 @@
 #include "game/building/build_control_script.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/inventory/hands_manager.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/items/firearm_item.h"
+#include "game/items/magazine_item.h"
 #include "game/player/control_scheme.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
@@ -64,6 +67,25 @@ TEST_F(Controls, OneAndTwoAndTheDpadTakeTheHotbarCellsInHand) {
   ASSERT_TRUE(player().equippedItem);
   EXPECT_EQ(player().equippedItem->title, "Flashlight");
   input().gamepadConnectedChanged(false);
+}
+
+// The cell's badge and the gun's counter tell the same rounds while it fires.
+TEST_F(Controls, TheHotbarBadgeCountsTheRoundsLeftAsTheGunFires) {
+  play();
+  auto gun = std::dynamic_pointer_cast<FirearmItem>(catalogueItem("Rifle")->copyItem());
+  gun->currentMag = std::dynamic_pointer_cast<MagazineItem>(catalogueItem("Rifle Magazine")->copyItem());
+  gun->generateData(player().object());
+  ASSERT_TRUE(HandsManager::instance->moveToHotbar(gun));
+  pressKey(engine::Key::Alpha1);
+  frames(30);
+  ASSERT_EQ(player().equippedItem, gun);
+  input().mouseButtonChanged(0, true);
+  frames(40);
+  input().mouseButtonChanged(0, false);
+  frames(2);
+  int left = gun->currentMag->currentAmmo;
+  ASSERT_LT(left, 30) << "the gun fired";
+  EXPECT_EQ(HandsManager::instance->Slot1->Count->text, std::to_string(left));
 }
 
 TEST_F(Controls, ThePromptNamesWhatIsUnderTheCrosshairWithTheKeyToPress) {
