@@ -31,8 +31,7 @@ void setObject(const engine::Ref<engine::Object>& object, bool shown) {
 }
 engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
 bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
-// R typed into a text field is a letter, not a reload.
-bool reloadKey() { return !(ui() && ui()->focus()) && engine::Input::current().getKeyDown(engine::Key::R); }
+bool reloadKey() { return engine::Input::current().getKeyDown(engine::Key::R); }
 }  // namespace
 
 playerController& weaponScript::owner() {

@@ -7,7 +7,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/geometry.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game/common/scene_instance.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
@@ -33,8 +32,7 @@ void InventoryUI::start() {
 
 void InventoryUI::update() {
   auto& input = engine::Input::current();
-  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
-  if (inventoryInteract || (!typing && input.getKeyDown(engine::Key::B))) {
+  if (inventoryInteract || input.getKeyDown(engine::Key::B)) {
     inventoryInteract = false;
     if (isOpen()) disableInventoryUI();
     else enableInventoryUI();

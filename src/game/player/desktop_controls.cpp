@@ -2,7 +2,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui_system.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
@@ -12,17 +11,16 @@
 
 void DesktopControls::update() {
   auto& input = engine::Input::current();
-  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
   // An open inventory screen takes Escape and the face buttons for itself.
   bool inventoryOpen = InventoryUI::instance && InventoryUI::instance->isOpen();
-  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !typing && !inventoryOpen) ||
+  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !inventoryOpen) ||
                     input.getGamepadButtonDown(engine::GamepadButton::Start);
   if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
   readGamepad(inventoryOpen);
-  if (!typing && !inventoryOpen) {
+  if (!inventoryOpen) {
     if (input.getKeyDown(engine::Key::Alpha1)) useHotbarCell(0);
     if (input.getKeyDown(engine::Key::Alpha2)) useHotbarCell(1);
   }

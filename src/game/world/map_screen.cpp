@@ -7,7 +7,6 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite.h"
-#include "engine/ui/ui_system.h"
 #include "game/player/player_controller.h"
 
 namespace {
@@ -25,7 +24,7 @@ void MapScreen::start() {
 
 void MapScreen::update() {
   engine::Input& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::M) && !runtime().service<engine::ui::UiSystem>().focus()) setOpen(!open_);
+  if (input.getKeyDown(engine::Key::M)) setOpen(!open_);
   if (open_) placeMarkers();
 }
 
