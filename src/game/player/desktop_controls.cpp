@@ -8,6 +8,7 @@
 #include "game/player/hit_button.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
+#include "game/player/player_controller.h"
 
 void DesktopControls::update() {
   auto& input = engine::Input::current();
@@ -64,7 +65,10 @@ void DesktopControls::readGamepad(bool inventoryOpen) {
   if (input.getGamepadButtonDown(GamepadButton::South)) InputManager::jump();
   if (input.getGamepadButtonDown(GamepadButton::East)) InputManager::Crouch();
   if (input.getGamepadButtonDown(GamepadButton::West)) InputManager::Reload();
-  if (input.getGamepadButtonDown(GamepadButton::North)) InputManager::interact();
+  if (input.getGamepadButtonDown(GamepadButton::North)) {
+    bool driving = playerController::instance && playerController::instance->isDriving;
+    driving ? InputManager::LeaveCar() : InputManager::interact();
+  }
   if (input.getGamepadButtonDown(GamepadButton::DpadLeft)) useHotbarCell(0);
   if (input.getGamepadButtonDown(GamepadButton::DpadRight)) useHotbarCell(1);
 }

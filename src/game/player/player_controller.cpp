@@ -99,9 +99,13 @@ void playerController::update() {
     else modifyThirst(-1);
     thirstTimer = 0;
   }
-  // The F that gets the player out must not also get them back in.
+  // F, the pad's north button and the touch Leave button get the player out. A request made while seated
+  // is spent here, so none carries over to get them back in once out.
   if (isDriving) {
-    if (engine::Input::current().getKeyDown(engine::Key::F)) StopDriving();
+    bool leave = engine::Input::current().getKeyDown(engine::Key::F) || InputManager::justLeftCar;
+    InputManager::justLeftCar = false;
+    justInteracted = false;
+    if (leave) StopDriving();
     return;
   }
   detectInteractable();

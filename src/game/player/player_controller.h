@@ -184,6 +184,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   // Getting into and out of a vehicle (defined with the vehicles).
   void startDriving(engine::Object& vehicle);
   void StopDriving();
+  // Where getting out puts the player: beside the vehicle at its exit point (the seat of a burnt-out wreck).
+  Vec3 leavingPosition() const;
 
  private:
   void androidControls();
