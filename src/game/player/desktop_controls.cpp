@@ -3,6 +3,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "game/inventory/hands_manager.h"
+#include "game/persistence/save_data.h"
+#include "game/player/control_scheme.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/player/hit_button.h"
@@ -18,6 +20,8 @@ void DesktopControls::update() {
                     input.getGamepadButtonDown(engine::GamepadButton::Start);
   if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
+  if (!inventoryOpen && input.getKeyDown(pointerKey)) togglePointer();
+  showPointerHint();
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
   readGamepad(inventoryOpen);
@@ -25,6 +29,26 @@ void DesktopControls::update() {
     if (input.getKeyDown(engine::Key::Alpha1)) useHotbarCell(0);
     if (input.getKeyDown(engine::Key::Alpha2)) useHotbarCell(1);
   }
+}
+
+void DesktopControls::togglePointer() {
+  // A screen or menu that holds the pointer (and locks the look) gives it back when it closes.
+  auto& player = playerController::instance;
+  if (!player || player->LookLocked || player->isDriving) return;
+  auto& input = engine::Input::current();
+  bool free = input.cursorLock == engine::CursorLockMode::Locked;
+  input.cursorLock = free ? engine::CursorLockMode::None : engine::CursorLockMode::Locked;
+  input.cursorVisible = free;
+}
+
+void DesktopControls::showPointerHint() {
+  if (!pointerHint) return;
+  bool creative = SaveData::current() && SaveData::current()->creativeMode;
+  bool wanted = !touchControlsChosen() && (creative || touchControlsShownOnDesktop());
+  pointerHint->object().setActive(wanted);
+  if (!wanted) return;
+  bool free = engine::Input::current().cursorLock != engine::CursorLockMode::Locked;
+  pointerHint->text = free ? "Tab: back to looking" : "Tab: pointer for the buttons";
 }
 
 void DesktopControls::useHotbarCell(int cell) {
