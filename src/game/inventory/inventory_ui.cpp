@@ -17,6 +17,7 @@
 #include "game/items/clothing_item.h"
 #include "game/items/item.h"
 #include "game/player/player_controller.h"
+#include "game/player/pointer.h"
 
 engine::Ref<InventoryUI> InventoryUI::instance;
 
@@ -46,19 +47,13 @@ void InventoryUI::update() {
 bool InventoryUI::isOpen() const { return inventoryUI && inventoryUI->enabled(); }
 
 void InventoryUI::enableInventoryUI() {
-  auto& input = engine::Input::current();
-  input.cursorLock = engine::CursorLockMode::None;
-  input.cursorVisible = true;
+  setPointerFree(true);
   if (inventoryUI) inventoryUI->setEnabled(true);
-  if (playerController::instance) playerController::instance->LookLocked = true;
   if (InventoryTabScript::instance) InventoryTabScript::instance->inventoryMode();
 }
 
 void InventoryUI::disableInventoryUI() {
-  auto& input = engine::Input::current();
-  input.cursorLock = engine::CursorLockMode::Locked;
-  input.cursorVisible = false;
-  if (playerController::instance) playerController::instance->LookLocked = false;
+  setPointerFree(false);
   if (inventoryUI) inventoryUI->setEnabled(false);
   destroyActionsMenu();
 }

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/sprite.h"
 #include "game/player/player_controller.h"
+#include "game/player/pointer.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ void MapScreen::update() {
 void MapScreen::setOpen(bool open) {
   open_ = open;
   if (canvas) canvas->setEnabled(open);
-  engine::Input& input = engine::Input::current();
-  input.cursorLock = open ? engine::CursorLockMode::None : engine::CursorLockMode::Locked;
-  input.cursorVisible = open;
-  if (playerController::instance) playerController::instance->LookLocked = open;
+  setPointerFree(open);
 }
 
 // Heights shaded by a light from the north-west so the hills show, water by its depth, then the
