@@ -7,7 +7,7 @@
 
 // Puts the hair and skin colours stored by the character screen on the materials the player shares, in a
 // scene that may be entered without passing that screen (the game scene, through --world). A colour never
-// chosen leaves the material as authored, which is the screen's default.
+// chosen leaves the material as authored.
 class CharacterColours : public engine::Behaviour {
  public:
   std::shared_ptr<engine::Material> hairColorMat;
