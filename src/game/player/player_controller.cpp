@@ -24,6 +24,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/control_scheme.h"
 #include "game/player/input_manager.h"
+#include "game/player/interaction_aim.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
 #include "game/world/envoirnment_controller.h"
@@ -151,26 +152,24 @@ void playerController::unsubscribeFromDelegates() {
 void playerController::onDestroy() { unsubscribeFromDelegates(); }
 
 engine::Ref<Interactable> playerController::detectInteractable() {
-  engine::RaycastHit hit;
   const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
-  if (engine::Physics::raycast(eye.position(), eye.forward(), hit, range, interactLayer)) {
-    engine::Object* root = hit.root();
-    if (root->compareTag("Interactable")) {
-      target = root->get<Interactable>();
-      if (interactText) {
-        interactText->setEnabled(true);
-        auto* pickup = root->get<ItemScript>();
-        interactText->text = pickup && pickup->item ? pickup->item->title : target ? target->interactName : "";
-      }
-    } else {
-      if (interactText) interactText->setEnabled(false);
-      target = nullptr;
-    }
-  } else if (target) {
+  Interactable* looked = interaction_aim::interactableInView(eye.position(), eye.forward(), range, interactLayer);
+  if (!looked) {
     if (interactText) interactText->setEnabled(false);
     target = nullptr;
+    return target;
+  }
+  target = looked;
+  if (interactText) {
+    interactText->setEnabled(true);
+    auto* pickup = looked->object().get<ItemScript>();
+    interactText->text = pickup && pickup->item ? pickup->item->title : looked->interactName;
   }
   return target;
+}
+
+void playerController::announcePickup(const Item& item) {
+  if (pickupNotice) pickupNotice->show("Picked up " + item.title, item.icon);
 }
 
 void playerController::checkInteraction() {
@@ -259,6 +258,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   AttackSound = clipAt(item->useSound);
   SaveLoadManager::instance->equipItem(item);
   playHands("BasicEquip");
+  if (equipNotice) equipNotice->show(item->title);
 }
 
 void playerController::UnequipItem() {
