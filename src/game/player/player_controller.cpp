@@ -169,6 +169,7 @@ engine::Ref<Interactable> playerController::detectInteractable() {
 }
 
 void playerController::announcePickup(const Item& item) {
+  ++pickupsTaken;
   if (pickupNotice) pickupNotice->show("Picked up " + item.title, item.icon);
 }
 

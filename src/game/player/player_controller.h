@@ -105,6 +105,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<CarUiControl> carUi;  // the touch driving panel
   engine::Ref<HudNotice> pickupNotice;  // "Picked up ..." with the item's icon
   engine::Ref<HudNotice> equipNotice;   // the name of the item just taken in hand
+  int pickupsTaken = 0;  // this session, for the guide
   static engine::Ref<playerController> instance;
 
   template <class R>

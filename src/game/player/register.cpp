@@ -7,6 +7,7 @@
 #include "game/player/camera_motion.h"
 #include "game/player/death_screen.h"
 #include "game/player/desktop_controls.h"
+#include "game/player/first_minutes_guide.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
 #include "game/player/hud_notice.h"
@@ -37,4 +38,5 @@ void registerPlayerTypes() {
   registry.add<HudNotice>("HudNotice");
   registry.add<BarReadout>("BarReadout");
   registry.add<BuildRefusalLabel>("BuildRefusalLabel");
+  registry.add<FirstMinutesGuide>("FirstMinutesGuide");
 }
