@@ -53,4 +53,10 @@ Interactable* interactableInView(Vec3 eye, Vec3 forward, float reach, int layerM
   return nearest;
 }
 
+bool waterInView(Vec3 eye, Vec3 forward, float reach, float waterLevel, int layerMask) {
+  if (eye.y <= waterLevel || forward.y >= 0) return false;
+  float distance = (eye.y - waterLevel) / -forward.y;
+  return distance <= reach && !engine::Physics::raycast(eye, forward, distance, layerMask);
+}
+
 }  // namespace interaction_aim

@@ -12,5 +12,7 @@ constexpr float coneDegrees = 5;
 constexpr float coneTipRadius = 0.15f;  // thin items right under the eye
 
 Interactable* interactableInView(Vec3 eye, Vec3 forward, float reach, int layerMask);
+// Whether the view ray meets the water's surface within reach before anything solid.
+bool waterInView(Vec3 eye, Vec3 forward, float reach, float waterLevel, int layerMask);
 
 }  // namespace interaction_aim

@@ -154,8 +154,12 @@ void playerController::onDestroy() { unsubscribeFromDelegates(); }
 engine::Ref<Interactable> playerController::detectInteractable() {
   const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
   Interactable* looked = interaction_aim::interactableInView(eye.position(), eye.forward(), range, interactLayer);
+  waterInReach_ = !looked && lookingAtWater();
   if (!looked) {
-    if (interactText) interactText->setEnabled(false);
+    if (interactText) {
+      interactText->setEnabled(waterInReach_);
+      if (waterInReach_) interactText->text = drinkPrompt;
+    }
     target = nullptr;
     return target;
   }
@@ -168,6 +172,19 @@ engine::Ref<Interactable> playerController::detectInteractable() {
   return target;
 }
 
+bool playerController::lookingAtWater() const {
+  const EnvoirnmentController* environment = EnvoirnmentController::instance.get();
+  if (!environment || !environment->waterTransform) return false;
+  const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
+  return interaction_aim::waterInView(eye.position(), eye.forward(), range, environment->waterTransform->position().y,
+                                      interactLayer);
+}
+
+void playerController::drink() {
+  playHands("Use");
+  modifyThirst(drinkAmount);
+}
+
 void playerController::announcePickup(const Item& item) {
   ++pickupsTaken;
   if (pickupNotice) pickupNotice->show("Picked up " + item.title, item.icon);
@@ -176,7 +193,10 @@ void playerController::announcePickup(const Item& item) {
 void playerController::checkInteraction() {
   if (!justInteracted && !engine::Input::current().getKeyDown(engine::Key::F)) return;
   justInteracted = false;
-  if (!target) return;
+  if (!target) {
+    if (waterInReach_) drink();
+    return;
+  }
   target->Interact(object());
   if (interactText) interactText->setEnabled(false);
   target = nullptr;

@@ -106,6 +106,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<HudNotice> pickupNotice;  // "Picked up ..." with the item's icon
   engine::Ref<HudNotice> equipNotice;   // the name of the item just taken in hand
   int pickupsTaken = 0;  // this session, for the guide
+  int drinkAmount = 10;  // thirst one drink from a lake or river gives
+  std::string drinkPrompt = "Drink water";
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -152,7 +154,9 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("headPos", &playerController::headPos)
         .field("carUi", &playerController::carUi)
         .field("pickupNotice", &playerController::pickupNotice)
-        .field("equipNotice", &playerController::equipNotice);
+        .field("equipNotice", &playerController::equipNotice)
+        .field("drinkAmount", &playerController::drinkAmount)
+        .field("drinkPrompt", &playerController::drinkPrompt);
   }
 
   void awake() override;
@@ -198,6 +202,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   void unsubscribeFromDelegates();
   engine::Ref<Interactable> detectInteractable();
   void checkInteraction();
+  bool lookingAtWater() const;
+  void drink();
   void dispatchItemUse();
   void setHandsController(const std::shared_ptr<engine::AnimatorController>& controller);
   void showStat(const engine::Ref<engine::ui::StatBar>& bar, int value);
@@ -209,4 +215,5 @@ class playerController : public engine::Behaviour, public IDamageable {
   void checkForEnemy(int _damage);
 
   Event<bool>::Id underwaterSubscription_ = 0;
+  bool waterInReach_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "game/player/bar_readout.h"
+#include "game/player/breath.h"
 #include "game/player/build_refusal_label.h"
 #include "game/player/camera_follow_script.h"
 #include "game/player/camera_motion.h"
@@ -39,4 +40,5 @@ void registerPlayerTypes() {
   registry.add<BarReadout>("BarReadout");
   registry.add<BuildRefusalLabel>("BuildRefusalLabel");
   registry.add<FirstMinutesGuide>("FirstMinutesGuide");
+  registry.add<Breath>("Breath");
 }
