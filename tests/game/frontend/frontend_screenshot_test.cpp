@@ -180,6 +180,11 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
     EXPECT_FALSE(world.any(648, 640, 704, 688, salmon)) << shot << ": the second cell stays empty";
   }
   {
+    Picture picked(shots / "picked.png");
+    EXPECT_TRUE(picked.any(470, 450, 510, 490, salmon)) << "the pickup's message with the axe's icon";
+    EXPECT_TRUE(picked.any(520, 460, 670, 478, [](Pixel p) { return p.r > 200 && p.g > 190; })) << "and its words";
+  }
+  {
     Picture killed(shots / "killed.png");
     EXPECT_TRUE(killed.any(540, 550, 800, 625, blood)) << "blood where the zombie fell";
   }
