@@ -5,7 +5,6 @@
 #include "engine/app/preferences.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui_system.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/player/player_controller.h"
 #include "game/world/map_screen.h"
@@ -18,7 +17,7 @@ void FirstMinutesGuide::start() {
 void FirstMinutesGuide::update() {
   if (!active()) return;
   engine::Input& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::H) && !runtime().service<engine::ui::UiSystem>().focus()) return dismiss();
+  if (input.getKeyDown(engine::Key::H)) return dismiss();
   if (done(hints[static_cast<std::size_t>(step_)].task)) advance();
 }
 
