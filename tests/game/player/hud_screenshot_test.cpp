@@ -158,9 +158,27 @@ TEST_F(PlayerScreens, TheFirstHintAndTheNumbersOnTheBars) {
   Picture pic(shoot("first-hint", 70));
   ASSERT_TRUE(pic.loaded());
   auto hintYellow = [](Pixel p) { return p.r > 200 && p.g > 180 && p.b < 170; };
-  EXPECT_LT(brightness(pic.at(300, 30)), 200) << "the hint's dark panel at the top " << pic.at(300, 30);
-  EXPECT_TRUE(pic.any(480, 30, 800, 55, hintYellow)) << "with its words";
+  EXPECT_LT(brightness(pic.at(30, 30)), 200) << "the hint's dark panel at the top left " << pic.at(30, 30);
+  EXPECT_TRUE(pic.any(100, 20, 420, 55, hintYellow)) << "with its words";
+  Pixel sky = pic.at(640, 40);
+  EXPECT_GT(sky.b, sky.r + 30) << "the middle of the sky stays clear " << sky;
   for (int y : {609, 631, 653, 675, 697}) EXPECT_TRUE(pic.any(286, y - 7, 320, y + 7, light)) << "a number beside the bar at " << y;
+}
+
+TEST_F(PlayerScreens, AnAxeSwingCrossesTheMiddleOfTheView) {
+  auto axe = std::make_shared<itemData>();
+  axe->type = "WeaponItem";
+  axe->title = "Fire Axe";
+  axe->id = "Fire Axe-1";
+  world({31, 23.2f, -51.2f}).hotbarItems->at(0) = axe;
+  saved->equippedItem = axe;
+  keep();
+  // the strike is 0.3 s into the swing: six frames after the click
+  Picture resting(shoot("axe-rest", 62)), swinging(shoot("axe-swing", 67, "61 button 0 down\n62 button 0 up\n"));
+  ASSERT_TRUE(resting.loaded() && swinging.loaded());
+  auto axeRed = [](Pixel p) { return p.r > 90 && p.g < 50 && p.b < 50; };
+  EXPECT_FALSE(resting.any(340, 150, 720, 600, axeRed)) << "at rest the axe's head is off to the right";
+  EXPECT_TRUE(swinging.any(340, 150, 720, 600, axeRed)) << "mid-swing it crosses the middle";
 }
 
 TEST_F(PlayerScreens, TheMapHasALegend) {
