@@ -19,6 +19,10 @@ void FirstMinutesGuide::update() {
   engine::Input& input = engine::Input::current();
   if (input.getKeyDown(engine::Key::H)) return dismiss();
   if (done(hints[static_cast<std::size_t>(step_)].task)) advance();
+  // The map and the inventory screen cover the world; the hint waits behind them unseen.
+  const MapScreen* map = runtime().findFirst<MapScreen>();
+  bool covered = (map && map->isOpen()) || (InventoryUI::instance && InventoryUI::instance->isOpen());
+  if (panel && active()) panel->setActive(!covered);
 }
 
 void FirstMinutesGuide::dismiss() {
