@@ -251,6 +251,24 @@ TEST(FrontEndHeadless, TheGuideLeadsTheNewcomerFromItsFirstHintToItsEnd) {
   EXPECT_EQ(end["hint"], "");
 }
 
+// H puts the guide away for good: the next visit to the world starts without it.
+TEST(FrontEndHeadless, HDismissesTheGuideAndItStaysOff) {
+  TempDir dir;
+  auto guideAfter = [&](const std::string& script, const std::string& world) {
+    fs::path input = fs::path(dir.path) / "input.script", report = fs::path(dir.path) / "report.json";
+    std::ofstream(input) << script;
+    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --frame-time 0.05 --frames 80 --world " + world +
+                    " --input-script " + input.string() + " --report " + report.string() + " --data-dir " + dir.path);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in)["player"]["guide"];
+  };
+  EXPECT_EQ(guideAfter("", "Meadow")["step"], 0) << "a new player starts with the first hint";
+  auto dismissed = guideAfter("60 press H\n61 release H\n", "Meadow");
+  EXPECT_EQ(dismissed["hint"], "");
+  EXPECT_EQ(guideAfter("", "Orchard")["hint"], "") << "nor does another world bring it back";
+}
+
 // The same first steps without a window: a script alone makes the world through the menus.
 TEST(FrontEndHeadless, AScriptMakesAWorldThroughTheMenus) {
   TempDir dir;
