@@ -15,6 +15,7 @@
 #include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
@@ -149,6 +150,7 @@ int runGame(const Options& options) {
   // A terminal closed or a session ending quits as the player would, saving the world.
   engine::Application::quitOnSignals();
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
+  engine::Log::info("Content from " + engine::Content::root());
   FrameDriver frames(runtime, *platform, options.frameTime);
   FrameReport frameStats;
   if (options.frameStats || options.report) frames.recordInto(&frameStats);

@@ -31,8 +31,7 @@ std::shared_ptr<Texture> Texture::solid(Color color) {
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
-  std::filesystem::path p(path);
-  if (p.is_relative()) p = std::filesystem::path(Content::root()) / p;
+  std::filesystem::path p(Content::resolve(path));
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(p.string().c_str(), &w, &h, &channels, 4);
   if (!data) throw std::runtime_error("cannot read image " + p.string() + ": " + stbi_failure_reason());
