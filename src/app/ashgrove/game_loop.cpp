@@ -22,6 +22,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/mods/mods.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
@@ -136,6 +137,7 @@ int runGame(const Options& options) {
   SceneFailures failures(scenes, platform->headless());
   try {
     registerTypes();
+    engine::Mods::load();
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
     engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
