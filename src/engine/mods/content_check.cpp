@@ -58,8 +58,9 @@ void checkFile(const std::string& path, std::vector<std::string>& errors) {
   std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
   try {
     if (extension == ".json") {
-      // The project's settings are read on their own, with defaults for what is missing.
-      if (path != "ProjectSettings.json") checkJson(path.substr(0, path.size() - 5), errors);
+      // The project's settings are read on their own, with defaults for what is missing; a mod's
+      // manifest is read by the mods.
+      if (path != "ProjectSettings.json" && path != "mod.json") checkJson(path.substr(0, path.size() - 5), errors);
     } else if (isOneOf(extension, {".png", ".jpg", ".jpeg", ".tga"})) {
       Texture::load(path);
     } else if (isOneOf(extension, {".ogg", ".wav"})) {
@@ -90,14 +91,14 @@ std::vector<std::string> filesBelow(const std::string& folder) {
   return out;
 }
 
-std::vector<std::string> checkContent(const std::vector<std::string>& only) {
-  std::vector<std::string> paths = only;
-  if (paths.empty()) {
-    std::set<std::string> all;
-    for (const std::string& layer : Content::layers())
-      for (std::string& f : filesBelow(layer)) all.insert(std::move(f));
-    paths.assign(all.begin(), all.end());
-  }
+std::vector<std::string> checkContent() {
+  std::set<std::string> all;
+  for (const std::string& layer : Content::layers())
+    for (std::string& f : filesBelow(layer)) all.insert(std::move(f));
+  return checkContentFiles({all.begin(), all.end()});
+}
+
+std::vector<std::string> checkContentFiles(const std::vector<std::string>& paths) {
   Runtime scratch;
   std::vector<std::string> errors;
   for (const std::string& path : paths) checkFile(path, errors);

@@ -161,11 +161,10 @@ const std::vector<Mod>& Mods::load() {
         fail(mod, "mod.json", "field 'needs': the mod \"" + need + "\" is " + stateName(states[need]));
     if (mod.errors.empty() && mod.wanted) {
       std::vector<std::string> files = filesBelow(mod.folder);
-      files.erase(std::remove(files.begin(), files.end(), "mod.json"), files.end());
       std::vector<std::string> with = on;
       with.push_back(mod.folder);
       Content::setOverlays(with);
-      for (const std::string& e : checkContent(files)) mod.errors.push_back("mod \"" + mod.name + "\": " + e);
+      for (const std::string& e : checkContentFiles(files)) mod.errors.push_back("mod \"" + mod.name + "\": " + e);
       if (mod.errors.empty()) on = with;
       Content::setOverlays(on);
     }
