@@ -77,7 +77,7 @@ void checkFilesStayInside(Mod& mod) {
     if (!it->is_symlink(ec)) continue;
     fs::path target = fs::weakly_canonical(it->path(), ec);
     if (ec || !inside(target, root)) {
-      fail(mod, fs::relative(it->path(), mod.folder, ec).generic_string(), "a link leading out of the mod's folder");
+      fail(mod, it->path().lexically_relative(mod.folder).generic_string(), "a link leading out of the mod's folder");
       it.disable_recursion_pending();
     }
   }
