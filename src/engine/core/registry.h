@@ -360,7 +360,7 @@ std::string fieldKind() {
   } else if constexpr (IsRef<T>::value) {
     return "object path: \"./Child\" in the same file, or a template";
   } else if constexpr (IsAssetPtr<T>::value) {
-    return "asset path of a " + registeredName(typeid(typename IsAssetPtr<T>::Target)) + ", or null";
+    return "asset path (" + registeredName(typeid(typename IsAssetPtr<T>::Target)) + "), or null";
   } else if constexpr (IsVector<T>::value) {
     return "list of (" + fieldKind<typename T::value_type>() + ")";
   } else if constexpr (IsArray<T>::value) {
