@@ -85,6 +85,22 @@ TEST_F(TestMod, TheRunningGameReportsItOnAndDrawsItsModel) {
   EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
+TEST_F(TestMod, TheMenusModsScreenListsItAndTurnsItOffForTheNextStart) {
+  fs::path script = fs::path(data.path) / "mods.script", report = fs::path(data.path) / "report.json";
+  // Mods on the main menu, then the first row's button (the pointer counts from the bottom left).
+  std::ofstream(script) << "5 move 154 186\n6 button 0 down\n7 button 0 up\n40 move 1003 480\n41 button 0 down\n42 button 0 up\n";
+  Outcome o = run(game + " --headless --frames 60 --input-script " + script.string() + " --data-dir " + data.path +
+                  " --report " + report.string());
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_EQ(nlohmann::json::parse(textOf(report))["scene"], "Mods");
+  nlohmann::json preferences = nlohmann::json::parse(textOf(fs::path(data.path) / "preferences.json"));
+  EXPECT_EQ(preferences.value("mod.TestMod", 1), 0) << preferences;
+
+  Outcome next = run(game + " --headless --frames 1 --data-dir " + data.path + " --report " + report.string());
+  ASSERT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_EQ(nlohmann::json::parse(textOf(report))["mods"][0]["state"], "off");
+}
+
 TEST_F(TestMod, TheCrystalRocksShowInTheWorld) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed";
   fs::path shot = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "test_mod_crystal.png";
