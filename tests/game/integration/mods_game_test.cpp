@@ -1,5 +1,5 @@
 // Mods and the content check as a modder meets them in the built game: the test mod under tests/mods
-// adds an item, replaces the punch with an Ogg file and the rocks with a glTF model; broken content
+// adds an item, replaces the punch with an Ogg file and the rocks with a glTF model that is also their collider; broken content
 // is listed at once by --check-content; the modding guide's reference is what the game writes.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/mods/mods.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/items/item.h"
@@ -66,7 +67,14 @@ TEST_F(TestMod, ItsItemSoundAndModelReplaceAndAddToTheContent) {
     ASSERT_TRUE(rock.get<engine::MeshFilter>()->model);
     EXPECT_EQ(rock.get<engine::MeshFilter>()->model->assetPath, "Models/Crystal");
     EXPECT_EQ(rock.get<engine::MeshFilter>()->shape().submeshes.size(), 1u);
-    EXPECT_TRUE(rock.get<engine::BoxCollider>()) << "the template keeps its own collider";
+
+    // The crystal's collider is its own mesh: a ray from above meets its apex, 1.2 m up.
+    runtime.instantiate(rock, {0, 0, 0}, Quat::identity());
+    runtime.frame(1.0f / 60);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::raycast({0, 5, 0}, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.point.y, 1.2f, 0.02f);
+    EXPECT_FALSE(engine::Physics::raycast({0.5f, 5, 0.5f}, {0, -1, 0}, hit, 10)) << "beside the crystal, no box is there";
   }
   engine::Content::setOverlays({});
   engine::Log::setEchoToStderr(true);
