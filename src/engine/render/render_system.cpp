@@ -53,7 +53,8 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
   auto outOfReach = [&](const Bounds& box) {
     Vec3 nearest = Vec3::max(box.min, Vec3::min(v.eye, box.max));
     float distance = Vec3::distance(nearest, v.eye);
-    return distance > settings.drawDistance || box.extents().magnitude() < distance * settings.smallObjectCull;
+    return distance > settings.drawDistance ||
+           (distance > settings.smallObjectCullFrom && box.extents().magnitude() < distance * settings.smallObjectCull);
   };
   for (MeshRenderer* r : rt.findAll<MeshRenderer>()) {
     const Object& o = r->object();

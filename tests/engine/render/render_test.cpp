@@ -237,9 +237,12 @@ TEST_F(RenderTest, DistantAndTinyThingsAndUnseenTerrainChunksAreLeftOut) {
   pebble->setLocalScale({0.3f, 0.3f, 0.3f});  // 0.26 m across its half diagonal, under 1% of 80 m
   Object* house = box("a house as far", {4, 0, 80});
   house->setLocalScale({10, 4, 8});
+  // a bullet hole within reach of the player's gun stays, however small for its distance
+  box("a bullet hole 20 m off", {-2, 0, 20})->setLocalScale({0.07f, 0.07f, 0.001f});
+  box("one 30 m off", {-2, 0, 30})->setLocalScale({0.07f, 0.07f, 0.001f});
   View v = render().buildView(*cam, 16.0f / 9.0f);
-  EXPECT_EQ(v.items.size(), 2u);
-  EXPECT_EQ(v.culled, 2);
+  EXPECT_EQ(v.items.size(), 3u);
+  EXPECT_EQ(v.culled, 3);
 
   // a 256 m terrain in 8 x 8 chunks, seen from its middle looking north
   render().settings.drawDistance = 1000;

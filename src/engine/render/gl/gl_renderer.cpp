@@ -272,6 +272,14 @@ GlRenderer::~GlRenderer() {
   if (gradeSource_) glDeleteTextures(1, &gradeSource_);
 }
 
+RendererInfo GlRenderer::rendererInfo() const {
+  auto text = [](GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+  };
+  return {text(GL_VENDOR), text(GL_RENDERER)};
+}
+
 void GlRenderer::beginFrame(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);

@@ -22,6 +22,7 @@ class GlRenderer : public RenderBackend {
   void drawView(const View& view, const RenderSettings& settings) override;
   void finish(const PostProcessVolume* post) override;
   RenderStats stats() const override { return stats_; }
+  RendererInfo rendererInfo() const override;
 
  private:
   struct GpuMesh {
