@@ -21,19 +21,26 @@
 namespace engine {
 namespace {
 
-const char* litVertex = R"(#version 330 core
+// The sun's diffuse light and the fog are worked out per vertex: the meshes are flat-faced or
+// finely tessellated, so the picture is the same, and a software rasteriser is spared that work on
+// every pixel. Only the point and spot lights, which fall off within a face, stay per pixel.
+const char* litVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;  // one per instance
 uniform mat4 uViewProj, uShadowMatrix;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
+uniform vec3 uSunDir, uSunColor, uEye;
+uniform vec2 uFog;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow; out vec3 vSun; out float vFog;
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(aModel) * aNormal;
   vUv = aUv;
   vShadow = uShadowMatrix * w;
+  vSun = uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
+  vFog = clamp((distance(w.xyz, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * w;
 })";
 
@@ -44,11 +51,10 @@ void main() {})";
 // Switched by #defines, not uniforms: a software rasteriser runs both sides of a branch on a
 // uniform, so a draw pays only for the texture, shadows, lights and fog it uses.
 const char* litFragment = R"(
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec3 vSun; in float vFog;
 uniform vec4 uColor; uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
-uniform vec3 uAmbient, uSunDir, uSunColor, uEye, uFogColor;
-uniform vec2 uFog;
+uniform vec3 uAmbient, uFogColor;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightColor[8];  // rgb * intensity, cos of the half cone (-2 for a point light)
@@ -62,7 +68,6 @@ void main() {
 #endif
   vec3 lit = base.rgb;
 #ifndef UNLIT
-  vec3 n = normalize(vNormal);
   float sunlit = 1.0;
 #ifdef SHADOWED
   vec3 p = vShadow.xyz / vShadow.w;
@@ -74,8 +79,9 @@ void main() {
                      texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, uShadowTexel), p.z - bias)));
   }
 #endif
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * sunlit;
+  vec3 light = uAmbient + vSun * sunlit;
 #ifdef LIGHTS
+  vec3 n = normalize(vNormal);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 d = uLightPos[i].xyz - vWorld;
     float dist = length(d);
@@ -88,27 +94,29 @@ void main() {
   lit = base.rgb * light;
 #endif
 #ifdef FOGGED
-  float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  lit = mix(lit, uFogColor, f);
+  lit = mix(lit, uFogColor, vFog);
 #endif
   fragColor = vec4(lit, base.a);
 })";
 
+// A triangle over the whole view; the view direction through each corner, linear across the screen.
 const char* skyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform vec3 uRight, uUp, uForward;
+uniform vec2 uTan;
+out vec2 vNdc; out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   vNdc = p;
+  vDir = uForward + p.x * uTan.x * uRight + p.y * uTan.y * uUp;
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* skyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform vec3 uRight, uUp, uForward, uZenith, uHorizon, uSunDir, uSunColor;
-uniform vec2 uTan;
+in vec3 vDir;
+uniform vec3 uZenith, uHorizon, uSunDir, uSunColor;
 out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
+  vec3 dir = normalize(vDir);
   float h = clamp(dir.y, 0.0, 1.0);
   vec3 c = mix(uHorizon, uZenith, sqrt(h));
   if (dir.y < 0.0) c = uHorizon * (1.0 + dir.y * 0.3);
@@ -132,7 +140,7 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r, 0.0, 1.0) * 1.5);
 })";
 
-const char* grassVertex = R"(#version 330 core
+const char* grassVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aTile;  // the tile's corner, from the terrain's corner
@@ -141,7 +149,8 @@ uniform vec3 uEye, uOrigin, uSize;
 uniform sampler2D uHeights;  // r: height (0 to 1), g: grass amount
 uniform float uResolution, uTileSize;
 uniform float uDensity, uDistance, uTime, uSpeed, uSway;
-out float vTip; out vec3 vWorld;
+uniform vec2 uFog;
+out float vTip; out vec3 vWorld; out float vFog;
 void main() {
   // each tile turned by a quarter turn of its own, so the repeat does not show
   int turn = int(fract(sin(dot(aTile, vec2(12.9898, 78.233))) * 43758.5453) * 4.0);
@@ -162,13 +171,13 @@ void main() {
   w.xz += aUv.y * uSway * vec2(sin(phase), cos(phase * 0.7));
   vTip = aUv.y;
   vWorld = w.xyz;
+  vFog = clamp((distance(w, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * vec4(w, 1.0);
 })";
 
 const char* grassFragment = R"(
-in float vTip; in vec3 vWorld;
-uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uEye, uFogColor;
-uniform vec2 uFog;
+in float vTip; in vec3 vWorld; in float vFog;
+uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uFogColor;
 uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
@@ -181,7 +190,7 @@ void main() {
   vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
 #ifdef FOGGED
-  c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+  c = mix(c, uFogColor, vFog);
 #endif
   fragColor = vec4(c, 1.0);
 })";
@@ -201,6 +210,33 @@ void main() {
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 })";
 
+// Edge smoothing of the small picture before it is stretched over the window (the stretch alone
+// shows every stair step of an edge twice as large): where the four corners around a pixel differ
+// in brightness, it is blended along the edge they make, unless that overshoots what is there.
+const char* smoothFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 uv) { return texture(uFrame, uv).rgb; }
+void main() {
+  vec2 uv = vNdc * 0.5 + 0.5;
+  vec3 centre = at(uv);
+  // bilinear taps on the corners: each is the mean of four pixels
+  float nw = luma(at(uv + vec2(-0.5, 0.5) * uTexel)), ne = luma(at(uv + vec2(0.5, 0.5) * uTexel));
+  float sw = luma(at(uv + vec2(-0.5, -0.5) * uTexel)), se = luma(at(uv + vec2(0.5, -0.5) * uTexel));
+  float m = luma(centre);
+  float lo = min(m, min(min(nw, ne), min(sw, se))), hi = max(m, max(max(nw, ne), max(sw, se)));
+  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
+  vec3 near = 0.5 * (at(uv - dir / 6.0) + at(uv + dir / 6.0));
+  vec3 wide = 0.5 * near + 0.25 * (at(uv - dir * 0.5) + at(uv + dir * 0.5));
+  float w = luma(wide);
+  fragColor = vec4(w < lo || w > hi ? near : wide, 1.0);
+})";
+
 struct ParticleVertex {
   float x, y, z, u, v, r, g, b, a;
 };
@@ -218,7 +254,7 @@ unsigned variant(std::unordered_map<unsigned, unsigned>& cache, const char* vert
   const char* names[] = {"TEXTURED", "SHADOWED", "LIGHTS", "FOGGED", "UNLIT"};
   for (unsigned bit = 0; bit < std::size(names); ++bit)
     if (features & (1u << bit)) head += std::string("#define ") + names[bit] + "\n";
-  unsigned program = GlDevice::program(vertex, (head + fragment).c_str());
+  unsigned program = GlDevice::program((head + vertex).c_str(), (head + fragment).c_str());
   cache.emplace(features, program);
   return program;
 }
@@ -226,10 +262,11 @@ unsigned variant(std::unordered_map<unsigned, unsigned>& cache, const char* vert
 }  // namespace
 
 GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
-  depth_ = GlDevice::program(litVertex, depthFragment);
+  depth_ = GlDevice::program((std::string("#version 330 core\n") + litVertex).c_str(), depthFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
   grade_ = GlDevice::program(skyVertex, gradeFragment);
+  smooth_ = GlDevice::program(skyVertex, smoothFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -260,7 +297,9 @@ GlRenderer::~GlRenderer() {
   for (auto& [terrain, h] : heightTextures_) glDeleteTextures(1, &h.name);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+  if (smoothColor_) glDeleteRenderbuffers(1, &smoothColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   for (auto& [features, program] : litVariants_) glDeleteProgram(program);
@@ -269,6 +308,7 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
   glDeleteProgram(grade_);
+  glDeleteProgram(smooth_);
   if (gradeSource_) glDeleteTextures(1, &gradeSource_);
 }
 
@@ -481,16 +521,26 @@ void GlRenderer::bindScene(float scale) {
   if (!sceneFbo_ || w != sceneWidth_ || h != sceneHeight_) {
     if (!sceneFbo_) {
       glGenFramebuffers(1, &sceneFbo_);
-      glGenRenderbuffers(1, &sceneColor_);
+      glGenTextures(1, &sceneColor_);
       glGenRenderbuffers(1, &sceneDepth_);
+      glGenFramebuffers(1, &smoothFbo_);
+      glGenRenderbuffers(1, &smoothColor_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, smoothColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smoothColor_);
     sceneWidth_ = w;
     sceneHeight_ = h;
   }
@@ -670,10 +720,21 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
 
 void GlRenderer::finish(const PostProcessVolume* post) {
   if (scaled_) {
-    // stretch the smaller 3D view over the window-sized target
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    // smooth the smaller 3D view's edges, then stretch it over the window-sized target
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(smooth_);
+    glUniform1i(loc(smooth_, "uFrame"), 0);
+    glUniform2f(loc(smooth_, "uTexel"), 1.0f / static_cast<float>(sceneWidth_), 1.0f / static_cast<float>(sceneHeight_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);  // drawn into again next frame
     device_.bindTarget(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     device_.bindTarget(width_, height_);
   } else {
