@@ -21,18 +21,17 @@
 namespace engine {
 namespace {
 
-// The sun's diffuse light and the fog are worked out per vertex: the meshes are flat-faced or
-// finely tessellated, so the picture is the same, and a software rasteriser is spared that work on
-// every pixel. Only the point and spot lights, which fall off within a face, stay per pixel.
+// The sun's diffuse light is worked out per vertex: the meshes are flat-faced or finely cut, so the
+// picture is the same, and a software rasteriser is spared that work on every pixel. The point and
+// spot lights, which fall off within a face, and the fog (a road is one long face) stay per pixel.
 const char* litVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;  // one per instance
 uniform mat4 uViewProj, uShadowMatrix;
-uniform vec3 uSunDir, uSunColor, uEye;
-uniform vec2 uFog;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow; out vec3 vSun; out float vFog;
+uniform vec3 uSunDir, uSunColor;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow; out vec3 vSun;
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -40,7 +39,6 @@ void main() {
   vUv = aUv;
   vShadow = uShadowMatrix * w;
   vSun = uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
-  vFog = clamp((distance(w.xyz, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * w;
 })";
 
@@ -51,10 +49,11 @@ void main() {})";
 // Switched by #defines, not uniforms: a software rasteriser runs both sides of a branch on a
 // uniform, so a draw pays only for the texture, shadows, lights and fog it uses.
 const char* litFragment = R"(
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec3 vSun; in float vFog;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec3 vSun;
 uniform vec4 uColor; uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
-uniform vec3 uAmbient, uFogColor;
+uniform vec3 uAmbient, uEye, uFogColor;
+uniform vec2 uFog;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
 uniform vec4 uLightColor[8];  // rgb * intensity, cos of the half cone (-2 for a point light)
@@ -94,7 +93,7 @@ void main() {
   lit = base.rgb * light;
 #endif
 #ifdef FOGGED
-  lit = mix(lit, uFogColor, vFog);
+  lit = mix(lit, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
 #endif
   fragColor = vec4(lit, base.a);
 })";
