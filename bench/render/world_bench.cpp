@@ -26,7 +26,8 @@
 // Frames of the default world and of the main menu drawn to a 1280x720 window: run under a display,
 // for Mesa's software renderer
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x720x24' bench_render
-// Each reports the real time of a frame (the median) with its p95, and what the frame drew.
+// Each reports the real time of a frame with its median and p95, the processor time of all the
+// process's threads a frame (the software rasterizer's included), and what the frame drew.
 // Figures, before and after, are in README.md beside this file.
 
 namespace {
@@ -126,7 +127,7 @@ void BM_Town(benchmark::State& state) {
 BENCHMARK(BM_Town)
     ->ArgNames({"tier", "hour"})
     ->ArgsProduct({{0, 1, 2}, {0, 12}})
-    ->UseManualTime()
+    ->UseManualTime()->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
 
@@ -165,7 +166,7 @@ void BM_TownWithBase(benchmark::State& state) {
     }
   });
 }
-BENCHMARK(BM_TownWithBase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_TownWithBase)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The main menu as the game opens on it, with its 3D backdrop and the turning character, at the tier
 // the player chose.
@@ -177,6 +178,6 @@ void BM_MainMenu(benchmark::State& state) {
   for (int i = 0; i < 30; ++i) run.step();
   run.measure(state);
 }
-BENCHMARK(BM_MainMenu)->ArgName("tier")->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_MainMenu)->ArgName("tier")->Arg(0)->Arg(2)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

@@ -199,10 +199,14 @@ TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
   EXPECT_FLOAT_EQ(t->sampleHeight({-100, 0, -100}), 2);  // the nearest corner
   ASSERT_TRUE(t->grassTile());
   EXPECT_EQ(t->grassTile()->indices.size(), 102u * 3);
+  float rank = 0;
   for (const Vertex& blade : t->grassTile()->vertices) {
     EXPECT_GE(blade.position.x, -0.1f);
     EXPECT_LE(blade.position.z, Terrain::grassTileSize + 0.1f);
+    EXPECT_GE(blade.uv.x, rank) << "blades in order of rank, so a density draws the first ones";
+    rank = blade.uv.x;
   }
+  EXPECT_LT(rank, 1);
   EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
   EXPECT_FLOAT_EQ(t->grassAt(1, 1), 1) << "grass everywhere unless told";
   t->grassAmount = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};

@@ -710,7 +710,10 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glVertexAttribDivisor(3, 1);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(tile.indices.size()), GL_UNSIGNED_INT, nullptr,
+    // the blades ranked below the density, which come first in the tile
+    auto blades = static_cast<GLsizei>(tile.indices.size() / 3);
+    GLsizei drawn = std::min(blades, static_cast<GLsizei>(std::ceil(static_cast<float>(blades) * std::min(t->detailObjectDensity, 1.0f))));
+    glDrawElementsInstanced(GL_TRIANGLES, drawn * 3, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(corners.size() / 2));
     ++stats_.drawCalls;
     stats_.grassTiles += static_cast<int>(corners.size() / 2);
