@@ -210,30 +210,26 @@ void main() {
 })";
 
 // Edge smoothing of the small picture before it is stretched over the window (the stretch alone
-// shows every stair step of an edge twice as large): where the four corners around a pixel differ
-// in brightness, it is blended along the edge they make, unless that overshoots what is there.
+// shows every stair step of an edge twice as large): a pixel that stands out from its four
+// neighbours is blended towards the one across the edge, the more the more it stands out. Exact
+// texel reads, five a pixel: a software rasteriser pays four reads for every filtered one.
 const char* smoothFragment = R"(#version 330 core
-in vec2 vNdc;
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 at(vec2 uv) { return texture(uFrame, uv).rgb; }
 void main() {
-  vec2 uv = vNdc * 0.5 + 0.5;
-  vec3 centre = at(uv);
-  // bilinear taps on the corners: each is the mean of four pixels
-  float nw = luma(at(uv + vec2(-0.5, 0.5) * uTexel)), ne = luma(at(uv + vec2(0.5, 0.5) * uTexel));
-  float sw = luma(at(uv + vec2(-0.5, -0.5) * uTexel)), se = luma(at(uv + vec2(0.5, -0.5) * uTexel));
-  float m = luma(centre);
-  float lo = min(m, min(min(nw, ne), min(sw, se))), hi = max(m, max(max(nw, ne), max(sw, se)));
-  vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
-  vec3 near = 0.5 * (at(uv - dir / 6.0) + at(uv + dir / 6.0));
-  vec3 wide = 0.5 * near + 0.25 * (at(uv - dir * 0.5) + at(uv + dir * 0.5));
-  float w = luma(wide);
-  fragColor = vec4(w < lo || w > hi ? near : wide, 1.0);
+  ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
+  vec3 c = texelFetch(uFrame, p, 0).rgb;
+  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb, s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb, w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+  float range = max(max(max(ln, ls), max(le, lw)), lc) - min(min(min(ln, ls), min(le, lw)), lc);
+  float standsOut = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
+  float blend = standsOut * 0.75 * step(0.04, range);
+  // an edge along x has its contrast across y: blend with the neighbour above or below
+  bool alongX = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
+  vec3 across = alongX ? (abs(ln - lc) >= abs(ls - lc) ? n : s) : (abs(le - lc) >= abs(lw - lc) ? e : w);
+  fragColor = vec4(mix(c, across, blend), 1.0);
 })";
 
 struct ParticleVertex {
@@ -729,7 +725,6 @@ void GlRenderer::finish(const PostProcessVolume* post) {
     glDisable(GL_BLEND);
     glUseProgram(smooth_);
     glUniform1i(loc(smooth_, "uFrame"), 0);
-    glUniform2f(loc(smooth_, "uTexel"), 1.0f / static_cast<float>(sceneWidth_), 1.0f / static_cast<float>(sceneHeight_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glBindVertexArray(emptyVao_);
