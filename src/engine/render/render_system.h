@@ -57,6 +57,7 @@ struct DrawItem {
   const Material* material;  // none: plain white
   Mat4 model;
   std::size_t submesh;
+  std::size_t lod = 0;  // the submesh's level of detail (Mesh::range)
 };
 
 struct LightItem {

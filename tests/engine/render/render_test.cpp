@@ -207,7 +207,7 @@ TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
     rank = blade.uv.x;
   }
   EXPECT_LT(rank, 1);
-  EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
+  EXPECT_EQ(o->get<MeshFilter>()->shape().range(0, 0).count, 4u * 6) << "2 x 2 quads of the 3 x 3 samples";
   EXPECT_FLOAT_EQ(t->grassAt(1, 1), 1) << "grass everywhere unless told";
   t->grassAmount = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
   EXPECT_FLOAT_EQ(t->grassAt(1, 1), 0.5f);
@@ -265,6 +265,21 @@ TEST_F(RenderTest, DistantAndTinyThingsAndUnseenTerrainChunksAreLeftOut) {
   for (const DrawItem& item : render().buildView(*cam, 16.0f / 9.0f).items) chunks += item.mesh == &t->get<MeshFilter>()->shape();
   EXPECT_GT(chunks, 5u);
   EXPECT_LT(chunks, 50u) << "the chunks behind and beside the camera are left out";
+
+  // far chunks are drawn from coarser samples: a quarter and a sixteenth of the triangles, and skirts
+  const Mesh& shape = t->get<MeshFilter>()->shape();
+  ASSERT_EQ(shape.lods.size(), 2u);
+  EXPECT_FLOAT_EQ(shape.lodDistance, 25);
+  EXPECT_LT(shape.range(0, 1).count, shape.range(0, 0).count / 3);
+  EXPECT_LT(shape.range(0, 2).count, shape.range(0, 1).count / 2);
+  cam->object().setPosition({-5, 5, -5});  // the corner, looking across it all
+  cam->object().setEulerAngles({10, 45, 0});
+  std::size_t seen[3] = {};
+  for (const DrawItem& item : render().buildView(*cam, 16.0f / 9.0f).items)
+    if (item.mesh == &shape) ++seen[item.lod];
+  EXPECT_GT(seen[0], 0u);
+  EXPECT_GT(seen[1], 0u);
+  EXPECT_GT(seen[2], 0u);
 }
 
 TEST_F(RenderTest, BelowAWaterSurfaceTheViewIsMurky) {

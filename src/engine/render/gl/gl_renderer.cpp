@@ -384,7 +384,7 @@ std::vector<GlRenderer::Batch> GlRenderer::batch(const View& view) {
   // one draw per mesh, submesh and material, nearest first so the depth test spares the pixels behind
   struct Key {
     const Mesh* mesh;
-    std::size_t submesh;
+    std::size_t submesh, lod;
     const Material* material;
     bool operator==(const Key&) const = default;
   };
@@ -401,13 +401,13 @@ std::vector<GlRenderer::Batch> GlRenderer::batch(const View& view) {
   std::vector<Key> keys;
   for (const auto& [distance, i] : order) {
     const DrawItem& item = view.items[i];
-    Key key{item.mesh, item.submesh, item.material};
+    Key key{item.mesh, item.submesh, item.lod, item.material};
     std::size_t k = 0;
     while (k < keys.size() && !(keys[k] == key)) ++k;
     if (k == keys.size()) {
       keys.push_back(key);
       members.emplace_back();
-      batches.push_back({item.mesh, item.submesh, item.material, 0, 0});
+      batches.push_back({item.mesh, item.submesh, item.lod, item.material, 0, 0});
     }
     members[k].push_back(&item.model);
   }
@@ -432,7 +432,7 @@ void GlRenderer::drawBatch(const Batch& b) {
                           reinterpret_cast<void*>(b.first * sizeof(Mat4) + col * 4 * sizeof(float)));
     glVertexAttribDivisor(3 + col, 1);
   }
-  const Mesh::SubMesh& s = b.mesh->submeshes[b.submesh];
+  const Mesh::SubMesh& s = b.mesh->range(b.submesh, b.lod);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)),
                           static_cast<GLsizei>(b.count));

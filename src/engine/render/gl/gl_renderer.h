@@ -32,7 +32,7 @@ class GlRenderer : public RenderBackend {
   // Items of one mesh, submesh and material, drawn as instances of one draw call.
   struct Batch {
     const Mesh* mesh;
-    std::size_t submesh;
+    std::size_t submesh, lod;
     const Material* material;
     std::size_t first, count;  // their model matrices in the frame's instance buffer
   };
