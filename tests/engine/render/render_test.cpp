@@ -114,8 +114,8 @@ TEST(Mesh, PrimitivesHaveTheirUsualSizes) {
   EXPECT_NEAR(size(PrimitiveType::Cylinder).y, 2, 1e-4f);
   EXPECT_NEAR(size(PrimitiveType::Plane).x, 10, 1e-4f);
   auto t = Mesh::terrain(5, {40, 10, 20}, [](float u, float) { return u; });
-  EXPECT_EQ(t->vertices.size(), 25u);
-  EXPECT_EQ(t->indices.size(), 4u * 4u * 6u);
+  EXPECT_EQ(t->vertices.size(), 25u + 8u) << "5 x 5 samples, and a copy below each edge sample the coarser levels use";
+  EXPECT_EQ(t->range(0, 0).count, 4u * 4u * 6u);
   EXPECT_EQ(t->bounds().max, (Vec3{40, 10, 20}));
   for (const Vertex& v : t->vertices) EXPECT_GT(v.normal.y, 0);
 }
