@@ -76,7 +76,7 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
         if (!frustum.intersects(part) || outOfReach(part)) continue;
         lod = mesh.lodAt(distanceTo(part));
       }
-      const Material* m = r->materials.empty() ? nullptr : r->materials[std::min(s, r->materials.size() - 1)].get();
+      const Material* m = r->materialOf(*f, s);
       v.items.push_back({&mesh, m, model, s, lod});
     }
   }
