@@ -111,11 +111,21 @@ void PhysicsWorld::sync() {
     }
     pendingWheels_ = std::move(waiting);
   }
-  for (auto& e : colliders_) {
-    if (e->built && signatureOf(*e->collider) == e->signature) continue;
-    if (e->built) endContacts(*e->collider);
-    unbuild(*e);
-    build(*e);
+  // A shape whose object kept its transform and whose fields are as built needs nothing.
+  moved_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {  // an exit hook may remove shapes
+    ColliderEntry* e = colliders_[i].get();
+    const Collider& c = *e->collider;
+    std::uint32_t version = c.object().transformVersion();
+    std::size_t parameters = parametersOf(c);
+    if (e->built && version == e->version && parameters == e->parameters) continue;
+    if (!e->built || parameters != e->parameters || signatureOf(c, parameters) != e->signature) {
+      if (e->built) endContacts(c);
+      unbuild(*e);
+      build(*e);
+    }
+    e->version = version;
+    if (e->object) moved_.push_back(e);
   }
   for (auto& b : bodies_) {
     if (b->dirty) rebuildBody(*b);
@@ -123,8 +133,9 @@ void PhysicsWorld::sync() {
     syncBodyPose(*b);
   }
   if (jointsDirty_) tieJoints();
-  for (auto& e : colliders_)
+  for (ColliderEntry* e : moved_)
     if (e->object) follow(*e);
+  moved_.clear();
   needsSync_ = false;
 }
 
