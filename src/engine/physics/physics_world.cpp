@@ -177,11 +177,13 @@ void PhysicsWorld::physicsStep(float dt) {
     b->vehicle->updateVehicle(dt);
   }
   world_->stepSimulation(dt, 0, dt);
-  std::vector<BodyEntry*> order;
-  for (auto& b : bodies_) order.push_back(b.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](BodyEntry* x, BodyEntry* y) { return depthOf(x->rb->object()) < depthOf(y->rb->object()); });
-  for (BodyEntry* b : order) writeBack(*b);
+  // parents first, so a child body's pose is written under its parent's new one
+  writeOrder_.clear();
+  for (auto& b : bodies_) writeOrder_.emplace_back(depthOf(b->rb->object()), b.get());
+  auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(writeOrder_.begin(), writeOrder_.end(), shallower))
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), shallower);
+  for (auto& [depth, b] : writeOrder_) writeBack(*b);
   for (auto& b : bodies_) {
     if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
     for (const WheelEntry& e : b->wheels) {

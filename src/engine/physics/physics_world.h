@@ -27,6 +27,18 @@ class CharacterJoint;
 class Heightfield;
 class WheelCollider;
 struct BodyEntry;
+struct JointEntry;
+
+// Moves the last entry into this one's place: no scan, and the order of the rest is of no account.
+template <class Entry>
+void removeByIndex(std::vector<std::unique_ptr<Entry>>& list, Entry& e) {
+  std::size_t i = e.index;
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+}
 
 // How a Bullet collision object maps back: set as its user pointer.
 struct Proxy {
@@ -69,6 +81,7 @@ struct BodyEntry {
   Rigidbody* rb = nullptr;
   std::size_t index = 0;  // in the world's bodies
   std::vector<ColliderEntry*> owned;  // every shape it owns, built or not
+  std::vector<JointEntry*> joints;    // tied to it, on either side
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::unique_ptr<btRigidBody> body;
@@ -96,6 +109,7 @@ struct BodyEntry {
 
 struct JointEntry {
   CharacterJoint* joint = nullptr;
+  std::size_t index = 0;           // in the world's joints
   BodyEntry* body = nullptr;       // the joint's own
   BodyEntry* connected = nullptr;  // none: tied to the world
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
@@ -222,6 +236,7 @@ class PhysicsWorld : public System {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> moved_;  // scratch of sync: shapes whose objects moved
+  std::vector<std::pair<int, BodyEntry*>> writeOrder_;  // scratch of the step: bodies by depth
   std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
   std::vector<std::unique_ptr<JointEntry>> joints_;
   bool jointsDirty_ = false;  // a joint or a body it may tie came, went or was rebuilt

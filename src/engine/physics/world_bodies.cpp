@@ -19,17 +19,6 @@ std::size_t combine(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9e37
 
 float dampingOf(float drag) { return 1.0f - std::exp(-std::max(drag, 0.0f)); }
 
-// Moves the last entry into this one's place: no scan, and the order of the rest is of no account.
-template <class Entry>
-void removeByIndex(std::vector<std::unique_ptr<Entry>>& list, Entry& e) {
-  std::size_t i = e.index;
-  if (i + 1 != list.size()) {
-    list[i] = std::move(list.back());
-    list[i]->index = i;
-  }
-  list.pop_back();
-}
-
 }  // namespace
 
 // --- registration ------------------------------------------------------------
@@ -85,8 +74,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     setOwner(*e, nullptr);
   }
   for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
-  for (auto& j : joints_)
-    if (j->body == b || j->connected == b) untie(*j);
+  for (JointEntry* j : std::vector<JointEntry*>(b->joints)) untie(*j);
   jointsDirty_ = true;
   if (b->inWorld) world_->removeRigidBody(b->body.get());
   rb.world_ = nullptr;
