@@ -155,23 +155,6 @@ void Object::transformChanged() {
   for (Object* c : children_) c->transformChanged();
 }
 
-void Object::setLocalPosition(Vec3 p) {
-  if (p != localPosition_) transformChanged();
-  localPosition_ = p;
-}
-
-void Object::setLocalRotation(Quat r) { storeLocalRotation(r.normalized()); }
-
-void Object::storeLocalRotation(Quat r) {
-  if (r != localRotation_) transformChanged();
-  localRotation_ = r;
-}
-
-void Object::setLocalScale(Vec3 s) {
-  if (s != localScale_) transformChanged();
-  localScale_ = s;
-}
-
 void Object::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Object::setRotation(Quat r) {

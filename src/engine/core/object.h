@@ -66,11 +66,17 @@ class Object {
 
   // transform
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p);
+  void setLocalPosition(Vec3 p) {
+    if (worldValid_ && p != localPosition_) transformChanged();
+    localPosition_ = p;
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat r);
+  void setLocalRotation(Quat r) { storeLocalRotation(r.normalized()); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s);
+  void setLocalScale(Vec3 s) {
+    if (worldValid_ && s != localScale_) transformChanged();
+    localScale_ = s;
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { storeLocalRotation(Quat::euler(e)); }
 
@@ -145,7 +151,10 @@ class Object {
   // The world transform of this object and its descendants is stale. A stale object's descendants
   // are stale too (a cache is filled parent first), so the walk stops at one.
   void transformChanged();
-  void storeLocalRotation(Quat r);
+  void storeLocalRotation(Quat r) {
+    if (worldValid_ && r != localRotation_) transformChanged();
+    localRotation_ = r;
+  }
   // The list this object stands in: its parent's children, or the scene's (or templates') roots.
   std::vector<Object*>& siblings() const;
 
