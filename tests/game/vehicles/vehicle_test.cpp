@@ -166,12 +166,14 @@ TEST_F(Vehicle, AHardHitOnATreeCostsHealthAndTheGroundDoesNot) {
 
 TEST_F(Vehicle, RunningAZombieOverHurtsItAndCostsFifteen) {
   auto& zombieTemplate = engine::AssetCatalogue::get().templateAt("Templates/Zombies/Zombie");
-  ZombieBrain* z = engine::instantiate(zombieTemplate, {0, 0, 25}, Quat::identity())->get<ZombieBrain>();
+  engine::Ref<ZombieBrain> z = engine::instantiate(zombieTemplate, {0, 0, 25}, Quat::identity())->get<ZombieBrain>();
   VehicleScript& v = place({0, 0.5f, 0});
   LogCapture log;
+  int killed = ZombieBrain::killedCount;
   driveTouch(v, 1);
   seconds(4);
-  EXPECT_TRUE(z->isDead);
+  EXPECT_TRUE(!z || z->isDead) << "dead, or already cleared away";
+  EXPECT_EQ(ZombieBrain::killedCount, killed + 1);
   EXPECT_TRUE(log.contains("take 15 damage for zombie"));
   EXPECT_LE(v.health, 85);
 }
