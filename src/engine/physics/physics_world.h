@@ -50,6 +50,7 @@ struct Proxy {
   bool trigger = false;
   bool solid = true;  // a body with no solid shapes meets nothing
   const Heightfield* heightfield = nullptr;  // a terrain with its own object: ray queries walk it themselves
+  btDbvtNode* rayLeaf = nullptr;             // in the broadphase's ray tree, while in the world
 };
 
 struct Pose {
