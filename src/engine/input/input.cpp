@@ -225,4 +225,10 @@ void Input::releaseAll() {
     if (padHeld_[b]) padEvents_.emplace_back(static_cast<GamepadButton>(b), false);
 }
 
+void Input::focusChanged(bool focused) {
+  if (!focused) releaseAll();
+  Runtime& runtime = Runtime::current();
+  if (runtime.paused() == focused) runtime.setPaused(!focused);
+}
+
 }  // namespace engine

@@ -100,6 +100,9 @@ class Input : public System {
   void gamepadAxisMoved(GamepadAxis axis, float value);
   // Focus lost: every held key and button is released, every finger canceled.
   void releaseAll();
+  // The window lost or regained the keyboard: losing it releases everything and pauses the
+  // application, regaining it resumes the application (the game's own pause panel stays open).
+  void focusChanged(bool focused);
 
  private:
   static constexpr auto keyCount = static_cast<std::size_t>(Key::Count);

@@ -104,12 +104,10 @@ class SdlPlatform : public Platform {
         }
         case SDL_WINDOWEVENT:
           // Losing focus or being minimised pauses the game (it saves); coming back resumes it.
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            in.releaseAll();
-            if (!runtime.paused()) runtime.setPaused(true);
-          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            if (runtime.paused()) runtime.setPaused(false);
-          }
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            in.focusChanged(false);
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            in.focusChanged(true);
           break;
         default: break;
       }

@@ -19,6 +19,10 @@ void PauseMenu::start() {
   if (quitButton) quitButton->onClick.add(lifetime(), [this] { quit(); });
 }
 
+void PauseMenu::onApplicationPause(bool paused) {
+  if (paused) open();
+}
+
 void PauseMenu::open() {
   // Dead or still spawning, there is no play to pause: the death screen has its own way out.
   if (open_ || !SpawnHandler::instance || !SpawnHandler::instance->playerIsSpawned) return;

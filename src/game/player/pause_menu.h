@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 
 // The pause panel of desktop play: Escape (or a pad's Start) frees the pointer and stops game time;
-// resume locks the pointer again, the other two leave, and leaving saves as the scene's end does.
+// so does the window losing focus; resume locks the pointer again, the other two leave, and leaving saves as the scene's end does.
 class PauseMenu : public engine::Behaviour {
  public:
   static engine::Ref<PauseMenu> instance;
@@ -24,6 +24,8 @@ class PauseMenu : public engine::Behaviour {
   void awake() override;
   void start() override;
   void onDestroy() override;
+  // The window losing focus in play opens the panel; coming back leaves it open until the player resumes.
+  void onApplicationPause(bool paused) override;
 
   bool isOpen() const { return open_; }
   void open();

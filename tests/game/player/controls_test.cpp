@@ -142,6 +142,28 @@ TEST_F(Controls, EscapeFreesThePointerAndStopsTimeUntilResumed) {
   EXPECT_FALSE(player().LookLocked);
 }
 
+// Alt-tabbing away in play is a pause: the panel opens and nothing moves until the player resumes,
+// not merely until the window is back.
+TEST_F(Controls, LosingFocusPausesAndOnlyResumeStartsTimeAgain) {
+  play();
+  input().focusChanged(false);
+  auto& menu = *PauseMenu::instance;
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_TRUE(menu.panel->activeSelf());
+  Vec3 at = player().object().position();
+  float time = engine::Time::time();
+  frames(30);
+  input().focusChanged(true);
+  frames(30);
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_FLOAT_EQ(engine::Time::time(), time) << "game time stood still";
+  EXPECT_EQ(player().object().position(), at);
+
+  menu.resumeButton->onClick.raise();
+  frames(5);
+  EXPECT_GT(engine::Time::time(), time);
+}
+
 TEST_F(Controls, DamageSoundsBleedsAndShakes) {
   play();
   player().takeDamage(10, {});
