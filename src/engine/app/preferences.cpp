@@ -17,6 +17,7 @@ namespace {
 struct Store {
   std::optional<Json> values;
   std::string path;
+  unsigned revision = 0;
 };
 
 Store& store() {
@@ -52,6 +53,7 @@ Json& values() {
 }
 
 void persist() {
+  ++store().revision;
   std::string folder = Application::persistentDataPath();
   try {
     std::filesystem::create_directories(folder);
@@ -81,6 +83,8 @@ T outOfRange(const std::string& key, const char* what, T fallback) {
 std::string Preferences::filePath() { return Application::persistentDataPath() + "/preferences.json"; }
 
 void Preferences::reload() { store().values.reset(); }
+
+unsigned Preferences::revision() { return store().revision; }
 
 std::string Preferences::getString(const std::string& key, const std::string& fallback) {
   const Json& v = values();

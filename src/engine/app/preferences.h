@@ -19,6 +19,9 @@ class Preferences {
   static void deleteKey(const std::string& key);
   static void deleteAll();
 
+  // Counts the changes made in this run, so readers can take a changed setting up at once.
+  static unsigned revision();
+
   static std::string filePath();
   // Forgets what was read, so the next access reads the file of the current data folder.
   static void reload();

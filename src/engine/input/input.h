@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "common/vec.h"
 #include "engine/core/system.h"
 #include "engine/input/axis.h"
+#include "engine/input/control.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
@@ -71,6 +74,19 @@ class Input : public System {
   bool getGamepadButton(GamepadButton b) const { return padHeld_[padIndex(b)]; }
   bool getGamepadButtonDown(GamepadButton b) const { return padDown_[padIndex(b)]; }
   bool getGamepadButtonUp(GamepadButton b) const { return padUp_[padIndex(b)]; }
+
+  // Controls of any device, for actions a player may bind to any of them; a trigger counts as held
+  // past half way.
+  bool getControl(Control c) const { return controlState(c, Phase::Held); }
+  bool getControlDown(Control c) const { return controlState(c, Phase::Down); }
+  bool getControlUp(Control c) const { return controlState(c, Phase::Up); }
+  // The first control of the keyboard and mouse (or of the pad) pressed this frame, for rebinding.
+  std::optional<Control> controlPressed(bool onPad) const;
+  // What a player calls it: the key as the layout prints it, "Mouse left", "Pad South", ...
+  std::string controlLabel(Control c) const;
+  std::string keyLabel(Key key) const { return keyLabeler ? keyLabeler(key) : std::string(keyName(key)); }
+  // Set by a window backend that knows the keyboard layout; without one, keys read by their names.
+  std::function<std::string(Key)> keyLabeler;
 
   // The device is played by touch (the --touch flag), so the touch control scheme is wanted.
   bool touchScreen = false;
@@ -150,6 +166,12 @@ class Input : public System {
   std::array<bool, padButtonCount> padHeld_{}, padDown_{}, padUp_{};
   std::vector<std::pair<GamepadButton, bool>> padEvents_;
   std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> padAxes_{};
+  static constexpr float triggerPress = 0.5f;
+  // Triggers past half way, this frame and the last (down and up for triggers as for buttons).
+  std::array<bool, 2> triggerHeld_{}, triggerWasHeld_{};
+  bool triggerHeld(int axis, bool lastFrame) const;
+  enum class Phase { Held, Down, Up };
+  bool controlState(Control c, Phase phase) const;
 
   int screenWidth_ = 1280, screenHeight_ = 720;
 };

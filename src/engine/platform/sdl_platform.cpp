@@ -62,7 +62,7 @@ class SdlPlatform : public Platform {
           bool down = e.type == SDL_KEYDOWN;
           if (down && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
           if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
-          in.keyChanged(keyFromSdl(e.key.keysym.sym), down);
+          in.keyChanged(keyFromSdl(e.key.keysym), down);
           break;
         }
         case SDL_TEXTINPUT: in.textTyped(e.text.text); break;
@@ -150,6 +150,7 @@ class SdlPlatform : public Platform {
  private:
   void attach(Runtime& runtime) {
     attached_ = &runtime;
+    runtime.service<Input>().keyLabeler = keyLabelFromSdl;
     runtime.service<RenderSystem>().setBackend(std::make_unique<GlRenderer>(*device_));
     runtime.service<ui::UiSystem>().setPainter(std::make_unique<GlUiPainter>(*device_));
     std::string why;

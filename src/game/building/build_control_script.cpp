@@ -20,6 +20,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/player/bindings.h"
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;
 
@@ -93,7 +94,7 @@ void BuildControlScript::update() {
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
   bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
   const engine::Input& input = engine::Input::current();
-  if ((!typing && input.getKeyDown(engine::Key::R)) || input.getGamepadButtonDown(engine::GamepadButton::West))
+  if ((!typing && input.getControlDown(Bindings::key(Action::reload))) || input.getControlDown(Bindings::pad(Action::reload)))
     turn += rotationStep;
   if (!isProjected) {
     orient();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/random.h"
+#include "engine/app/preferences.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -20,6 +21,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/zombies/zombie_brain.h"
+#include "game/player/bindings.h"
 
 namespace {
 void setCanvas(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
@@ -34,7 +36,7 @@ void setObject(const engine::Ref<engine::Object>& object, bool shown) {
 engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
 bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
 // R typed into a text field is a letter, not a reload.
-bool reloadKey() { return !(ui() && ui()->focus()) && engine::Input::current().getKeyDown(engine::Key::R); }
+bool reloadKey() { return !(ui() && ui()->focus()) && engine::Input::current().getControlDown(Bindings::key(Action::reload)); }
 }  // namespace
 
 playerController& weaponScript::owner() {
@@ -48,7 +50,15 @@ void weaponScript::start() {
   movementHandler = get<playerMovementHandler>();
   setObject(reloadButton, false);
   if (movementHandler) sensitivity = movementHandler->sensitivity;
-  if (playerCam_Component) defaultFov = playerCam_Component->fieldOfView;
+  if (playerCam_Component) authoredFov_ = playerCam_Component->fieldOfView;
+  readFieldOfView();
+}
+
+void weaponScript::readFieldOfView() {
+  preferencesRead_ = engine::Preferences::revision();
+  if (authoredFov_ <= 0) return;
+  float chosen = engine::Preferences::getFloat(fieldOfViewPref);
+  defaultFov = chosen == 0 ? authoredFov_ : std::clamp(chosen, minFieldOfView, maxFieldOfView);
 }
 
 void weaponScript::onDisable() {
@@ -225,7 +235,8 @@ void weaponScript::processInput() {
 
 void weaponScript::adjustFov() {
   if (!playerCam_Component) return;
-  float wanted = isAiming ? aimFov : defaultFov;
+  if (preferencesRead_ != engine::Preferences::revision()) readFieldOfView();
+  float wanted = isAiming && authoredFov_ > 0 ? aimFov * defaultFov / authoredFov_ : defaultFov;
   if (playerCam_Component->fieldOfView == wanted) return;
   playerCam_Component->fieldOfView += (wanted - playerCam_Component->fieldOfView) * fovEase;
   if (weaponCam_Component) weaponCam_Component->fieldOfView += (wanted - weaponCam_Component->fieldOfView) * fovEase;

@@ -18,6 +18,7 @@
 #include "game/items/clothing_item.h"
 #include "game/items/item.h"
 #include "game/player/player_controller.h"
+#include "game/player/bindings.h"
 
 engine::Ref<InventoryUI> InventoryUI::instance;
 
@@ -34,7 +35,7 @@ void InventoryUI::start() {
 void InventoryUI::update() {
   auto& input = engine::Input::current();
   bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
-  if (inventoryInteract || (!typing && input.getKeyDown(engine::Key::B))) {
+  if (inventoryInteract || (!typing && input.getControlDown(Bindings::key(Action::inventory)))) {
     inventoryInteract = false;
     if (isOpen()) disableInventoryUI();
     else enableInventoryUI();

@@ -28,6 +28,7 @@
 #include "game/player/spawn_handler.h"
 #include "game/world/envoirnment_controller.h"
 #include "game/zombies/zombie_notice.h"
+#include "game/player/bindings.h"
 
 engine::Ref<playerController> playerController::instance;
 
@@ -101,7 +102,7 @@ void playerController::update() {
   }
   // The F that gets the player out must not also get them back in.
   if (isDriving) {
-    if (engine::Input::current().getKeyDown(engine::Key::F)) StopDriving();
+    if (engine::Input::current().getControlDown(Bindings::key(Action::interact))) StopDriving();
     return;
   }
   detectInteractable();
@@ -174,7 +175,7 @@ engine::Ref<Interactable> playerController::detectInteractable() {
 }
 
 void playerController::checkInteraction() {
-  if (!justInteracted && !engine::Input::current().getKeyDown(engine::Key::F)) return;
+  if (!justInteracted && !engine::Input::current().getControlDown(Bindings::key(Action::interact))) return;
   justInteracted = false;
   if (!target) return;
   target->Interact(object());

@@ -9,6 +9,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/player_controller.h"
+#include "game/player/bindings.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ void MapScreen::start() {
 
 void MapScreen::update() {
   engine::Input& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::M) && !runtime().service<engine::ui::UiSystem>().focus()) setOpen(!open_);
+  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
+  if ((input.getControlDown(Bindings::key(Action::map)) && !typing) || input.getControlDown(Bindings::pad(Action::map)))
+    setOpen(!open_);
   if (open_) placeMarkers();
 }
 
