@@ -27,6 +27,7 @@
 #include "engine/render/render_system.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
+#include "game/frontend/display_preferences.h"
 #include "game/persistence/scene/enter_world.h"
 #include "game/persistence/serialization_manager.h"
 
@@ -122,6 +123,7 @@ int runGame(const Options& options) {
 
   engine::Runtime runtime;
   runtime.service<engine::Input>().touchScreen = options.touch;
+  displayPreferences::apply(runtime);
   if (options.inputScript) {
     try {
       runtime.service<engine::ScriptedInputSource>().setScript(

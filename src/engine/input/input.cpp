@@ -156,11 +156,11 @@ std::optional<Control> Input::controlPressed(bool onPad) const {
 }
 
 std::string Input::controlLabel(Control c) const {
-  static constexpr std::array<const char*, mouseButtonCount> mouseNames{"Left mouse button", "Right mouse button",
-                                                                        "Middle mouse button"};
+  static constexpr std::array<const char*, mouseButtonCount> mouseNames{"Mouse left", "Mouse right",
+                                                                        "Mouse middle"};
   static constexpr std::array<const char*, padButtonCount> padNames{
       "A (south)", "B (east)", "X (west)", "Y (north)", "Back", "Start", "Left shoulder", "Right shoulder",
-      "Left stick", "Right stick", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+      "Left stick press", "Right stick press", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
   switch (c.device) {
     case Control::Device::Key: return keyLabel(static_cast<Key>(c.code));
     case Control::Device::Mouse: return validButton(c.code) ? mouseNames[static_cast<std::size_t>(c.code)] : "";

@@ -36,6 +36,7 @@ class weaponScript : public engine::Behaviour {
   // The player's field of view in degrees (0 or missing: the camera's own); aiming zooms by the same share.
   static constexpr const char* fieldOfViewPref = "fieldOfView";
   static constexpr float minFieldOfView = 60, maxFieldOfView = 110;
+  static constexpr float defaultFieldOfView = 70;  // the player template's camera
 
   bool isAiming = false;
   std::shared_ptr<engine::AudioClip> silencerShoot;

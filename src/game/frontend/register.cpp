@@ -15,6 +15,7 @@
 #include "game/frontend/menu_navigation.h"
 #include "game/frontend/preview_turntable.h"
 #include "game/frontend/saves_menu_manager.h"
+#include "game/frontend/bindings_page.h"
 #include "game/frontend/settings_menu_script.h"
 #include "game/frontend/world_display_script.h"
 
@@ -30,6 +31,7 @@ void registerFrontendTypes() {
   registry.add<MenuBackdrop>("MenuBackdrop");
   registry.add<PreviewTurntable>("PreviewTurntable");
   registry.add<settingsMenuScript>("settingsMenuScript");
+  registry.add<bindingsPage>("bindingsPage");
   registry.add<CustomizeOption>("CustomizeOption");
   registry.add<HairObject>("HairObject");
   registry.add<HairColorObject>("HairColorObject");

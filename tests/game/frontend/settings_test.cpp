@@ -68,20 +68,27 @@ TEST_F(Settings, ChangesAreStoredAndAppliedAtOnce) {
   EXPECT_EQ(screen().sensitivityValueText->text, "3.5");
 }
 
+// The tabs, then the controls of the tab shown, then Back, in that order.
 TEST_F(Settings, TheKeyboardAloneChangesEverySetting) {
   open("Options");
-  press(engine::Key::DownArrow);  // the drop-down
+  for (int i = 0; i < 3; ++i) press(engine::Key::DownArrow);  // the Audio tab
   press(engine::Key::Return);
-  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
-  press(engine::Key::RightArrow);
-  EXPECT_EQ(Preferences::getInt("gfxTier"), 2);
+  EXPECT_TRUE(screen().audioPage->activeSelf());
+  EXPECT_FALSE(screen().controlsPage->activeSelf());
   press(engine::Key::DownArrow);  // the volume
   press(engine::Key::LeftArrow);
   press(engine::Key::LeftArrow);
   EXPECT_NEAR(Preferences::getFloat("masterVolume"), 0.9f, 1e-4);
-  press(engine::Key::DownArrow);  // the sensitivity
+  press(engine::Key::DownArrow);  // minutes between autosaves
   press(engine::Key::RightArrow);
-  EXPECT_NEAR(Preferences::getFloat("sensivity"), 8.95f, 1e-4);
+  EXPECT_GT(Preferences::getFloat("autosaveMinutes"), 5);
+  EXPECT_EQ(std::fmod(Preferences::getFloat("autosaveMinutes"), 1.0f), 0) << "whole minutes";
+  for (int i = 0; i < 3; ++i) press(engine::Key::UpArrow);  // the Display tab
+  press(engine::Key::Return);
+  EXPECT_TRUE(screen().displayPage->activeSelf());
+  for (int i = 0; i < 8; ++i) press(engine::Key::DownArrow);  // past the Audio tab and six controls
+  press(engine::Key::Return);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
   press(engine::Key::Escape);
   frames(1);
   EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
