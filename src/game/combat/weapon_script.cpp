@@ -201,6 +201,8 @@ void weaponScript::update() {
   }
   setCanvas(ammoDisplay, currentWeapon != nullptr);
   if (isAiming && playerCam) playerCam->setLocalPosition({});
+  // Also without a gun: the chosen field of view holds for bare hands too.
+  adjustFov();
 }
 
 void weaponScript::processInput() {
@@ -230,7 +232,6 @@ void weaponScript::processInput() {
       }
     }
   }
-  adjustFov();
 }
 
 void weaponScript::adjustFov() {
