@@ -80,6 +80,19 @@ TEST_F(FrontEndScreenshot, TheWorldListShowsThreeWorlds) {
 }
 
 // Its three tabs, each picture after a click on the tab (tabs at 180 from the top: 190, 400, 610; sampled at a corner, clear of their names).
+// Worlds named in Polish and in Russian show their names in the list (the font's glyphs are held by
+// FontTest; the picture, in the build folder, is for a person to read).
+TEST_F(FrontEndScreenshot, WorldNamesInPolishAndRussianShowAsTyped) {
+  for (const char* w : {"Zażółć gęślą jaźń", "Ночная Москва"})
+    ASSERT_EQ(run(std::string(ASHGROVE_EXE) + " --headless --frames 1 --data-dir " + dir.path + " --world '" + w + "'").exitCode, 0);
+  Picture pic(shoot("list-scripts", openPlay, 20));
+  ASSERT_TRUE(pic.loaded());
+  for (int y : {196, 290}) EXPECT_GT(litAlong(pic, y, 214, 560), 12) << "a world's name at " << y;
+  fs::create_directories(fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "frontend");
+  fs::copy_file(fs::path(dir.path) / "list-scripts.png", fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "frontend" / "list-scripts.png",
+                fs::copy_options::overwrite_existing);
+}
+
 TEST_F(FrontEndScreenshot, TheSettingsScreenInItsThreeTabs) {
   const std::string openSettings = "5 move 250 266\n6 button 0 down\n7 button 0 up\n";
   auto tabPixel = [](Pixel p) { return p.b > p.r + 25; };  // the chosen tab is tinted blue
