@@ -192,7 +192,7 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
     Picture name(shots / "name.png");
     ASSERT_TRUE(name.loaded());
     EXPECT_GT(brightness(name.at(700, 251)), 600) << "the name field " << name.at(700, 251);
-    EXPECT_TRUE(name.any(350, 240, 480, 262, dark)) << "with the name typed in it";
+    EXPECT_TRUE(name.any(350, 240, 480, 262, [](Pixel p) { return brightness(p) < 150; })) << "with the name typed in it";
     EXPECT_TRUE(orange(name.at(620, 549))) << "Create and play";
   }
   {
