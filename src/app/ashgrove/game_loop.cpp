@@ -12,7 +12,9 @@
 #include "app/ashgrove/state_report.h"
 #include "common/random.h"
 #include "engine/app/application.h"
+#include "engine/app/crash_report.h"
 #include "engine/app/files.h"
+#include "engine/app/log_files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
@@ -33,6 +35,8 @@
 
 namespace {
 
+constexpr int keptLogRuns = 5;
+
 // Set to 1 to lift the frame-rate cap and vsync, as --uncapped does.
 constexpr const char* uncappedPrefName = "uncappedFrameRate";
 
@@ -41,12 +45,20 @@ bool displayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// The last runs' logs are kept beside this one's, and a crash leaves its report there too; the one a
+// crash left last time is pointed out now.
 void openLogFile() {
   std::string folder = engine::Application::persistentDataPath() + "/logs";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  engine::rotateLogFiles(folder, "ashgrove", keptLogRuns);
   if (!engine::Log::openFile(folder + "/ashgrove.log"))
     engine::Log::warning("Cannot write the log file in " + folder);
+  engine::CrashReport::install(folder);
+  if (auto report = engine::CrashReport::untold(folder)) {
+    engine::Log::warning("The last run of Ashgrove crashed; what happened is in " + *report);
+    std::cerr << "ashgrove: the last run crashed; what happened is in " << *report << "\n";
+  }
 }
 
 // Writes killed midway (of the preferences, of a world) leave their temporary files behind.
