@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/files.h"
 #include "engine/core/log.h"
+#include "game/persistence/save_backups.h"
 #include "game/persistence/save_graph.h"
 #include "game/persistence/surrogates.h"
 
@@ -55,6 +56,7 @@ std::string SerializationManager::savePath(const std::string& name) { return sav
 
 void SerializationManager::removeStaleTemporaryFiles() {
   engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath() + "/savegame");
+  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath() + "/savegame/.backup");
 }
 
 bool SerializationManager::hasFile(const std::string& name) {
@@ -74,6 +76,7 @@ bool SerializationManager::save(const std::string& saveName, const SaveData& sav
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
   std::string bytes = encodeSave(saveData, formatter.surrogateSelector);
   fs::create_directories(saveFolder());
+  saveBackups::keepPrevious(saveName);
   engine::writeFileAtomically(savePath(saveName), bytes);
   return true;
 }
