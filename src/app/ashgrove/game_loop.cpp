@@ -13,6 +13,7 @@
 #include "common/random.h"
 #include "engine/app/application.h"
 #include "engine/app/crash_report.h"
+#include "engine/app/desktop_folders.h"
 #include "engine/app/files.h"
 #include "engine/app/log_files.h"
 #include "engine/app/preferences.h"
@@ -48,7 +49,7 @@ bool displayAvailable() {
 // The last runs' logs are kept beside this one's, and a crash leaves its report there too; the one a
 // crash left last time is pointed out now.
 void openLogFile() {
-  std::string folder = engine::Application::persistentDataPath() + "/logs";
+  std::string folder = engine::Application::logFolder();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   engine::rotateLogFiles(folder, "ashgrove", keptLogRuns);
@@ -63,7 +64,7 @@ void openLogFile() {
 
 // Writes killed midway (of the preferences, of a world) leave their temporary files behind.
 void removeStaleTemporaryFiles() {
-  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath());
+  engine::removeStaleTemporaryFiles(engine::Application::configFolder());
   SerializationManager::removeStaleTemporaryFiles();
 }
 
@@ -114,6 +115,7 @@ int runGame(const Options& options) {
     return 2;
   }
 
+  engine::moveToDesktopFolders();
   openLogFile();
   removeStaleTemporaryFiles();
   if (options.seed) Random::seed(*options.seed);
@@ -151,7 +153,7 @@ int runGame(const Options& options) {
     registerTypes();
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
-    engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
+    engine::NavMesh::setCacheFolder(engine::Application::cacheFolder() + "/navmesh");
     scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
     if (!startScene(options, scenes)) return 2;
   } catch (const engine::DataError& e) {

@@ -65,7 +65,7 @@ Json& values() {
 void persist() {
   ++store().revision;
   keepDamaged(store());
-  std::string folder = Application::persistentDataPath();
+  std::string folder = Application::configFolder();
   try {
     std::filesystem::create_directories(folder);
     writeFileAtomically(Preferences::filePath(), values().dump(2));
@@ -99,7 +99,7 @@ T outOfRange(const std::string& key, const char* what, T fallback) {
 
 }  // namespace
 
-std::string Preferences::filePath() { return Application::persistentDataPath() + "/preferences.json"; }
+std::string Preferences::filePath() { return Application::configFolder() + "/preferences.json"; }
 
 void Preferences::reload() { store().values.reset(); }
 

@@ -210,6 +210,6 @@ void Bindings::applyToAxes(engine::Input& input) {
   vertical.positive = keyOf(Action::moveForward);
 }
 
-std::string Bindings::filePath() { return engine::Application::persistentDataPath() + "/bindings.json"; }
+std::string Bindings::filePath() { return engine::Application::configFolder() + "/bindings.json"; }
 
 void Bindings::reload() { store().loaded = false; }
