@@ -21,6 +21,7 @@ constexpr ImWchar glyphRanges[] = {
     0x2000, 0x206F,  // general punctuation: dashes, quotes, the ellipsis
     0x20AC, 0x20AC,  // the euro sign
     0x2190, 0x2193,  // arrows
+    0x2713, 0x2717,  // ticks and crosses
     0xFFFD, 0xFFFD,
     0,
 };
