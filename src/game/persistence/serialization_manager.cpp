@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+unsigned long writes = 0;
+}
+
 std::string SerializationManager::nameProblem(const std::string& name) {
   if (name == "." || name == "..") return "it may not be \".\" or \"..\"";
   if (name.find_first_of("/\\") != std::string::npos) return "it may not contain \"/\" or \"\\\"";
@@ -78,8 +82,11 @@ bool SerializationManager::save(const std::string& saveName, const SaveData& sav
   fs::create_directories(saveFolder());
   saveBackups::keepPrevious(saveName);
   engine::writeFileAtomically(savePath(saveName), bytes);
+  ++writes;
   return true;
 }
+
+unsigned long SerializationManager::savesWritten() { return writes; }
 
 std::shared_ptr<SaveData> SerializationManager::loadFile(const std::string& path, std::vector<std::string>* repairs) {
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();

@@ -189,8 +189,9 @@ void playerController::showStat(const engine::Ref<engine::ui::StatBar>& bar, int
   bar->setValue(static_cast<float>(value));
 }
 
-void playerController::takeDamage(int dmg, Vec3) {
+void playerController::takeDamage(int dmg, Vec3 origin) {
   health -= dmg;
+  onDamaged.raise(origin);
   if (healthBar) healthBar->setValue(static_cast<float>(health));
   if (SoundPlayer && takeDamageSound) SoundPlayer->playOneShot(takeDamageSound);
   if (bloodAnim) bloodAnim->play("Show");

@@ -10,6 +10,7 @@
 #include "game/inventory/hands_manager.h"
 #include "game/player/bindings.h"
 #include "game/player/control_scheme.h"
+#include "game/player/hit_direction.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
 #include "game/player/player_movement_handler.h"
@@ -250,6 +251,39 @@ TEST_F(Controls, TheFieldOfViewReachesTheCameraAndScalesTheAimZoom) {
   frames(40);
   EXPECT_NEAR(camera.fieldOfView, weapon.aimFov * 105 / weaponScript::defaultFieldOfView, 0.5f);
   weapon.isAiming = false;
+}
+
+// A hit from behind marks the bottom of the ring, one from ahead the top; starving marks nothing.
+TEST_F(Controls, TheHudPointsToWhereAHitCameFrom) {
+  play();
+  auto* mark = player().get<HitDirection>()->marker.get();
+  engine::Object& body = player().object();
+  player().takeDamage(1, body.position());
+  frames(1);
+  EXPECT_FALSE(mark->object().activeSelf()) << "hunger has no direction";
+  player().takeDamage(1, body.position() - body.forward() * 3);
+  frames(1);
+  EXPECT_TRUE(mark->object().activeSelf());
+  EXPECT_LT(mark->anchoredPosition.y, -100) << "behind";
+  player().takeDamage(1, body.position() + body.forward() * 3 + body.right() * 0.5f);
+  frames(1);
+  EXPECT_GT(mark->anchoredPosition.y, 100) << "ahead";
+  EXPECT_GT(mark->anchoredPosition.x, 0) << "a little to the right";
+  frames(80);
+  EXPECT_FALSE(mark->object().activeSelf()) << "and it fades";
+}
+
+// Pausing writes the world; the HUD says so while it happens, then the note goes.
+TEST_F(Controls, TheHudShowsWhenTheWorldIsBeingSaved) {
+  play();
+  engine::Object* badge = player().object().find("HUD/Saving");
+  frames(1);
+  EXPECT_FALSE(badge->activeSelf());
+  SaveLoadManager::instance->updateSave();
+  frames(1);
+  EXPECT_TRUE(badge->activeSelf());
+  frames(100);
+  EXPECT_FALSE(badge->activeSelf());
 }
 
 TEST_F(Controls, DamageSoundsBleedsAndShakes) {
