@@ -18,6 +18,7 @@ Input::Input() {
 Input& Input::current() { return Runtime::current().service<Input>(); }
 
 void Input::beginFrame() {
+  keysForText_ = textFieldFocused_;
   down_.fill(false);
   up_.fill(false);
   for (auto [key, isDown] : keyEvents_) {
@@ -128,7 +129,7 @@ bool Input::controlState(Control c, Phase phase) const {
   };
   auto i = static_cast<std::size_t>(c.code);
   switch (c.device) {
-    case Control::Device::Key: return c.code > 0 && i < keyCount && pick(held_, down_, up_, i);
+    case Control::Device::Key: return !keysForText_ && c.code > 0 && i < keyCount && pick(held_, down_, up_, i);
     case Control::Device::Mouse: return validButton(c.code) && pick(mouseHeld_, mouseDown_, mouseUp_, i);
     case Control::Device::PadButton: return c.code >= 0 && i < padButtonCount && pick(padHeld_, padDown_, padUp_, i);
     case Control::Device::PadTrigger: {
@@ -194,6 +195,11 @@ void Input::keyChanged(Key key, bool down) {
 }
 
 void Input::textTyped(std::string_view utf8) { pendingTyped_ += utf8; }
+
+void Input::setTextFieldFocused(bool focused) {
+  textFieldFocused_ = focused;
+  if (focused) keysForText_ = true;
+}
 
 void Input::mouseMovedTo(Vec2 position) {
   // The first position the backend reports is where the pointer is, not a movement.

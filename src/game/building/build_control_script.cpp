@@ -8,7 +8,6 @@
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/ui_system.h"
 #include "game/building/connection_script.h"
 #include "game/building/structure_script.h"
 #include "game/common/scene_instance.h"
@@ -92,9 +91,8 @@ void BuildControlScript::update() {
   if (!isBuilding) return;
   snapPreventionTimer += engine::Time::deltaTime();
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
-  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
   const engine::Input& input = engine::Input::current();
-  if ((!typing && input.getControlDown(Bindings::key(Action::reload))) || input.getControlDown(Bindings::pad(Action::reload)))
+  if (input.getControlDown(Bindings::key(Action::reload)) || input.getControlDown(Bindings::pad(Action::reload)))
     turn += rotationStep;
   if (!isProjected) {
     orient();
@@ -108,6 +106,8 @@ void BuildControlScript::update() {
     makeGreen();
     if (InputManager::justFired1) {
       InputManager::justFired1 = false;
+      // The click that places is spent: held on, it must not throw a punch once building ends.
+      if (player) player->isFiring1 = false;
       place();
     }
   } else {
@@ -183,9 +183,12 @@ bool BuildControlScript::checkIfCanBuild() {
   std::vector<engine::Ref<engine::Collider>> list = structScript->colliders;
   // Shapes destroyed while inside leave no exit behind.
   std::erase_if(list, [](const engine::Ref<engine::Collider>& shape) { return !shape; });
+  refusal.clear();
   bool valid = firstPassSnaps(list) ? inclusionCount <= 0 : judgeOverlaps(list);
   if (currentItem->needsWall && destination == PlayerBuilder) valid = false;
   if (mustBeProjected && !isProjected) valid = false;
+  // Overlaps name their own reason; what is left is a missing foundation, wall or point.
+  if (!valid && refusal.empty()) refusal = nothingToSnapTo;
   return valid;
 }
 
@@ -198,6 +201,11 @@ bool BuildControlScript::firstPassSnaps(std::vector<engine::Ref<engine::Collider
     if (cp->type == currentItem->type && !isProjected && canProject) Project(*cp);
   }
   return list.empty();
+}
+
+bool BuildControlScript::refuse(const char* reason) {
+  refusal = reason;
+  return false;
 }
 
 bool BuildControlScript::judgeOverlaps(std::vector<engine::Ref<engine::Collider>>& list) {
@@ -214,13 +222,13 @@ bool BuildControlScript::judgeOverlaps(std::vector<engine::Ref<engine::Collider>
     engine::Object* root = owner.root();
     const auto* structure = root->get<structureScript>();
     if (!structure) {
-      if (owner.layer() != ground) return false;
+      if (owner.layer() != ground) return refuse(blocked);
     } else if (isProjected) {
       if (projector && projector->parent() == root) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i--));
     } else {
-      if (exclusions.empty()) return false;
+      if (exclusions.empty()) return refuse(tooClose);
       for (auto allowed : exclusions)
-        if (structure->type != allowed) return false;
+        if (structure->type != allowed) return refuse(tooClose);
     }
   }
   return true;

@@ -1,13 +1,18 @@
 #include "game/player/register.h"
 
 #include "engine/core/registry.h"
+#include "game/player/bar_readout.h"
+#include "game/player/breath.h"
+#include "game/player/build_refusal_label.h"
 #include "game/player/camera_follow_script.h"
 #include "game/player/camera_motion.h"
 #include "game/player/death_screen.h"
 #include "game/player/desktop_controls.h"
+#include "game/player/first_minutes_guide.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
 #include "game/player/hit_direction.h"
+#include "game/player/hud_notice.h"
 #include "game/player/interact_prompt.h"
 #include "game/player/joystick_script.h"
 #include "game/player/pause_menu.h"
@@ -35,4 +40,9 @@ void registerPlayerTypes() {
   registry.add<SaveIndicator>("SaveIndicator");
   registry.add<HitDirection>("HitDirection");
   registry.add<CameraMotion>("CameraMotion");
+  registry.add<HudNotice>("HudNotice");
+  registry.add<BarReadout>("BarReadout");
+  registry.add<BuildRefusalLabel>("BuildRefusalLabel");
+  registry.add<FirstMinutesGuide>("FirstMinutesGuide");
+  registry.add<Breath>("Breath");
 }
