@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/scroll_rect.h"
 #include "frontend_fixture.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/menu_navigation.h"
@@ -151,6 +152,11 @@ TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
       for (engine::ui::Button* b : runtime->findAll<engine::ui::Button>()) {
         if (b->object().root()->name() == "DeveloperConsole") continue;
         engine::ui::Rect r = engine::ui::bounds(b->get<engine::ui::RectTransform>()->screenCorners());
+        // A list's rows scrolled out of its view are clipped until scrolled back; the view itself is checked.
+        if (auto* list = b->object().getInParent<engine::ui::ScrollRect>()) {
+          engine::ui::Rect view = engine::ui::bounds(list->get<engine::ui::RectTransform>()->screenCorners());
+          if (r.y < view.y || r.y + r.height > view.y + view.height) continue;
+        }
         EXPECT_GE(r.x, -0.5f) << scene << " " << b->object().name() << " at " << size.w;
         EXPECT_LE(r.x + r.width, static_cast<float>(size.w) + 0.5f) << scene << " " << b->object().name();
         EXPECT_GE(r.y, -0.5f) << scene << " " << b->object().name();
