@@ -27,6 +27,7 @@ struct State {
   std::mutex linesLock;
   std::deque<std::string> lines;
   bool installed = false;
+  std::optional<std::string> foundAtStart;
   volatile std::sig_atomic_t writing = 0;
 };
 
@@ -144,7 +145,10 @@ std::optional<std::string> CrashReport::untold(const std::string& folder) {
   std::ifstream(marker) >> told;
   if (told == newest) return std::nullopt;
   std::ofstream(marker) << newest << "\n";
-  return folder + "/" + newest;
+  state().foundAtStart = folder + "/" + newest;
+  return state().foundAtStart;
 }
+
+std::optional<std::string> CrashReport::foundAtStart() { return state().foundAtStart; }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class CrashReport {
   static std::string write(const std::string& reason);
   // The newest report no start has told of yet; it counts as told from now on.
   static std::optional<std::string> untold(const std::string& folder);
+  // What untold found in this run, for the menu to tell the player.
+  static std::optional<std::string> foundAtStart();
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 
+#include "engine/app/crash_report.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "frontend_fixture.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/menu_navigation.h"
@@ -168,6 +171,18 @@ TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
     }
     engine::Input::current().setScreenSize(1280, 720);
   }
+}
+
+// A crash the last run left is named on the main menu, with where its report is; once told, never again.
+TEST_F(MainMenu, TheMenuSaysWhereTheLastCrashsReportIs) {
+  testing_support::TempDir logs;
+  std::ofstream(logs.path + "/crash-2027-01-02-230000.txt") << "report";
+  ASSERT_TRUE(engine::CrashReport::untold(logs.path));
+  open("MainMenu");
+  auto& notice = get<engine::ui::Text>("MainMenu/MenuCanvas/MainScreen/CrashNotice");
+  EXPECT_TRUE(notice.object().activeSelf());
+  EXPECT_NE(notice.text.find(logs.path + "/crash-2027-01-02-230000.txt"), std::string::npos) << notice.text;
+  EXPECT_FALSE(engine::CrashReport::untold(logs.path)) << "told once";
 }
 
 }  // namespace
