@@ -29,7 +29,7 @@ constexpr ImWchar glyphRanges[] = {
 }  // namespace
 
 Font& Font::standard() {
-  static Font font(Content::root() + "/" + contentPath);
+  static Font font(Content::resolve(contentPath));
   return font;
 }
 
