@@ -43,7 +43,8 @@ void onChange(const engine::Ref<engine::ui::Dropdown>& d, engine::Behaviour& own
 void settingsMenuScript::start() {
   bindControls();
   bool initialized = Preferences::getString(initializationPrefName) == initializedMarker;
-  int tier = initialized ? Preferences::getInt(gfxTierPrefName) : defaultTier;
+  int tier = initialized ? Preferences::getInt(gfxTierPrefName)
+                         : firstRunTier(runtime().service<engine::RenderSystem>().rendererInfo());
   float volume = initialized ? Preferences::getFloat(masterVolumePrefName) : defaultVolume;
   float sensitivity = initialized ? Preferences::getFloat(sensitivityPrefName) : defaultSensitivity;
   if (graphicsDropdown) graphicsDropdown->setValueWithoutNotify(tier);
