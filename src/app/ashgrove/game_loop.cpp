@@ -12,7 +12,10 @@
 #include "app/ashgrove/state_report.h"
 #include "common/random.h"
 #include "engine/app/application.h"
+#include "engine/app/crash_report.h"
+#include "engine/app/desktop_folders.h"
 #include "engine/app/files.h"
+#include "engine/app/log_files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/content.h"
@@ -29,10 +32,13 @@
 #include "engine/render/render_system.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
+#include "game/frontend/display_preferences.h"
 #include "game/persistence/scene/enter_world.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
+
+constexpr int keptLogRuns = 5;
 
 // Set to 1 to lift the frame-rate cap and vsync, as --uncapped does.
 constexpr const char* uncappedPrefName = "uncappedFrameRate";
@@ -42,17 +48,25 @@ bool displayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// The last runs' logs are kept beside this one's, and a crash leaves its report there too; the one a
+// crash left last time is pointed out now.
 void openLogFile() {
-  std::string folder = engine::Application::persistentDataPath() + "/logs";
+  std::string folder = engine::Application::logFolder();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  engine::rotateLogFiles(folder, "ashgrove", keptLogRuns);
   if (!engine::Log::openFile(folder + "/ashgrove.log"))
     engine::Log::warning("Cannot write the log file in " + folder);
+  engine::CrashReport::install(folder);
+  if (auto report = engine::CrashReport::untold(folder)) {
+    engine::Log::warning("The last run of Ashgrove crashed; what happened is in " + *report);
+    std::cerr << "ashgrove: the last run crashed; what happened is in " << *report << "\n";
+  }
 }
 
 // Writes killed midway (of the preferences, of a world) leave their temporary files behind.
 void removeStaleTemporaryFiles() {
-  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath());
+  engine::removeStaleTemporaryFiles(engine::Application::configFolder());
   SerializationManager::removeStaleTemporaryFiles();
 }
 
@@ -103,6 +117,7 @@ int runGame(const Options& options) {
     return 2;
   }
 
+  engine::moveToDesktopFolders();
   openLogFile();
   removeStaleTemporaryFiles();
   if (options.seed) Random::seed(*options.seed);
@@ -124,6 +139,7 @@ int runGame(const Options& options) {
 
   engine::Runtime runtime;
   runtime.service<engine::Input>().touchScreen = options.touch;
+  displayPreferences::apply(runtime);
   if (options.inputScript) {
     try {
       runtime.service<engine::ScriptedInputSource>().setScript(
@@ -140,7 +156,7 @@ int runGame(const Options& options) {
     engine::Mods::load();
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
-    engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
+    engine::NavMesh::setCacheFolder(engine::Application::cacheFolder() + "/navmesh");
     scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
     if (!startScene(options, scenes)) return 2;
   } catch (const engine::DataError& e) {

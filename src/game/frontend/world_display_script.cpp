@@ -1,12 +1,14 @@
 #include "game/frontend/world_display_script.h"
 
 #include "game/frontend/saves_menu_manager.h"
+#include "game/persistence/save_backups.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/serialization_manager.h"
 
 void worldDisplayScript::awake() {
   if (playButton) playButton->onClick.add(lifetime(), [this] { loadSave(); });
   if (deleteButton) deleteButton->onClick.add(lifetime(), [this] { deleteSave(); });
+  if (restoreButton) restoreButton->onClick.add(lifetime(), [this] { restoreBackup(); });
 }
 
 void worldDisplayScript::show(const std::string& lastPlayed, bool creative, bool damaged) {
@@ -20,6 +22,22 @@ void worldDisplayScript::show(const std::string& lastPlayed, bool creative, bool
     }
   }
   if (playButton) playButton->interactable = !damaged;
+  bool restorable = damaged && saveBackups::has(saveName);
+  if (restoreButton) restoreButton->object().setActive(restorable);
+  if (playButton) playButton->object().setActive(!restorable);
+}
+
+void worldDisplayScript::restoreBackup() {
+  SavesMenuManager* menu = SavesMenuManager::instance.get();
+  std::string why;
+  if (!saveBackups::restore(saveName, why)) {
+    if (menu) menu->showListMessage("The world \"" + saveName + "\" could not be restored: " + why + ".");
+    return;
+  }
+  if (menu) {
+    menu->showListMessage("The world \"" + saveName + "\" is back as it was at its last save but one.");
+    menu->loadSavesUI();
+  }
 }
 
 void worldDisplayScript::loadSave() {

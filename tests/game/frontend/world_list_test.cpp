@@ -248,6 +248,28 @@ TEST_F(WorldList, ADamagedWorldIsShownAsSuchAndNeverEnteredNorOverwritten) {
   EXPECT_EQ(readBytes(savePath("Broken")), "not a world at all");
 }
 
+// A damaged world with a backup offers it in place of Play; restoring puts the world back in the list.
+TEST_F(WorldList, ADamagedWorldWithABackupIsRestoredFromTheList) {
+  makeWorld("Broken", true);
+  makeWorld("Broken");
+  writeFile(savePath("Broken"), "not a world at all");
+  makeWorld("Good");
+  open("Play");
+  EXPECT_FALSE(entry("Good").restoreButton->object().activeSelf());
+  worldDisplayScript& broken = entry("Broken");
+  ASSERT_TRUE(broken.isDamaged());
+  EXPECT_TRUE(broken.restoreButton->object().activeSelf());
+  EXPECT_FALSE(broken.playButton->object().activeSelf());
+  click(*broken.restoreButton);
+  EXPECT_NE(menu().listMessage->text.find("is back as it was"), std::string::npos) << menu().listMessage->text;
+  worldDisplayScript& restored = entry("Broken");
+  EXPECT_FALSE(restored.isDamaged());
+  EXPECT_TRUE(restored.playButton->object().activeSelf());
+  EXPECT_NE(restored.infoText->text.find("Creative"), std::string::npos) << "the save before the last: creative";
+  click(*restored.playButton);
+  EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+}
+
 TEST_F(WorldList, DeletingAsksFirstAndThenRemovesTheEntryAtOnce) {
   makeWorld("Keep");
   makeWorld("Gone");

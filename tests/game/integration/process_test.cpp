@@ -160,4 +160,36 @@ TEST_F(GameProcess, ContentThatBreaksTheGameSceneEndsAHeadlessRunWithTheMessage)
   }
 }
 
+// Without a data folder named, files go where the desktop expects them; what an older version left in the
+// data folder moves to its place once, and the saves stay.
+TEST_F(GameProcess, FilesLiveInTheDesktopsFoldersAndOldOnesMoveThereOnce) {
+  fs::path home = data.path, share = home / "share/ashgrove", config = home / "config/ashgrove",
+           state = home / "state/ashgrove", cache = home / "cache/ashgrove";
+  fs::create_directories(share / "logs");
+  fs::create_directories(share / "cache/navmesh");
+  std::ofstream(share / "preferences.json") << R"({"gfxTier": 2})";
+  std::ofstream(share / "logs/ashgrove.log") << "an old run";
+  std::ofstream(share / "cache/navmesh/old.bin") << "baked";
+  std::string env = "env -u ASHGROVE_DATA_DIR HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "share").string() +
+                    " XDG_CONFIG_HOME=" + (home / "config").string() + " XDG_STATE_HOME=" + (home / "state").string() +
+                    " XDG_CACHE_HOME=" + (home / "cache").string() + " ";
+  Outcome out = run(env + game + " --headless --frames 2 --world Desk");
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  EXPECT_TRUE(fs::exists(share / "savegame/Desk.save")) << "saves stay in the data home";
+  EXPECT_EQ(textOf(config / "preferences.json"), R"({"gfxTier": 2})");
+  EXPECT_FALSE(fs::exists(share / "preferences.json"));
+  EXPECT_EQ(textOf(state / "ashgrove.1.log"), "an old run") << "the old log, rotated once this run's began";
+  EXPECT_NE(textOf(state / "ashgrove.log").find("started"), std::string::npos);
+  EXPECT_EQ(textOf(cache / "navmesh/old.bin"), "baked");
+  EXPECT_FALSE(fs::exists(share / "logs"));
+  EXPECT_FALSE(fs::exists(share / "cache"));
+  EXPECT_NE(out.output.find("Moved " + (share / "preferences.json").string() + " to "), std::string::npos) << out.output;
+
+  // --data-dir keeps everything in the one folder, as before.
+  TempDir one;
+  ASSERT_EQ(run(env + game + " --headless --frames 2 --world Desk --data-dir " + one.path).exitCode, 0);
+  EXPECT_TRUE(fs::exists(fs::path(one.path) / "logs/ashgrove.log"));
+  EXPECT_TRUE(fs::exists(fs::path(one.path) / "savegame/Desk.save"));
+}
+
 }  // namespace
