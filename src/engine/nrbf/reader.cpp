@@ -38,11 +38,12 @@ class Reader {
   }
 
   Graph run() {
-    if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
+    checkHeader(in_);
+    recordType();
     std::int32_t rootId = i32();
     i32();  // header id
-    std::int32_t major = i32(), minor = i32();
-    if (major != 1 || minor != 0) fail("unsupported format version");
+    i32();  // the version, 1.0
+    i32();
     for (;;) {
       RecordType type = recordType();
       if (type == RecordType::MessageEnd) break;
@@ -431,8 +432,24 @@ class Reader {
 
 }  // namespace
 
-Graph readGraph(std::string_view bytes) { return readGraph(std::string(bytes)); }
+void checkHeader(std::string_view start) {
+  if (start.empty() || static_cast<RecordType>(start[0]) != RecordType::SerializedStreamHeader)
+    throw FormatError("nrbf: the stream does not start with a header");
+  if (start.size() < headerBytes) return;
+  std::int32_t major, minor;
+  std::memcpy(&major, start.data() + 9, 4);
+  std::memcpy(&minor, start.data() + 13, 4);
+  if (major != 1 || minor != 0) throw FormatError("nrbf: unsupported format version");
+}
 
-Graph readGraph(std::string&& bytes) { return Reader(std::make_shared<const std::string>(std::move(bytes))).run(); }
+Graph readGraph(std::string_view bytes) {
+  checkHeader(bytes);
+  return readGraph(std::string(bytes));
+}
+
+Graph readGraph(std::string&& bytes) {
+  checkHeader(bytes);  // before the reader sets aside room for what the bytes could hold
+  return Reader(std::make_shared<const std::string>(std::move(bytes))).run();
+}
 
 }  // namespace engine::nrbf

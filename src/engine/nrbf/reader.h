@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,11 @@ namespace engine::nrbf {
 Graph readGraph(std::string_view bytes);
 // The same, keeping the bytes as the graph's source instead of copying them.
 Graph readGraph(std::string&& bytes);
+
+// Throws FormatError unless `start`, a stream's first bytes, begins with the header readGraph accepts, so
+// that a file of anything else is refused before it is read whole. Shorter than a header, only its first
+// byte is looked at (the reader says where such a stream ends).
+void checkHeader(std::string_view start);
+inline constexpr std::size_t headerBytes = 17;
 
 }  // namespace engine::nrbf
