@@ -1,6 +1,7 @@
 // ashgrove-save: checks a world's save file or shows what it holds.
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ int check(const std::string& path) {
 int dump(const std::string& path) {
   std::cout << graphToJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)))
                    .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-            << '\n';
+            << std::flush;
+  if (!std::cout) throw std::runtime_error("cannot write the JSON to the standard output");
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/frame_report.h"
@@ -155,10 +157,14 @@ int runGame(const Options& options) {
   const double began = platform->now();
   int played = 0;
   const engine::InputScript& script = runtime.service<engine::ScriptedInputSource>().script();
+  // What the run was asked to write and could not; each ends it with status 1.
+  std::vector<std::string> unwritten;
+  auto screenshot = [&](const std::string& file) {
+    if (!platform->saveScreenshot(file)) unwritten.push_back("no screenshot could be taken: " + file);
+  };
   for (; options.frames < 0 || played < options.frames; ++played) {
     if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
-    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount()))
-      if (!platform->saveScreenshot(file)) engine::Log::warning("No screenshot could be taken: " + file);
+    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount())) screenshot(file);
   }
   if (uncapped && played > 0) {
     double seconds = platform->now() - began;
@@ -172,7 +178,10 @@ int runGame(const Options& options) {
                                  runtime.service<engine::RenderSystem>().settings.qualityLevel)
               << std::endl;
   }
-  if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats);
+  if (options.report) {
+    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats); !why.empty())
+      unwritten.push_back("the report could not be written: " + why);
+  }
   runtime.notifyQuit();
   int status = 0;
   if (failures.failure()) {
@@ -186,7 +195,7 @@ int runGame(const Options& options) {
       status = 1;
     }
   }
-  if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
-    engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
-  return status;
+  if (options.screenshot) screenshot(*options.screenshot);
+  for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";
+  return unwritten.empty() ? status : 1;
 }

@@ -65,8 +65,31 @@ TEST_F(GameProcess, FlagsThatWouldMisplaceFilesOrAWorldAreRefusedWithWhatToDo) {
   }
 }
 
+// A report or a picture the run was asked for and could not write is a failed run; a report written
+// leaves nothing beside it.
+TEST_F(GameProcess, AReportOrScreenshotThatCannotBeWrittenFailsTheRunWithTheReason) {
+  const std::string missing = data.path + "/no such folder";
+  struct Unwritable {
+    std::string flags;
+    const char* message;
+  };
+  for (const Unwritable& u : {Unwritable{"--report '" + missing + "/r.json'", "ashgrove: the report could not be written: "},
+                              Unwritable{"--screenshot '" + missing + "/s.png'", "ashgrove: no screenshot could be taken: "}}) {
+    Outcome out = headless("--frames 1 " + u.flags);
+    EXPECT_EQ(out.exitCode, 1) << u.flags << "\n" << out.output;
+    EXPECT_NE(out.output.find(u.message), std::string::npos) << u.flags << "\n" << out.output;
+  }
+  TempDir reports;
+  ASSERT_EQ(headless("--frames 1 --report " + reports.path + "/r.json").exitCode, 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(reports.path)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"r.json"});
+}
+
 // Starts the game with `flags` (through `wrap`, which may put it on a virtual display), lets it play for
-// `seconds` once its player is in the world, sends it `signal` and returns its exit status (-1: ended by the signal).
+// `seconds` once its player is in the world, sends it `signal` and returns its exit status (-1: ended by the
+// signal, -3: the player never came into the world). A sanitizer build on a busy machine may take a minute
+// to get there.
 int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int signal, double seconds,
                        const std::function<std::string(const std::string&)>& wrap) {
   const fs::path log = fs::path(dataDir) / "logs" / "ashgrove.log", pidFile = fs::path(dataDir) / "pid";
@@ -78,16 +101,19 @@ int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int
     execl("/bin/sh", "sh", "-c", wrap(command).c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (textOf(log).find("The player is in the world") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  bool inTheWorld = false;
+  while (!(inTheWorld = textOf(log).find("The player is in the world") != std::string::npos) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::string pid = textOf(pidFile);
-  if (pid.empty()) {
-    ::kill(child, SIGKILL);  // never started: leave nothing running
+  if (pid.empty() || !inTheWorld) {
+    if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);  // leave nothing running
+    ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    return -2;
+    return pid.empty() ? -2 : -3;
   }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   ::kill(std::stoi(pid), signal);
   int status = 0;
   if (waitpid(child, &status, 0) != child) return -2;
