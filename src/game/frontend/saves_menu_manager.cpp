@@ -16,6 +16,7 @@
 #include "game/frontend/world_name.h"
 #include "game/items/item.h"
 #include "game/persistence/save_data.h"
+#include "game/persistence/scene/world_lock.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,7 @@ void SavesMenuManager::loadSavesUI() {
     std::error_code e;
     auto written = fs::last_write_time(SerializationManager::savePath(name), e);
     display->show(e ? std::string() : lastPlayedText(written), world && world->creativeMode, !world);
+    if (WorldLock::inUse(name)) display->showInUse();
   }
 
   setShown(emptyListText, saveFiles.empty());
@@ -153,10 +155,15 @@ void SavesMenuManager::createNPlay() {
   std::error_code e;
   if (used || fs::exists(SerializationManager::savePath(name), e)) return showError(usedNameMessage);
 
+  if (!WorldLock::take(name)) return showError(usedNameMessage);  // another game is making it now
   record->saveName = name;
   try {
-    if (!SerializationManager::save(name, *record)) return showError(noNameMessage);
+    if (!SerializationManager::save(name, *record)) {
+      WorldLock::release();
+      return showError(noNameMessage);
+    }
   } catch (const std::exception& error) {
+    WorldLock::release();
     engine::Log::error("The new world \"" + name + "\" cannot be saved: " + error.what());
     return showError("This world cannot be saved. Try a shorter name, or make room on the disk.");
   }

@@ -87,11 +87,12 @@ TEST_F(GameProcess, AReportOrScreenshotThatCannotBeWrittenFailsTheRunWithTheReas
 }
 
 // Starts the game with `flags` (through `wrap`, which may put it on a virtual display), lets it play for
-// `seconds` once its player is in the world, sends it `signal` and returns its exit status (-1: ended by the
-// signal, -3: the player never came into the world). A sanitizer build on a busy machine may take a minute
+// `seconds` once its player is in the world (and runs `meanwhile`), sends it `signal` and returns its exit
+// status (-1: ended by the signal, -3: the player never came into the world). A sanitizer build on a busy machine may take a minute
 // to get there.
 int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int signal, double seconds,
-                       const std::function<std::string(const std::string&)>& wrap) {
+                       const std::function<std::string(const std::string&)>& wrap,
+                       const std::function<void()>& meanwhile = {}) {
   const fs::path log = fs::path(dataDir) / "logs" / "ashgrove.log", pidFile = fs::path(dataDir) / "pid";
   std::string command = "sh -c 'echo $$ > " + pidFile.string() + "; exec " + game + " " + flags + " --data-dir " + dataDir +
                         "' > /dev/null 2>&1";
@@ -114,6 +115,7 @@ int signalWhilePlaying(const std::string& dataDir, const std::string& flags, int
     return pid.empty() ? -2 : -3;
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  if (meanwhile) meanwhile();
   ::kill(std::stoi(pid), signal);
   int status = 0;
   if (waitpid(child, &status, 0) != child) return -2;
@@ -131,6 +133,20 @@ TEST_F(GameProcess, TermAndHangUpSaveTheWorldAndQuitAsAPlayerWould) {
     ASSERT_TRUE(world);
     EXPECT_GT(world->playerPosition.y, -999) << "saved without the player's place";
   }
+}
+
+// Two games on one world would overwrite each other's saves: the second is refused while the first plays.
+TEST_F(GameProcess, ASecondGameOnAWorldInPlayIsRefusedNamingTheWorld) {
+  Outcome second;
+  auto asIs = [](const std::string& command) { return command; };
+  EXPECT_EQ(signalWhilePlaying(data.path, "--headless --frame-time 0.1 --world Shared", SIGTERM, 0, asIs,
+                               [&] { second = headless("--world Shared --frames 400"); }),
+            0);
+  EXPECT_EQ(second.exitCode, 2) << second.output;
+  EXPECT_NE(second.output.find("ashgrove: the world \"Shared\" is being played by another game"), std::string::npos)
+      << second.output;
+  // Once the first has quit, the world is free again.
+  EXPECT_EQ(headless("--world Shared --frames 1").exitCode, 0);
 }
 
 TEST_F(GameProcess, TermSavesTheWorldOfAWindowToo) {
