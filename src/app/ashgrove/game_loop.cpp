@@ -1,6 +1,10 @@
 #include "app/ashgrove/game_loop.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -40,6 +44,18 @@ constexpr const char* uncappedPrefName = "uncappedFrameRate";
 bool displayAvailable() {
   auto set = [](const char* v) { return std::getenv(v) && *std::getenv(v); };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Why the data folder cannot keep the game's files (made when missing), or nothing.
+std::string dataFolderProblem() {
+  const std::string folder = engine::Application::persistentDataPath();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(folder, ec)) return "it is not a folder";
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+    return std::string(std::strerror(errno)) + " (the game must be able to read, write and search it)";
+  return {};
 }
 
 void openLogFile() {
@@ -103,6 +119,11 @@ int runGame(const Options& options) {
     return 2;
   }
 
+  if (std::string problem = dataFolderProblem(); !problem.empty()) {
+    std::cerr << "ashgrove: the data folder " << engine::Application::persistentDataPath() << " cannot be used: " << problem
+              << "\nChoose another with --data-dir DIR\n";
+    return 2;
+  }
   openLogFile();
   removeStaleTemporaryFiles();
   if (options.seed) Random::seed(*options.seed);

@@ -38,7 +38,11 @@ Json& values() {
   if (s.values && s.path == path) return *s.values;
   s.path = path;
   s.values = Json::object();
-  if (!std::filesystem::exists(path)) return *s.values;
+  std::error_code unseen;
+  if (!std::filesystem::exists(path, unseen)) {
+    if (unseen) Log::warning("Preferences file " + path + " cannot be looked at (" + unseen.message() + "); the defaults are used");
+    return *s.values;
+  }
   try {
     Json j = parseData(readFile(path), path);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
@@ -54,7 +58,8 @@ Json& values() {
 void persist() {
   std::string folder = Application::persistentDataPath();
   try {
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;  // the write below says what is wrong with the folder
+    std::filesystem::create_directories(folder, ignored);
     writeFileAtomically(Preferences::filePath(), values().dump(2));
   } catch (const std::exception& e) {
     Log::error(std::string("Preferences could not be saved: ") + e.what());

@@ -65,6 +65,34 @@ TEST_F(GameProcess, FlagsThatWouldMisplaceFilesOrAWorldAreRefusedWithWhatToDo) {
   }
 }
 
+// A data folder the game cannot keep its files in ends the run before anything is played.
+TEST_F(GameProcess, ADataFolderThatCannotBeUsedEndsTheRunWithStatus2AndTheReason) {
+  std::ofstream(data.path + "/a file") << "not a folder";
+  Outcome underAFile = run(game + " --headless --frames 1 --data-dir '" + data.path + "/a file/data'");
+  EXPECT_EQ(underAFile.exitCode, 2) << underAFile.output;
+  EXPECT_NE(underAFile.output.find("ashgrove: the data folder " + data.path + "/a file/data cannot be used: "),
+            std::string::npos)
+      << underAFile.output;
+
+  // Readable and writable but not searchable, for a player who is not root.
+  const fs::path locked = fs::path(data.path) / "locked";
+  fs::create_directories(locked);
+  std::string asPlayer;
+  if (::geteuid() == 0) {
+    if (run("command -v setpriv").exitCode != 0) GTEST_SKIP() << "setpriv is missing: no unprivileged player to be";
+    fs::permissions(data.path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    ASSERT_EQ(::chown(locked.c_str(), 65534, 65534), 0);
+    asPlayer = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+  for (const char* flags : {"--frames 1", "--frames 1 --world Kept"}) {
+    Outcome out = run(asPlayer + game + " --headless " + flags + " --data-dir " + locked.string());
+    EXPECT_EQ(out.exitCode, 2) << flags << "\n" << out.output;
+    EXPECT_NE(out.output.find("cannot be used: Permission denied"), std::string::npos) << flags << "\n" << out.output;
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
 // A report or a picture the run was asked for and could not write is a failed run; a report written
 // leaves nothing beside it.
 TEST_F(GameProcess, AReportOrScreenshotThatCannotBeWrittenFailsTheRunWithTheReason) {
