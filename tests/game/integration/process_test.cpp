@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -91,6 +93,40 @@ TEST_F(GameProcess, ADataFolderThatCannotBeUsedEndsTheRunWithStatus2AndTheReason
     EXPECT_NE(out.output.find("cannot be used: Permission denied"), std::string::npos) << flags << "\n" << out.output;
   }
   fs::permissions(locked, fs::perms::owner_all);
+}
+
+// A damaged save's cars, read at the origin under the terrain, come back at a spawn point on the ground
+// and stay recorded; an hour far outside the day is taken into it.
+TEST_F(GameProcess, ADamagedWorldsCarsLandOnTheGroundAndItsHourIsTakenIntoTheDay) {
+  SaveData world;
+  world.saveName = "Damaged";
+  world.timeOfDay = -3e38f;
+  world.allVehicles.emplace();
+  for (Vec3 place : {Vec3{std::numeric_limits<float>::quiet_NaN(), 0, 0}, Vec3{1e38f, 5, 5}}) {
+    auto car = std::make_shared<VehicleData>();
+    car->title = "Hatchback";
+    car->position = place;
+    car->health = 300;
+    world.allVehicles->push_back(car);
+  }
+  ASSERT_TRUE(SerializationManager::save("Damaged", world));
+  const fs::path report = fs::path(data.path) / "report.json";
+  Outcome out = headless("--world Damaged --frames 300 --report " + report.string());
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  nlohmann::json state = nlohmann::json::parse(textOf(report));
+  ASSERT_TRUE(state["time_of_day"].is_number()) << state["time_of_day"];
+  EXPECT_GE(state["time_of_day"].get<float>(), 0);
+  EXPECT_LT(state["time_of_day"].get<float>(), 24);
+
+  auto after = saved("Damaged");
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(after->timeOfDay >= 0 && after->timeOfDay < 24) << after->timeOfDay;
+  std::vector<Vec3> damaged;
+  for (const auto& car : *after->allVehicles)
+    if (car->health == 300) damaged.push_back(car->position);
+  ASSERT_EQ(damaged.size(), 2u) << "a damaged world's car was lost";
+  for (Vec3 place : damaged) EXPECT_GT(place.y, 1) << place << ": under the terrain";
+  EXPECT_GT(Vec3::distance(damaged[0], damaged[1]), 5) << "put on each other";
 }
 
 // A report or a picture the run was asked for and could not write is a failed run; a report written
