@@ -18,6 +18,7 @@ Input::Input() {
 Input& Input::current() { return Runtime::current().service<Input>(); }
 
 void Input::beginFrame() {
+  keysForText_ = textFieldFocused_;
   down_.fill(false);
   up_.fill(false);
   for (auto [key, isDown] : keyEvents_) {
@@ -134,6 +135,11 @@ void Input::keyChanged(Key key, bool down) {
 }
 
 void Input::textTyped(std::string_view utf8) { pendingTyped_ += utf8; }
+
+void Input::setTextFieldFocused(bool focused) {
+  textFieldFocused_ = focused;
+  if (focused) keysForText_ = true;
+}
 
 void Input::mouseMovedTo(Vec2 position) {
   // The first position the backend reports is where the pointer is, not a movement.

@@ -33,10 +33,16 @@ class Input : public System {
   int order() const override { return -100; }
   void beginFrame() override;
 
-  // keys
-  bool getKey(Key key) const { return held_[index(key)]; }
-  bool getKeyDown(Key key) const { return down_[index(key)]; }
-  bool getKeyUp(Key key) const { return up_[index(key)]; }
+  // keys, as play sees them: while a text field has the keyboard every key reads as released, so
+  // whatever a key is bound to, typing never drives it
+  bool getKey(Key key) const { return !keysForText_ && held_[index(key)]; }
+  bool getKeyDown(Key key) const { return !keysForText_ && down_[index(key)]; }
+  bool getKeyUp(Key key) const { return !keysForText_ && up_[index(key)]; }
+  // A key as the interface sees it, text fields included (editing keys, the console's own toggle).
+  bool getKeyDownForUi(Key key) const { return down_[index(key)]; }
+  // The UI says whether a text field has the keyboard. Taking it holds at once; letting go holds until
+  // the next frame, so the key that ends the typing (Return, Escape) does not reach play either.
+  void setTextFieldFocused(bool focused);
   bool anyKey() const;
   // Text typed this frame (UTF-8).
   const std::string& inputString() const { return typed_; }
@@ -123,6 +129,7 @@ class Input : public System {
   int freeFingerId() const;
 
   std::array<bool, keyCount> held_{}, down_{}, up_{};
+  bool textFieldFocused_ = false, keysForText_ = false;
   std::vector<std::pair<Key, bool>> keyEvents_;
   std::string typed_, pendingTyped_;
 

@@ -60,16 +60,16 @@ void InputField::update() {
   std::string edited = text_;
   for (char c : in.inputString())
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) edited += c;
-  if (in.getKeyDown(Key::Backspace) && !edited.empty()) {
+  if (in.getKeyDownForUi(Key::Backspace) && !edited.empty()) {
     std::size_t cut = edited.size() - 1;
     while (cut > 0 && continuationByte(edited[cut])) --cut;
     edited.erase(cut);
   }
   setText(std::move(edited));
-  if (in.getKeyDown(Key::Return)) {
+  if (in.getKeyDownForUi(Key::Return)) {
     onSubmit.raise(text_);
     deactivate();
-  } else if (in.getKeyDown(Key::Escape)) {
+  } else if (in.getKeyDownForUi(Key::Escape)) {
     deactivate();
   }
 }

@@ -30,7 +30,8 @@ PointerHandler* handler(const Ref<Behaviour>& b) { return b ? dynamic_cast<Point
 
 void UiSystem::beginFrame() {
   layout();
-  const Input& in = Runtime::current().service<Input>();
+  Input& in = Runtime::current().service<Input>();
+  in.setTextFieldFocused(focus() != nullptr);  // a focused field that was destroyed lets go
   Vec2 mouse = in.mousePosition();
   if (in.getMouseButtonDown(0)) pointerDown(-1, mouse);
   if (in.mouseDelta().sqrMagnitude() > 0) pointerMoved(-1, mouse);
@@ -121,7 +122,10 @@ bool UiSystem::isPointerOverUi(int pointerId) const {
 }
 
 InputField* UiSystem::focus() const { return focus_ ? dynamic_cast<InputField*>(focus_.get()) : nullptr; }
-void UiSystem::setFocus(InputField* field) { focus_ = field; }
+void UiSystem::setFocus(InputField* field) {
+  focus_ = field;
+  if (auto* in = Runtime::current().findService<Input>()) in->setTextFieldFocused(field != nullptr);
+}
 Dropdown* UiSystem::openDropdown() const {
   return openDropdown_ ? dynamic_cast<Dropdown*>(openDropdown_.get()) : nullptr;
 }

@@ -8,7 +8,6 @@
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/ui_system.h"
 #include "game/building/connection_script.h"
 #include "game/building/structure_script.h"
 #include "game/common/scene_instance.h"
@@ -91,9 +90,8 @@ void BuildControlScript::update() {
   if (!isBuilding) return;
   snapPreventionTimer += engine::Time::deltaTime();
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
-  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
   const engine::Input& input = engine::Input::current();
-  if ((!typing && input.getKeyDown(engine::Key::R)) || input.getGamepadButtonDown(engine::GamepadButton::West))
+  if (input.getKeyDown(engine::Key::R) || input.getGamepadButtonDown(engine::GamepadButton::West))
     turn += rotationStep;
   if (!isProjected) {
     orient();
@@ -107,6 +105,8 @@ void BuildControlScript::update() {
     makeGreen();
     if (InputManager::justFired1) {
       InputManager::justFired1 = false;
+      // The click that places is spent: held on, it must not throw a punch once building ends.
+      if (player) player->isFiring1 = false;
       place();
     }
   } else {

@@ -15,6 +15,7 @@
 #include "game/combat/hits.h"
 #include "game/combat/sight.h"
 #include "game/combat/sounds.h"
+#include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
@@ -25,16 +26,12 @@ namespace {
 void setCanvas(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
   if (canvas) canvas->setEnabled(shown);
 }
-void setImage(const engine::Ref<engine::ui::Image>& image, bool shown) {
-  if (image) image->setEnabled(shown);
-}
 void setObject(const engine::Ref<engine::Object>& object, bool shown) {
   if (object) object->setActive(shown);
 }
 engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
 bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
-// R typed into a text field is a letter, not a reload.
-bool reloadKey() { return !(ui() && ui()->focus()) && engine::Input::current().getKeyDown(engine::Key::R); }
+bool reloadKey() { return engine::Input::current().getKeyDown(engine::Key::R); }
 }  // namespace
 
 playerController& weaponScript::owner() {
@@ -68,7 +65,7 @@ void weaponScript::equipItem(std::shared_ptr<FirearmItem> item) {
     playerCamParent = playerCam->parent();
     initialCamPos = playerCam->localPosition();
   }
-  setImage(crossHair, false);
+  setObject(crossHair, false);
   setCanvas(dinamycCrosshair, true);
   if (hero.go && weaponParent) {
     hero.go->setParent(weaponParent.get(), false);
@@ -97,7 +94,7 @@ void weaponScript::equipItem(std::shared_ptr<FirearmItem> item) {
 void weaponScript::dequipItem() {
   if (currentWeapon) unAim();
   setObject(reloadButton, false);
-  setImage(crossHair, true);
+  setObject(crossHair, true);
   setCanvas(dinamycCrosshair, false);
   currentWeapon = nullptr;
   setCanvas(ammoDisplay, false);
@@ -364,7 +361,10 @@ void weaponScript::unAim() {
 }
 
 void weaponScript::updateAmmoUI() {
-  if (!ammoText || !currentWeapon) return;
+  if (!currentWeapon) return;
+  // The hotbar cell of the gun shows its rounds too.
+  if (HandsManager::instance) HandsManager::instance->UpdateUI();
+  if (!ammoText) return;
   const auto& magazine = currentWeapon->currentMag;
   ammoText->text = magazine ? std::to_string(magazine->currentAmmo) + "/" + std::to_string(magazine->ammoCapcity) : "0/0";
 }

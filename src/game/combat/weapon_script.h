@@ -55,7 +55,7 @@ class weaponScript : public engine::Behaviour {
   Vec3 sightOffset;
   engine::Ref<engine::Object> muzzle;
   bool isSilenced = false;
-  engine::Ref<engine::ui::Image> crossHair;
+  engine::Ref<engine::Object> crossHair;  // the plain reticle, hidden while a gun shows its own
   engine::Ref<engine::Object> reloadButton;
   engine::Ref<engine::ui::Canvas> dinamycCrosshair;
   engine::Ref<engine::ui::RectTransform> crosshairSize;

@@ -76,7 +76,7 @@ void DeveloperConsole::onDestroy() {
 
 void DeveloperConsole::update() {
   const engine::Input& input = runtime().service<engine::Input>();
-  if (!input.getKeyDown(engine::Key::BackQuote)) return;
+  if (!input.getKeyDownForUi(engine::Key::BackQuote)) return;
   // Typing a backquote into some other field is text, not a toggle.
   engine::ui::InputField* focus = runtime().service<engine::ui::UiSystem>().focus();
   if (focus && focus != commandsInput.get()) return;

@@ -30,8 +30,12 @@ void clothingManager::equip(std::shared_ptr<ClothingItem> clothing) {
 }
 
 engine::Routine clothingManager::equipWithAnimation(std::shared_ptr<ClothingItem> clothing) {
-  playerController::instance->ConsumeItem();
+  engine::Ref<playerController> player = playerController::instance;
+  player->ConsumeItem();
   co_await engine::waitSeconds(clothing->useAnimTime);
+  // A piece swapped out of the hand, dropped or moved during the put-on was never taken from where it
+  // went: wearing it as well would make it two.
+  if (!player || player->lastConsumed.lock() != clothing) co_return;
   finishEquipProcess(clothing);
 }
 

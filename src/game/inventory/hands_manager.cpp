@@ -20,8 +20,9 @@ void HandsManager::awake() { claimInstance(instance, this, SecondInstance::Stays
 void HandsManager::UpdateUI() {
   for (inventorySlot* slot : {Slot1.get(), Slot2.get()}) {
     if (!slot) continue;
+    // Shown afresh, so a cell's round count follows the gun's shots and reloads.
     if (!slot->item) slot->ClearSlot();
-    else if (slot->icon) slot->icon->sprite = slot->item->icon;
+    else slot->AddItem(slot->item);
   }
 }
 

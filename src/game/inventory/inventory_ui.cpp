@@ -7,7 +7,6 @@
 #include "engine/input/input.h"
 #include "engine/ui/geometry.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game/common/scene_instance.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
@@ -18,6 +17,7 @@
 #include "game/items/clothing_item.h"
 #include "game/items/item.h"
 #include "game/player/player_controller.h"
+#include "game/player/pointer.h"
 
 engine::Ref<InventoryUI> InventoryUI::instance;
 
@@ -33,8 +33,7 @@ void InventoryUI::start() {
 
 void InventoryUI::update() {
   auto& input = engine::Input::current();
-  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
-  if (inventoryInteract || (!typing && input.getKeyDown(engine::Key::B))) {
+  if (inventoryInteract || input.getKeyDown(engine::Key::B)) {
     inventoryInteract = false;
     if (isOpen()) disableInventoryUI();
     else enableInventoryUI();
@@ -48,19 +47,13 @@ void InventoryUI::update() {
 bool InventoryUI::isOpen() const { return inventoryUI && inventoryUI->enabled(); }
 
 void InventoryUI::enableInventoryUI() {
-  auto& input = engine::Input::current();
-  input.cursorLock = engine::CursorLockMode::None;
-  input.cursorVisible = true;
+  setPointerFree(true);
   if (inventoryUI) inventoryUI->setEnabled(true);
-  if (playerController::instance) playerController::instance->LookLocked = true;
   if (InventoryTabScript::instance) InventoryTabScript::instance->inventoryMode();
 }
 
 void InventoryUI::disableInventoryUI() {
-  auto& input = engine::Input::current();
-  input.cursorLock = engine::CursorLockMode::Locked;
-  input.cursorVisible = false;
-  if (playerController::instance) playerController::instance->LookLocked = false;
+  setPointerFree(false);
   if (inventoryUI) inventoryUI->setEnabled(false);
   destroyActionsMenu();
 }

@@ -10,6 +10,7 @@
 #include "game/items/item.h"
 #include "game/persistence/save_data.h"
 #include "game/player/player_controller.h"
+#include "game/player/pointer.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ void storageUIManager::start() {
 
 void storageUIManager::setUIActive(bool state) {
   engine::Log::info("SetUiActive");
-  storageScript->isOpen = state;
-  if (state) showScreen();
-  else closeScreen();
+  if (!state) return closeScreen();
+  storageScript->isOpen = true;
+  showScreen();
 }
 
 void storageUIManager::showScreen() {
@@ -99,6 +100,11 @@ void storageUIManager::showScreen() {
       rect->sizeDelta = {250, 90};
       rect->anchoredPosition = {0, -80};
     }
+  }
+  setPointerFree(true);
+  if (auto& player = playerController::instance; player && player->defaultAndroidCanvas) {
+    touchCanvasWasShown_ = player->defaultAndroidCanvas->activeSelf();
+    player->defaultAndroidCanvas->setActive(false);
   }
 }
 
@@ -134,6 +140,7 @@ void storageUIManager::showUI(UIStorageBox& ui, const std::string& pos, const st
 }
 
 void storageUIManager::closeScreen() {
+  bool wasOpen = storageScript && storageScript->isOpen;
   if (storageScript) storageScript->isOpen = false;
   park(inventoryUI);
   park(storageUI);
@@ -141,6 +148,11 @@ void storageUIManager::closeScreen() {
     closeButton->setActive(false);
     closeButton->setParent(&object(), false);
   }
+  if (!wasOpen) return;
+  setPointerFree(false);
+  // The desktop scheme keeps the touch buttons hidden: they come back only if they were showing.
+  if (auto& player = playerController::instance; player && player->defaultAndroidCanvas)
+    player->defaultAndroidCanvas->setActive(touchCanvasWasShown_);
 }
 
 void storageUIManager::park(UIStorageBox& ui) {

@@ -91,4 +91,6 @@ class storageUIManager : public engine::Behaviour {
   void updateUI(UIStorageBox& ui, const std::vector<std::shared_ptr<Item>>& items);
   void refresh();
   void park(UIStorageBox& ui);
+
+  bool touchCanvasWasShown_ = false;
 };

@@ -2,30 +2,53 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/ui/ui_system.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/persistence/save_data.h"
+#include "game/player/control_scheme.h"
 #include "game/player/hit_button.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
+#include "game/player/player_controller.h"
 
 void DesktopControls::update() {
   auto& input = engine::Input::current();
-  bool typing = runtime().service<engine::ui::UiSystem>().focus() != nullptr;
   // An open inventory screen takes Escape and the face buttons for itself.
   bool inventoryOpen = InventoryUI::instance && InventoryUI::instance->isOpen();
-  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !typing && !inventoryOpen) ||
+  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !inventoryOpen) ||
                     input.getGamepadButtonDown(engine::GamepadButton::Start);
   if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
+  if (!inventoryOpen && input.getKeyDown(pointerKey)) togglePointer();
+  showPointerHint();
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
   readGamepad(inventoryOpen);
-  if (!typing && !inventoryOpen) {
+  if (!inventoryOpen) {
     if (input.getKeyDown(engine::Key::Alpha1)) useHotbarCell(0);
     if (input.getKeyDown(engine::Key::Alpha2)) useHotbarCell(1);
   }
+}
+
+void DesktopControls::togglePointer() {
+  // A screen or menu that holds the pointer (and locks the look) gives it back when it closes.
+  auto& player = playerController::instance;
+  if (!player || player->LookLocked || player->isDriving) return;
+  auto& input = engine::Input::current();
+  bool free = input.cursorLock == engine::CursorLockMode::Locked;
+  input.cursorLock = free ? engine::CursorLockMode::None : engine::CursorLockMode::Locked;
+  input.cursorVisible = free;
+}
+
+void DesktopControls::showPointerHint() {
+  if (!pointerHint) return;
+  bool creative = SaveData::current() && SaveData::current()->creativeMode;
+  bool wanted = !touchControlsChosen() && (creative || touchControlsShownOnDesktop());
+  pointerHint->object().setActive(wanted);
+  if (!wanted) return;
+  bool free = engine::Input::current().cursorLock != engine::CursorLockMode::Locked;
+  pointerHint->text = free ? "Tab: back to looking" : "Tab: pointer for the buttons";
 }
 
 void DesktopControls::useHotbarCell(int cell) {
@@ -66,7 +89,10 @@ void DesktopControls::readGamepad(bool inventoryOpen) {
   if (input.getGamepadButtonDown(GamepadButton::South)) InputManager::jump();
   if (input.getGamepadButtonDown(GamepadButton::East)) InputManager::Crouch();
   if (input.getGamepadButtonDown(GamepadButton::West)) InputManager::Reload();
-  if (input.getGamepadButtonDown(GamepadButton::North)) InputManager::interact();
+  if (input.getGamepadButtonDown(GamepadButton::North)) {
+    bool driving = playerController::instance && playerController::instance->isDriving;
+    driving ? InputManager::LeaveCar() : InputManager::interact();
+  }
   if (input.getGamepadButtonDown(GamepadButton::DpadLeft)) useHotbarCell(0);
   if (input.getGamepadButtonDown(GamepadButton::DpadRight)) useHotbarCell(1);
 }

@@ -99,9 +99,13 @@ void playerController::update() {
     else modifyThirst(-1);
     thirstTimer = 0;
   }
-  // The F that gets the player out must not also get them back in.
+  // F, the pad's north button and the touch Leave button get the player out. A request made while seated
+  // is spent here, so none carries over to get them back in once out.
   if (isDriving) {
-    if (engine::Input::current().getKeyDown(engine::Key::F)) StopDriving();
+    bool leave = engine::Input::current().getKeyDown(engine::Key::F) || InputManager::justLeftCar;
+    InputManager::justLeftCar = false;
+    justInteracted = false;
+    if (leave) StopDriving();
     return;
   }
   detectInteractable();
@@ -146,6 +150,10 @@ void playerController::onUnderwater(bool state) {
 void playerController::unsubscribeFromDelegates() {
   if (EnvoirnmentController::instance) EnvoirnmentController::instance->onUnderwater.remove(underwaterSubscription_);
   underwaterSubscription_ = 0;
+}
+
+void playerController::onDisable() {
+  if (crosshair) crosshair->setEnabled(false);
 }
 
 void playerController::onDestroy() { unsubscribeFromDelegates(); }
@@ -295,10 +303,13 @@ engine::Routine playerController::consume() {
     isBusy = false;
     co_return;
   }
+  // Only the item the routine began with is used up: one put in hand meanwhile stays where it is.
+  std::shared_ptr<Item> started = equippedItem;
   co_await engine::waitSeconds(useLength * 0.5f);
-  if (std::shared_ptr<Item> consumed = equippedItem) {
-    Inventory::instance->clearItem(consumed);
+  if (equippedItem == started) {
+    Inventory::instance->clearItem(started);
     UnequipItem();
+    lastConsumed = started;
   }
   co_await engine::waitSeconds(useLength * 0.5f);
   isBusy = false;

@@ -72,6 +72,7 @@ class playerController : public engine::Behaviour, public IDamageable {
   std::shared_ptr<Item> equippedItem;
   engine::Ref<engine::Object> go;
   bool isBusy = false;
+  std::weak_ptr<Item> lastConsumed;  // what the last consume routine took out of the hand and the backpack
   float useLength = 0;
   engine::Ref<Interactable> target;
   int interactLayer = -1;
@@ -153,6 +154,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   void start() override;
   void update() override;
   void lateUpdate() override;
+  // Death switches the player off mid-flash, which ends the routine that would hide the hit marker.
+  void onDisable() override;
   void onDestroy() override;
 
   void takeDamage(int dmg, Vec3 origin) override;
@@ -181,6 +184,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   // Getting into and out of a vehicle (defined with the vehicles).
   void startDriving(engine::Object& vehicle);
   void StopDriving();
+  // Where getting out puts the player: beside the vehicle at its exit point (the seat of a burnt-out wreck).
+  Vec3 leavingPosition() const;
 
  private:
   void androidControls();

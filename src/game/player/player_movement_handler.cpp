@@ -218,8 +218,10 @@ void playerMovementHandler::processLooking() {
   } else {
     const auto& input = engine::Input::current();
     float stick = stickLookSpeed * engine::Time::deltaTime();
-    look = {input.getAxisRaw("Mouse X") + input.gamepadAxis(engine::GamepadAxis::RightX) * stick,
-            input.getAxisRaw("Mouse Y") + input.gamepadAxis(engine::GamepadAxis::RightY) * stick};
+    // A free pointer is for pointing at buttons: only the locked one looks.
+    float mouse = input.cursorLock == engine::CursorLockMode::Locked ? 1.0f : 0.0f;
+    look = {input.getAxisRaw("Mouse X") * mouse + input.gamepadAxis(engine::GamepadAxis::RightX) * stick,
+            input.getAxisRaw("Mouse Y") * mouse + input.gamepadAxis(engine::GamepadAxis::RightY) * stick};
   }
   Vec2 wanted = look * sensitivity * smoothing;
   float t = mathf::clamp01(1 / smoothing);

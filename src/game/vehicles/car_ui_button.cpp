@@ -1,7 +1,7 @@
 #include "game/vehicles/car_ui_button.h"
 
 #include "engine/ui/button.h"
-#include "game/player/player_controller.h"
+#include "game/player/input_manager.h"
 
 void CarUiButton::awake() {
   auto* button = get<engine::ui::Button>();
@@ -12,7 +12,7 @@ void CarUiButton::awake() {
 
 void CarUiButton::hold(bool down) {
   if (control == CarControl::Leave) {
-    if (down && playerController::instance && playerController::instance->isDriving) playerController::instance->StopDriving();
+    if (down) InputManager::LeaveCar();
     return;
   }
   if (!panel) return;

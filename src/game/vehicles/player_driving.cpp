@@ -4,6 +4,7 @@
 #include "game/items/item.h"
 #include "game/player/player_controller.h"
 #include "game/player/camera_follow_script.h"
+#include "game/player/input_manager.h"
 #include "game/vehicles/car_ui_control.h"
 #include "game/vehicles/vehicle_script.h"
 
@@ -22,6 +23,7 @@ void playerController::startDriving(engine::Object& vehicle) {
   VehicleScript* v = vehicle.get<VehicleScript>();
   if (!v) return;
   bool touch = touchControls(*this);
+  InputManager::justLeftCar = false;  // a Leave pressed on foot is no request to leave this car
   v->startDriving();
   v->healthBar = carUi ? carUi->healthBar : engine::Ref<engine::ui::StatBar>();
   v->updateSmoke();
@@ -62,6 +64,12 @@ void playerController::startDriving(engine::Object& vehicle) {
   }
 }
 
+Vec3 playerController::leavingPosition() const {
+  const engine::Object* vehicle = currentVehicle.get();
+  const VehicleScript* v = vehicle ? vehicle->get<VehicleScript>() : nullptr;
+  return v && v->exitPoint ? v->exitPoint->position() : object().position();
+}
+
 void playerController::StopDriving() {
   bool touch = carCanvas && carCanvas->activeSelf();
   isDriving = false;
@@ -71,7 +79,7 @@ void playerController::StopDriving() {
   VehicleScript* v = vehicle ? vehicle->get<VehicleScript>() : nullptr;
   if (v) {
     v->stopDriving();
-    if (v->exitPoint) self.setPosition(v->exitPoint->position());
+    self.setPosition(leavingPosition());
     if (v->vc) v->vc->activeControl = false;
   }
   if (mainCanvas) mainCanvas->setParent(&self, false);

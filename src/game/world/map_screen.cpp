@@ -7,8 +7,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite.h"
-#include "engine/ui/ui_system.h"
 #include "game/player/player_controller.h"
+#include "game/player/pointer.h"
 
 namespace {
 
@@ -25,17 +25,14 @@ void MapScreen::start() {
 
 void MapScreen::update() {
   engine::Input& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::M) && !runtime().service<engine::ui::UiSystem>().focus()) setOpen(!open_);
+  if (input.getKeyDown(engine::Key::M)) setOpen(!open_);
   if (open_) placeMarkers();
 }
 
 void MapScreen::setOpen(bool open) {
   open_ = open;
   if (canvas) canvas->setEnabled(open);
-  engine::Input& input = engine::Input::current();
-  input.cursorLock = open ? engine::CursorLockMode::None : engine::CursorLockMode::Locked;
-  input.cursorVisible = open;
-  if (playerController::instance) playerController::instance->LookLocked = open;
+  setPointerFree(open);
 }
 
 // Heights shaded by a light from the north-west so the hills show, water by its depth, then the

@@ -39,6 +39,26 @@ TEST_F(InputTest, TapWithinOneFrameIsSeenAsDownAndUp) {
   EXPECT_FALSE(in().getKey(Key::B));
 }
 
+// While a text field has the keyboard, play sees no key and no key axis; the interface still does. The
+// key that ends the typing stays held back for the rest of its frame.
+TEST_F(InputTest, ATextFieldWithTheKeyboardHidesEveryKeyFromPlayUntilTheNextFrame) {
+  in().setTextFieldFocused(true);
+  in().keyChanged(Key::W, true);
+  in().keyChanged(Key::Return, true);
+  frames(10);
+  in().keyChanged(Key::C, true);
+  frames(1);
+  EXPECT_FALSE(in().getKeyDown(Key::C));
+  EXPECT_FALSE(in().getKey(Key::W));
+  EXPECT_EQ(in().getAxis("Vertical"), 0);
+  EXPECT_TRUE(in().getKeyDownForUi(Key::C));
+  in().setTextFieldFocused(false);
+  EXPECT_FALSE(in().getKeyDown(Key::C)) << "not in the frame the typing ended";
+  frames(1);
+  EXPECT_TRUE(in().getKey(Key::W)) << "held keys count again";
+  EXPECT_FALSE(in().getKeyDown(Key::C)) << "no press carried over";
+}
+
 TEST_F(InputTest, KeyNamesRoundTrip) {
   EXPECT_EQ(keyFromName("LeftShift"), Key::LeftShift);
   EXPECT_EQ(keyName(Key::Space), "Space");

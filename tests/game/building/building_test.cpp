@@ -286,4 +286,58 @@ TEST_F(Building, ABoxsContentsAndAClaimedBedComeBackWithTheWorld) {
   EXPECT_EQ(SpawnHandler::instance->spawnPoint.get(), &bed->object());
 }
 
+// One click, one action: the click that places a structure throws no punch, so F right after it works.
+TEST_F(Building, TheClickThatPlacesThrowsNoPunch) {
+  aimAt({14, 0, 0});
+  startBuilding(carry("Foundation"));
+  ASSERT_TRUE(green());
+  auto& input = engine::Input::current();
+  input.mouseButtonChanged(0, true);
+  bool punched = false;
+  for (int i = 0; i < 20; ++i) {
+    frame();
+    punched = punched || player().attacking;
+  }
+  input.mouseButtonChanged(0, false);
+  frame();
+  EXPECT_FALSE(builder().isBuilding) << "placed";
+  EXPECT_FALSE(punched) << "the held click also threw a punch";
+}
+
+// The storage screen takes the mouse as the inventory screen does: the pointer is free and shown, the view
+// stays put while it moves, a click is no punch, and the touch buttons make way until it closes.
+TEST_F(Building, TheStorageScreenFreesThePointerAndLocksLookUntilItCloses) {
+  aimAt({16, 0, 0});
+  startBuilding(carry("Storage Box"));
+  placeHere();
+  aimAt({16, 0.3f, 0}, 1.8f);
+  frames(2);
+  ASSERT_TRUE(player().target) << "the box under the crosshair";
+  engine::Object& touchButtons = *player().defaultAndroidCanvas;
+  touchButtons.setActive(true);  // as the touch scheme or the setting shows them
+  auto& input = engine::Input::current();
+  pressKey(engine::Key::F);
+  auto* box = engine::Runtime::current().findFirst<Storage>();
+  ASSERT_TRUE(box && box->isOpen);
+  EXPECT_EQ(input.cursorLock, engine::CursorLockMode::None);
+  EXPECT_TRUE(input.cursorVisible);
+  EXPECT_TRUE(player().LookLocked);
+  EXPECT_FALSE(touchButtons.activeSelf());
+  float yaw = player().object().eulerAngles().y;
+  input.mouseMovedBy({300, 0});
+  input.mouseButtonChanged(0, true);
+  frame();
+  input.mouseButtonChanged(0, false);
+  frames(3);
+  EXPECT_FLOAT_EQ(player().object().eulerAngles().y, yaw) << "the mouse turned the view";
+  EXPECT_FALSE(player().attacking) << "the click punched";
+  pressKey(engine::Key::F);
+  EXPECT_FALSE(box->isOpen);
+  EXPECT_EQ(input.cursorLock, engine::CursorLockMode::Locked);
+  EXPECT_FALSE(input.cursorVisible);
+  EXPECT_FALSE(player().LookLocked);
+  EXPECT_TRUE(touchButtons.activeSelf());
+}
+
 }  // namespace
+

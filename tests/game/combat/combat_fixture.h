@@ -99,7 +99,7 @@ class CombatWorld : public ItemWorld {
     weapons->weaponParent->setLocalPosition({0.3f, -0.3f, 0.55f});
     engine::Object* hud = runtime->create("HUD");
     hud->add<engine::ui::Canvas>();
-    weapons->crossHair = runtime->create("Crosshair", hud)->add<engine::ui::Image>();
+    weapons->crossHair = runtime->create("Crosshair", hud);
     weapons->ammoDisplay = runtime->create("Ammo", hud)->add<engine::ui::Canvas>();
     weapons->ammoText = runtime->create("Count", &weapons->ammoDisplay->object())->add<engine::ui::Text>();
     weapons->dinamycCrosshair = runtime->create("Spread", hud)->add<engine::ui::Canvas>();

@@ -250,7 +250,7 @@ TEST_F(Firearms, AimingNarrowsTheViewAndLooksThroughTheMountedSight) {
   EXPECT_FALSE(eye->destroyed());
   EXPECT_EQ(eye->parent(), weapons->playerCamParent.get());
   EXPECT_FALSE(weapons->ammoDisplay->enabled());
-  EXPECT_TRUE(weapons->crossHair->enabled());
+  EXPECT_TRUE(weapons->crossHair->activeSelf());
 }
 
 class Reloading : public Firearms {

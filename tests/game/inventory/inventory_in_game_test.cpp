@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/integration/game_scene_fixture.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/crafting_ui.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/items/clothing_item.h"
+#include "game/items/pickups/item_script.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/pause_menu.h"
 
@@ -12,7 +15,37 @@
 
 namespace {
 
-class InventoryInGame : public testing_support::GameScene {};
+class InventoryInGame : public testing_support::GameScene {
+ protected:
+  // A catalogue item as a pickup leaves it: recorded and in the backpack.
+  std::shared_ptr<ClothingItem> carried(const std::string& title) {
+    auto item = std::dynamic_pointer_cast<ClothingItem>(catalogueItem(title)->copyItem());
+    engine::Object* scratch = runtime->create("scratch");
+    item->generateData(*scratch);
+    engine::destroy(scratch);
+    EXPECT_TRUE(Inventory::instance->addItem(item));
+    return item;
+  }
+  void click() {
+    auto& input = engine::Input::current();
+    input.mouseButtonChanged(0, true);
+    frame();
+    input.mouseButtonChanged(0, false);
+    frame();
+  }
+  void frames(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame();
+  }
+  // Every place an item can be: the backpack, the hotbar, the body and the ground.
+  int placesOf(const std::shared_ptr<Item>& item) {
+    int places = static_cast<int>(std::count(Inventory::instance->items.begin(), Inventory::instance->items.end(), item));
+    for (const auto& worn : clothingManager::instance->WornEquipment) places += worn == item;
+    places += hotbarItem(0) == item;
+    places += hotbarItem(1) == item;
+    for (ItemScript* pickup : runtime->findAll<ItemScript>()) places += pickup->item == item;
+    return places;
+  }
+};
 
 TEST_F(InventoryInGame, BOpensTheScreenTheWornSetShapesItAndTheHotbarCellsOfferTheirMenu) {
   enter("Pockets");
@@ -56,6 +89,44 @@ TEST_F(InventoryInGame, BOpensTheScreenTheWornSetShapesItAndTheHotbarCellsOfferT
     EXPECT_EQ(screen.isOpen(), button == engine::GamepadButton::Back);
   }
   EXPECT_EQ(player().get<playerMovementHandler>()->pose, playerMovementHandler::poseMode::stand);
+}
+
+// Putting a piece on takes it out of the backpack once it is on: a piece swapped out of the hand or dropped
+// during the put-on stays where it went, and the one that replaced it in the hand is not used up either.
+TEST_F(InventoryInGame, APutOnInterruptedBySwappingOrDroppingKeepsEveryPieceInOnePlace) {
+  enter("Wardrobe");
+  ASSERT_TRUE(finishLoading());
+  auto backpack = carried("Small Backpack"), vest = carried("Vest");
+  auto& clothes = *clothingManager::instance;
+
+  backpack->equip();
+  click();  // the put-on begins: 1.5 s
+  ASSERT_TRUE(player().isBusy);
+  frames(0.3f);
+  vest->equip();  // the screen's EQUIP on the vest, while the backpack goes on
+  frames(2);
+  EXPECT_EQ(placesOf(backpack), 1);
+  EXPECT_EQ(placesOf(vest), 1);
+  EXPECT_FALSE(clothes.WornEquipment[4]) << "the backpack left the hand before it was taken";
+  EXPECT_EQ(player().equippedItem, vest);
+  const auto& recorded = *record().inventoryItems;
+  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), vest->data), 1) << "the save still holds the vest";
+
+  player().UnequipItem();
+  backpack->equip();
+  click();
+  frames(0.3f);
+  Inventory::instance->DropItem(backpack);
+  frames(2);
+  EXPECT_EQ(placesOf(backpack), 1) << "on the ground only, not worn as well";
+  EXPECT_FALSE(clothes.WornEquipment[4]);
+
+  // Uninterrupted, the piece moves from the backpack onto the body.
+  vest->equip();
+  click();
+  frames(2);
+  EXPECT_EQ(clothes.WornEquipment[2], vest);
+  EXPECT_EQ(placesOf(vest), 1);
 }
 
 }  // namespace

@@ -386,9 +386,9 @@ TEST_F(RecipePages, EachRecipeHasASlotWithItsIngredientsAndResult) {
   auto& items = *crafting->craftingGrid;
   auto& structures = *crafting->buildingGrid;
   EXPECT_GE(items.childCount(), 10);
-  EXPECT_EQ(structures.childCount(), 7);
+  EXPECT_EQ(structures.childCount(), 8);
   EXPECT_FLOAT_EQ(items.get<engine::ui::RectTransform>()->sizeDelta.y, 200.0f * items.childCount());
-  for (const char* build : {"Foundation", "Wall", "Roof", "Door", "Garage Door", "Storage Box", "Bed"})
+  for (const char* build : {"Foundation", "Wall", "Doorway", "Roof", "Door", "Garage Door", "Storage Box", "Bed"})
     EXPECT_TRUE(slotFor(structures, build)) << build;
   craftingSlotScript* bandage = slotFor(items, "Bandage");
   ASSERT_TRUE(bandage);

@@ -2,9 +2,17 @@
 
 #include "engine/app/preferences.h"
 #include "engine/core/time.h"
+#include "engine/ui/geometry.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/building/build_control_script.h"
+#include "game/console/creative/console_menu_panel.h"
+#include "game/console/creative/creative_mode_handler.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/inventory/hands_manager.h"
+#include "game/inventory/inventory_slot.h"
+#include "game/items/firearm_item.h"
+#include "game/items/magazine_item.h"
 #include "game/player/control_scheme.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
@@ -64,6 +72,25 @@ TEST_F(Controls, OneAndTwoAndTheDpadTakeTheHotbarCellsInHand) {
   ASSERT_TRUE(player().equippedItem);
   EXPECT_EQ(player().equippedItem->title, "Flashlight");
   input().gamepadConnectedChanged(false);
+}
+
+// The cell's badge and the gun's counter tell the same rounds while it fires.
+TEST_F(Controls, TheHotbarBadgeCountsTheRoundsLeftAsTheGunFires) {
+  play();
+  auto gun = std::dynamic_pointer_cast<FirearmItem>(catalogueItem("Rifle")->copyItem());
+  gun->currentMag = std::dynamic_pointer_cast<MagazineItem>(catalogueItem("Rifle Magazine")->copyItem());
+  gun->generateData(player().object());
+  ASSERT_TRUE(HandsManager::instance->moveToHotbar(gun));
+  pressKey(engine::Key::Alpha1);
+  frames(30);
+  ASSERT_EQ(player().equippedItem, gun);
+  input().mouseButtonChanged(0, true);
+  frames(40);
+  input().mouseButtonChanged(0, false);
+  frames(2);
+  int left = gun->currentMag->currentAmmo;
+  ASSERT_LT(left, 30) << "the gun fired";
+  EXPECT_EQ(HandsManager::instance->Slot1->Count->text, std::to_string(left));
 }
 
 TEST_F(Controls, ThePromptNamesWhatIsUnderTheCrosshairWithTheKeyToPress) {
@@ -170,6 +197,55 @@ TEST_F(Controls, TheTouchSchemeIsASettingAndShowsItsButtons) {
   EXPECT_TRUE(player().movementHandler->androidControls);
   EXPECT_TRUE(player().defaultAndroidCanvas->activeSelf());
   engine::Preferences::deleteKey(touchControlsPref);
+}
+
+// In desktop play the pointer is locked; Tab frees it without covering anything, and the mouse then reaches
+// the creative panels and the touch buttons the setting shows, while moving it turns nothing.
+TEST_F(Controls, TabFreesThePointerForTheCreativePanelsAndTheTouchButtons) {
+  engine::Preferences::setInt(showTouchControlsPref, 1);
+  enter("Creative");
+  record().creativeMode = true;
+  ASSERT_TRUE(finishLoading());
+  auto* hint = player().object().find("HUD/PointerHint");
+  ASSERT_TRUE(hint && hint->activeSelf()) << "the key is named on screen";
+  EXPECT_NE(hint->get<engine::ui::Text>()->text.find("Tab"), std::string::npos);
+  pressKey(engine::Key::Tab);
+  EXPECT_EQ(input().cursorLock, engine::CursorLockMode::None);
+  EXPECT_TRUE(input().cursorVisible);
+  EXPECT_FALSE(player().LookLocked);
+  auto clickAt = [&](engine::Object& target) {
+    Vec2 at = engine::ui::bounds(target.get<engine::ui::RectTransform>()->screenCorners()).center();
+    input().mouseMovedTo(at);
+    frame();
+    input().mouseButtonChanged(0, true);
+    frame();
+    input().mouseButtonChanged(0, false);
+    frame();
+  };
+  float yaw = player().object().eulerAngles().y;
+  clickAt(*player().object().find("HUD/TouchControls/Jump"));
+  EXPECT_FLOAT_EQ(player().object().eulerAngles().y, yaw) << "the free pointer turned the view";
+  EXPECT_FALSE(player().attacking) << "a click on a button is no punch";
+  clickAt(*player().object().find("HUD/TouchControls/Fire"));
+  EXPECT_TRUE(player().attacking) << "the touch fire button punches";
+  frames(40);
+
+  engine::Object* panels = nullptr;
+  for (auto* handler : runtime->findAll<creativeModeHandler>()) panels = handler->consoleTabs.get();
+  ASSERT_TRUE(panels && panels->childCount() > 0);
+  auto* menu = panels->child(0)->get<consoleMenuPanel>();
+  ASSERT_TRUE(menu && menu->menuTab);
+  clickAt(*panels->child(0));
+  EXPECT_TRUE(menu->menuTab->activeSelf()) << "the panel opened its menu";
+  pressKey(engine::Key::Tab);
+  EXPECT_EQ(input().cursorLock, engine::CursorLockMode::None) << "the open menu keeps the pointer";
+  menu->_onPress();
+  EXPECT_EQ(input().cursorLock, engine::CursorLockMode::Locked) << "closing the menu takes the pointer back";
+  pressKey(engine::Key::Tab);
+  pressKey(engine::Key::Tab);
+  EXPECT_EQ(input().cursorLock, engine::CursorLockMode::Locked) << "Tab again takes the pointer back";
+  EXPECT_NE(hint->get<engine::ui::Text>()->text.find("pointer"), std::string::npos);
+  engine::Preferences::deleteKey(showTouchControlsPref);
 }
 
 TEST_F(Controls, SensitivityStoredAsZeroMeansTwo) {

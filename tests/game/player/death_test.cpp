@@ -55,6 +55,7 @@ TEST_F(Death, TheScreenFreesThePointerAndReviveWithoutAVideoSaysSo) {
 
 TEST_F(Death, ReviveAfterAWatchedVideoRestoresHalfHealthWhereThePlayerFell) {
   Vec3 fell = player().object().position();
+  player().showCrosshair();  // a hit landed in the moment of death
   die();
   ads().initialize("0123456789abcdef0123456789abcdef0123456789abcdef", engine::Advertising::RewardedVideo);
   frames(static_cast<int>(engine::Advertising::loadSeconds * 60) + 2);
@@ -72,6 +73,7 @@ TEST_F(Death, ReviveAfterAWatchedVideoRestoresHalfHealthWhereThePlayerFell) {
   EXPECT_FALSE(handler().deathScreen->activeSelf());
   EXPECT_TRUE(handler().playerIsSpawned);
   EXPECT_EQ(engine::Input::current().cursorLock, engine::CursorLockMode::Locked);
+  EXPECT_FALSE(player().crosshair->enabled()) << "the hit marker stayed lit";
   auto saved = SerializationManager::Load("Doomed");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->health, 50);

@@ -66,6 +66,25 @@ TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
   EXPECT_EQ(s["rendering"]["frames"], 100);
 }
 
+// A keyboard sends a key and its letter: typed into the console, neither walks nor crouches the player.
+TEST_F(HeadlessRun, KeysTypedIntoTheConsoleNeverReachPlay) {
+  ASSERT_EQ(play("200 press BackQuote\n201 release BackQuote\n", 420).exitCode, 0);
+  nlohmann::json still = state()["player"]["position"];
+  Outcome o = play("200 press BackQuote\n201 release BackQuote\n"
+                   "210 press C\n210 type c\n211 release C\n"
+                   "220 press W\n220 type www\n380 release W\n"
+                   "390 press Return\n391 release Return\n",
+                   420);
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  nlohmann::json s = state();
+  const nlohmann::json& p = s["player"];
+  ASSERT_TRUE(p.is_object()) << s.dump();
+  EXPECT_FALSE(p["crouching"].get<bool>());
+  float dx = p["position"][0].get<float>() - still[0].get<float>(), dz = p["position"][2].get<float>() - still[2].get<float>();
+  EXPECT_LT(std::hypot(dx, dz), 0.1f) << "walked from " << still.dump() << " to " << p["position"].dump();
+  EXPECT_NE(o.output.find("cwww"), std::string::npos) << "the console ran what was typed";
+}
+
 TEST_F(HeadlessRun, ABadScriptLineStopsBeforeTheFirstFrameNamingTheFileAndLine) {
   Outcome o = play("10 press W\n20 press Hyper\n", 30);
   EXPECT_EQ(o.exitCode, 2);

@@ -84,6 +84,35 @@ TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
   EXPECT_GT(health.r, health.g + 100) << "bars stay " << health;
 }
 
+// With a gun in hand the plain reticle makes way for the gun's own, and the touch scheme offers RELOAD;
+// with empty hands there is nothing to reload.
+TEST_F(PlayerScreens, AHeldGunHidesThePlainReticleAndShowsTheReloadButton) {
+  engine::Application::setPersistentDataPath(dir.path);
+  auto magazine = std::make_shared<MagItemData>();
+  magazine->id = "Rifle Magazine.ID:2";
+  magazine->title = "Rifle Magazine";
+  magazine->type = "MagazineItem";
+  magazine->currentAmmo = 30;
+  auto rifle = std::make_shared<FirearmItemData>();
+  rifle->id = "Rifle.ID:1";
+  rifle->title = "Rifle";
+  rifle->type = "FirearmItem";
+  rifle->magItem = magazine;
+  SaveData armed;
+  armed.saveName = "Meadow";
+  armed.hotbarItems = ItemList{rifle, nullptr};
+  armed.equippedItem = rifle;
+  ASSERT_TRUE(SerializationManager::save("Meadow", armed));
+  Picture gun(shoot("hud-gun-touch", 70, "", "--touch"));
+  fs::remove(fs::path(dir.path) / "savegame" / "Meadow.save");
+  Picture empty(shoot("hud-empty-touch", 70, "", "--touch"));
+  ASSERT_TRUE(gun.loaded() && empty.loaded());
+  EXPECT_FALSE(gun.any(636, 356, 644, 364, white)) << "the plain reticle's middle, under the gun's spread marks";
+  EXPECT_TRUE(empty.any(626, 346, 654, 374, white)) << "the plain reticle with empty hands";
+  Pixel reload = gun.at(910, 540), noReload = empty.at(910, 540);
+  EXPECT_GT(brightness(reload), brightness(noReload) + 60) << "RELOAD " << reload << " against " << noReload;
+}
+
 TEST_F(PlayerScreens, EscapeOpensThePausePanel) {
   Picture pic(shoot("pause", 70, "60 press Escape\n61 release Escape\n")), playing(shoot("playing", 70));
   ASSERT_TRUE(pic.loaded() && playing.loaded());

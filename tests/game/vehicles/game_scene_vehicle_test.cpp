@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/stat_bar.h"
 #include "game/console/creative/creative_mode_handler.h"
+#include "game/player/input_manager.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_spawn_point.h"
 #include "game/vehicles/vehicle_script.h"
@@ -100,9 +101,69 @@ TEST_F(VehiclesInTheGame, TheTouchPanelDrivesShowsTheHealthAndLeaves) {
   EXPECT_GT((car.object().position() - start).magnitude(), 3) << "the gas pedal drives";
   EXPECT_EQ(car.vc->accelForward, 0);
   panel.find("Leave")->get<engine::ui::Button>()->onPress.raise();
+  frame();
   EXPECT_FALSE(player().isDriving);
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_TRUE(touchCanvas->activeSelf());
+}
+
+// The key, the pad's north button and the touch Leave button all get the player out, and no press made
+// while seated puts them back in once out.
+TEST_F(VehiclesInTheGame, EveryLeaveGetsOutAndNoStalePressGetsBackIn) {
+  enter("leave");
+  ASSERT_TRUE(finishLoading());
+  VehicleScript& car = carInFront();
+  auto& input = engine::Input::current();
+  input.gamepadConnectedChanged(true);
+  auto padPress = [&](engine::GamepadButton b) {
+    input.gamepadButtonChanged(b, true);
+    frame();
+    input.gamepadButtonChanged(b, false);
+    frame();
+  };
+  auto staysOut = [&](const char* how) {
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_FALSE(player().isDriving) << how << ": back in the seat";
+  };
+  pressKey(engine::Key::F);
+  ASSERT_TRUE(player().isDriving);
+  padPress(engine::GamepadButton::North);
+  EXPECT_FALSE(player().isDriving) << "the pad's north button leaves";
+  staysOut("north");
+  car.Interact(player().object());
+  ASSERT_TRUE(player().isDriving);
+  InputManager::interact();  // a use asked for while seated, which would get the player back in
+  pressKey(engine::Key::F);
+  EXPECT_FALSE(player().justInteracted) << "spent in the seat";
+  staysOut("F");
+  player().defaultAndroidCanvas = runtime->create("TouchControls");  // the touch scheme shows the panel
+  car.Interact(player().object());
+  ASSERT_TRUE(player().isDriving);
+  player().carCanvas->find("Leave")->get<engine::ui::Button>()->onPress.raise();
+  frame();
+  EXPECT_FALSE(player().isDriving) << "the touch Leave button";
+  staysOut("Leave");
+  input.gamepadConnectedChanged(false);
+}
+
+// Quitting at the wheel saves the spot beside the car where getting out puts the player, not the seat.
+TEST_F(VehiclesInTheGame, QuittingWhileDrivingSavesTheSpotBesideTheCar) {
+  enter("parked");
+  ASSERT_TRUE(finishLoading());
+  VehicleScript& car = carInFront();
+  pressKey(engine::Key::F);
+  ASSERT_TRUE(player().isDriving);
+  Vec3 beside = car.exitPoint->position();
+  runtime.reset();  // the game quits
+  auto saved = SerializationManager::Load("parked");
+  ASSERT_TRUE(saved);
+  EXPECT_LT((saved->playerPosition - beside).magnitude(), 0.1f);
+
+  enter("parked");
+  ASSERT_TRUE(finishLoading());
+  Vec3 at = player().object().position();
+  EXPECT_LT((at - beside).magnitude(), 1.0f) << "standing beside the car";
+  EXPECT_LT(at.y - groundUnder(at), 0.5f) << "on the ground, not on the roof";
 }
 
 TEST_F(VehiclesInTheGame, TheCreativePanelsShowOnlyInACreativeWorld) {

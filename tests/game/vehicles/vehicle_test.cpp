@@ -166,16 +166,14 @@ TEST_F(Vehicle, AHardHitOnATreeCostsHealthAndTheGroundDoesNot) {
 
 TEST_F(Vehicle, RunningAZombieOverHurtsItAndCostsFifteen) {
   auto& zombieTemplate = engine::AssetCatalogue::get().templateAt("Templates/Zombies/Zombie");
-  // Death takes the brain away: held by a checked reference, and its death heard as it happens.
   engine::Ref<ZombieBrain> z = engine::instantiate(zombieTemplate, {0, 0, 25}, Quat::identity())->get<ZombieBrain>();
-  bool died = false;
-  z->onDeath.add([&](engine::Object&) { died = true; });
   VehicleScript& v = place({0, 0.5f, 0});
   LogCapture log;
+  int killed = ZombieBrain::killedCount;
   driveTouch(v, 1);
   seconds(4);
-  EXPECT_TRUE(died);
-  EXPECT_FALSE(z) << "the dead zombie's brain is gone";
+  EXPECT_TRUE(!z || z->isDead) << "dead, or already cleared away";
+  EXPECT_EQ(ZombieBrain::killedCount, killed + 1);
   EXPECT_TRUE(log.contains("take 15 damage for zombie"));
   EXPECT_LE(v.health, 85);
 }

@@ -201,8 +201,10 @@ bool SaveLoadManager::updateSave() {
   sinceSave_ = 0;
   SaveData& record = *SaveData::current();
   if (playerController::instance) {
-    const engine::Object& player = playerController::instance->object();
-    record.playerPosition = player.position();
+    const playerController& hero = *playerController::instance;
+    const engine::Object& player = hero.object();
+    // A driver is saved where getting out would put them: entering again at the seat's spot is the roof.
+    record.playerPosition = hero.isDriving ? hero.leavingPosition() : player.position();
     record.playerRotation = player.eulerAngles();
   }
   record.timeOfDay = EnvoirnmentController::instance ? EnvoirnmentController::instance->time : hourSeen;
