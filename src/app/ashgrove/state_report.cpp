@@ -6,6 +6,8 @@
 #include "engine/app/files.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/mods/mods.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/building/structure_script.h"
 #include "game/inventory/hands_manager.h"
@@ -13,6 +15,7 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/persistence/save_data.h"
+#include "game/player/first_minutes_guide.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
@@ -40,6 +43,8 @@ json playerState() {
     if (hands->Slot1) hotbar[0] = title(hands->Slot1->item);
     if (hands->Slot2) hotbar[1] = title(hands->Slot2->item);
   }
+  json guide = nullptr;
+  if (const auto* g = body.getInChildren<FirstMinutesGuide>(true)) guide = {{"step", g->step()}, {"hint", g->currentHint()}};
   json backpack = json::array();
   if (Inventory::instance)
     for (const auto& item : Inventory::instance->items) backpack.push_back(title(item));
@@ -56,7 +61,8 @@ json playerState() {
           {"equipped", title(p.equippedItem)},
           {"hotbar", hotbar},
           {"backpack", backpack},
-          {"driving", p.isDriving}};
+          {"driving", p.isDriving},
+          {"guide", guide}};
 }
 
 // Living zombies, those of them in awake regions, the killed ones, and the awake one nearest the player.
@@ -91,6 +97,22 @@ json regionState() {
   return {{"awake", awake}, {"total", total}};
 }
 
+// Every mod with its state, in load order.
+json modState() {
+  json out = json::array();
+  for (const engine::Mod& m : engine::Mods::list())
+    out.push_back({{"name", m.name}, {"version", m.version}, {"state", engine::stateName(m.state)}});
+  return out;
+}
+
+// How many active objects draw each model, by the model's asset path.
+json modelState() {
+  json out = json::object();
+  for (engine::MeshFilter* f : engine::Runtime::current().findAll<engine::MeshFilter>())
+    if (f->model && !f->mesh) out[f->model->assetPath] = out.value(f->model->assetPath, 0) + 1;
+  return out;
+}
+
 }  // namespace
 
 std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
@@ -102,6 +124,8 @@ std::string writeStateReport(const std::string& path, int frames, double seconds
                  {"regions", regionState()},
                  {"structures", structureScript::builtCount()},
                  {"vehicles", vehicleManager::instance ? static_cast<int>(vehicleManager::instance->allVehicles.size()) : 0},
+                 {"mods", modState()},
+                 {"models", modelState()},
                  {"rendering", drawing.json()},
                  {"frames", frames},
                  {"seconds", seconds}};
