@@ -45,8 +45,9 @@ TEST(ContentValues, CountsSizesChancesAndPlacesNoGameCanUseAreRefusedWithFileFie
            Case{"Vehicles/Hatchback.json", "\"mass\": 1050", "\"mass\": 0", "mass': 0 is out of range (above 0)"},
            Case{"Zones/Loot/House.json", "\"commonChance\": 60", "\"commonChance\": -5",
                 "commonChance': -5 is out of range (at least 0)"},
-           Case{"Vehicles/Hatchback.json", "0.8200000000000001", "1e37",
-                "Body/Chassis.position': [0,1e+37,0] is no place in a world"},
+           Case{"Vehicles/Hatchback.json", "\"Engine\",\n    \"position\": [\n     0,\n     0.8200000000000001",
+                "\"Engine\", \"position\": [0, 1e37",
+                "Engine.position': [0,1e+37,1.2999999999999998] is no place in a world"},
        }) {
     SCOPED_TRACE(c.file + std::string(": ") + c.replace);
     const fs::path file = fs::path(content.path) / c.file;
