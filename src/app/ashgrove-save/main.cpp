@@ -30,10 +30,8 @@ int check(const std::string& path) {
 }
 
 int dump(const std::string& path) {
-  std::cout << graphToJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)))
-                   .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-            << std::endl;
-  if (!std::cout) throw std::runtime_error("cannot write the JSON to the standard output");
+  writeGraphJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)), std::cout);
+  if (!std::cout.flush()) throw std::runtime_error("cannot write the JSON to the standard output");
   return 0;
 }
 
