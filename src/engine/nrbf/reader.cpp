@@ -38,12 +38,16 @@ class Reader {
   }
 
   Graph run() {
+<<<<<<< HEAD
     checkHeader(in_);
     recordType();
     std::int32_t rootId = i32();
     i32();  // header id
     i32();  // the version, 1.0
     i32();
+=======
+    std::int32_t rootId = header();
+>>>>>>> main
     for (;;) {
       RecordType type = recordType();
       if (type == RecordType::MessageEnd) break;
@@ -62,7 +66,32 @@ class Reader {
     return std::move(graph_);
   }
 
+  Graph leadingRoot() {
+    std::int32_t rootId = header();
+    RecordType type = recordType();
+    while (type == RecordType::BinaryLibrary) {
+      library();
+      type = recordType();
+    }
+    if (!isObjectRecord(type)) fail("unexpected record " + std::to_string(static_cast<int>(type)));
+    ObjectIndex first = object(type, 0);
+    if (graph_.object(first).id != rootId) fail("the stream does not start with its root");
+    for (Value* v : pending_) *v = Null{};  // what they name comes later
+    graph_.root = first.index;
+    return std::move(graph_);
+  }
+
  private:
+  // The stream header; returns the root's id.
+  std::int32_t header() {
+    if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
+    std::int32_t rootId = i32();
+    i32();  // header id
+    std::int32_t major = i32(), minor = i32();
+    if (major != 1 || minor != 0) fail("unsupported format version");
+    return rootId;
+  }
+
   [[noreturn]] static void fail(const std::string& why) { throw FormatError("nrbf: " + why); }
 
   static bool isObjectRecord(RecordType type) {
@@ -450,6 +479,10 @@ Graph readGraph(std::string_view bytes) {
 Graph readGraph(std::string&& bytes) {
   checkHeader(bytes);  // before the reader sets aside room for what the bytes could hold
   return Reader(std::make_shared<const std::string>(std::move(bytes))).run();
+}
+
+Graph readLeadingRoot(std::string_view bytes) {
+  return Reader(std::make_shared<const std::string>(bytes)).leadingRoot();
 }
 
 }  // namespace engine::nrbf
