@@ -38,16 +38,7 @@ class Reader {
   }
 
   Graph run() {
-<<<<<<< HEAD
-    checkHeader(in_);
-    recordType();
-    std::int32_t rootId = i32();
-    i32();  // header id
-    i32();  // the version, 1.0
-    i32();
-=======
     std::int32_t rootId = header();
->>>>>>> main
     for (;;) {
       RecordType type = recordType();
       if (type == RecordType::MessageEnd) break;

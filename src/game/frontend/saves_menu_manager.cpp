@@ -111,20 +111,13 @@ void SavesMenuManager::loadSavesUI() {
     }
     if (!display) continue;
     display->saveName = name;
-<<<<<<< HEAD
-    std::shared_ptr<SaveData> world = SerializationManager::Load(name);
-    std::error_code e;
-    auto written = fs::last_write_time(SerializationManager::savePath(name), e);
-    display->show(e ? std::string() : lastPlayedText(written), world && world->creativeMode, !world);
-    if (WorldLock::inUse(name)) display->showInUse();
-=======
     std::optional<WorldSummary> seen = readWorldSummary(file.path.string());
     // A file whose head does not tell (damaged, or of an unusual shape) is read in full to know which.
     if (!seen)
       if (std::shared_ptr<SaveData> world = SerializationManager::Load(name)) seen = WorldSummary{world->creativeMode};
     bool dated = file.written != fs::file_time_type{};
     display->show(dated ? lastPlayedText(file.written) : std::string(), seen && seen->creativeMode, !seen);
->>>>>>> main
+    if (WorldLock::inUse(name)) display->showInUse();
   }
 
   setShown(emptyListText, saveFiles.empty());
