@@ -1,8 +1,14 @@
 #include "app/ashgrove/game_loop.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/frame_report.h"
@@ -46,6 +52,18 @@ constexpr const char* uncappedPrefName = "uncappedFrameRate";
 bool displayAvailable() {
   auto set = [](const char* v) { return std::getenv(v) && *std::getenv(v); };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Why the data folder cannot keep the game's files (made when missing), or nothing.
+std::string dataFolderProblem() {
+  const std::string folder = engine::Application::persistentDataPath();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(folder, ec)) return "it is not a folder";
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+    return std::string(std::strerror(errno)) + " (the game must be able to read, write and search it)";
+  return {};
 }
 
 // The last runs' logs are kept beside this one's, and a crash leaves its report there too; the one a
@@ -117,6 +135,11 @@ int runGame(const Options& options) {
     return 2;
   }
 
+  if (std::string problem = dataFolderProblem(); !problem.empty()) {
+    std::cerr << "ashgrove: the data folder " << engine::Application::persistentDataPath() << " cannot be used: " << problem
+              << "\nChoose another with --data-dir DIR\n";
+    return 2;
+  }
   engine::moveToDesktopFolders();
   openLogFile();
   removeStaleTemporaryFiles();
@@ -175,10 +198,14 @@ int runGame(const Options& options) {
   const double began = platform->now();
   int played = 0;
   const engine::InputScript& script = runtime.service<engine::ScriptedInputSource>().script();
+  // What the run was asked to write and could not; each ends it with status 1.
+  std::vector<std::string> unwritten;
+  auto screenshot = [&](const std::string& file) {
+    if (!platform->saveScreenshot(file)) unwritten.push_back("no screenshot could be taken: " + file);
+  };
   for (; options.frames < 0 || played < options.frames; ++played) {
     if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
-    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount()))
-      if (!platform->saveScreenshot(file)) engine::Log::warning("No screenshot could be taken: " + file);
+    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount())) screenshot(file);
   }
   if (uncapped && played > 0) {
     double seconds = platform->now() - began;
@@ -192,7 +219,10 @@ int runGame(const Options& options) {
                                  runtime.service<engine::RenderSystem>().settings.qualityLevel)
               << std::endl;
   }
-  if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats);
+  if (options.report) {
+    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats); !why.empty())
+      unwritten.push_back("the report could not be written: " + why);
+  }
   runtime.notifyQuit();
   int status = 0;
   if (failures.failure()) {
@@ -206,7 +236,7 @@ int runGame(const Options& options) {
       status = 1;
     }
   }
-  if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
-    engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
-  return status;
+  if (options.screenshot) screenshot(*options.screenshot);
+  for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";
+  return unwritten.empty() ? status : 1;
 }

@@ -41,7 +41,11 @@ Json& values() {
   s.path = path;
   s.values = Json::object();
   s.damaged = false;
-  if (!std::filesystem::exists(path)) return *s.values;
+  std::error_code unseen;
+  if (!std::filesystem::exists(path, unseen)) {
+    if (unseen) Log::warning("Preferences file " + path + " cannot be looked at (" + unseen.message() + "); the defaults are used");
+    return *s.values;
+  }
   try {
     Json j = parseData(readFile(path), path);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
@@ -67,7 +71,8 @@ void persist() {
   keepDamaged(store());
   std::string folder = Application::configFolder();
   try {
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;  // the write below says what is wrong with the folder
+    std::filesystem::create_directories(folder, ignored);
     writeFileAtomically(Preferences::filePath(), values().dump(2));
   } catch (const std::exception& e) {
     Log::error(std::string("Preferences could not be saved: ") + e.what());

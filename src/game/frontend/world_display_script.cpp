@@ -3,6 +3,7 @@
 #include "game/frontend/saves_menu_manager.h"
 #include "game/persistence/save_backups.h"
 #include "game/persistence/save_data.h"
+#include "game/persistence/scene/world_lock.h"
 #include "game/persistence/serialization_manager.h"
 
 void worldDisplayScript::awake() {
@@ -40,13 +41,24 @@ void worldDisplayScript::restoreBackup() {
   }
 }
 
+void worldDisplayScript::showInUse() {
+  if (infoText) infoText->text = "<color=#f5c542>In use: another game is playing this world</color>";
+  if (playButton) playButton->interactable = false;
+}
+
 void worldDisplayScript::loadSave() {
   SavesMenuManager* menu = SavesMenuManager::instance.get();
   if (!menu || menu->isEntering()) return;
+  if (!WorldLock::take(saveName)) {
+    showInUse();
+    menu->showListMessage("The world \"" + saveName + "\" is being played by another game. Quit that one first.");
+    return;
+  }
   // A file that cannot be read is never entered: the game would play another world under this name and
   // save over the damaged file.
   std::shared_ptr<SaveData> loaded = damaged_ ? nullptr : SerializationManager::Load(saveName);
   if (!loaded) {
+    WorldLock::release();
     damaged_ = true;
     show({}, false, true);
     menu->showListMessage("The world \"" + saveName + "\" cannot be read, so it was not opened. Its file is left as it is.");

@@ -33,6 +33,8 @@ class worldDisplayScript : public engine::Behaviour {
   void restoreBackup();
   // What the list found in the world's file: its last-played text and creative flag, or that it is damaged.
   void show(const std::string& lastPlayed, bool creative, bool damaged);
+  // Another game plays the world: it cannot be played here meanwhile.
+  void showInUse();
   bool isDamaged() const { return damaged_; }
 
  private:

@@ -9,6 +9,7 @@
 #include "engine/app/application.h"
 #include "engine/app/files.h"
 #include "engine/core/log.h"
+#include "engine/nrbf/reader.h"
 #include "game/persistence/save_backups.h"
 #include "game/persistence/save_graph.h"
 #include "game/persistence/surrogates.h"
@@ -90,7 +91,8 @@ unsigned long SerializationManager::savesWritten() { return writes; }
 
 std::shared_ptr<SaveData> SerializationManager::loadFile(const std::string& path, std::vector<std::string>* repairs) {
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
-  return decodeSave(engine::readFile(path, maxFileBytes), formatter.surrogateSelector, repairs);
+  std::string bytes = engine::readFile(path, maxFileBytes, engine::nrbf::checkHeader, engine::nrbf::headerBytes);
+  return decodeSave(bytes, formatter.surrogateSelector, repairs);
 }
 
 std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {

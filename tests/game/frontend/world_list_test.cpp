@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/app/application.h"
+#include "engine/app/file_lock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -268,6 +271,26 @@ TEST_F(WorldList, ADamagedWorldWithABackupIsRestoredFromTheList) {
   EXPECT_NE(restored.infoText->text.find("Creative"), std::string::npos) << "the save before the last: creative";
   click(*restored.playButton);
   EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+}
+
+TEST_F(WorldList, AWorldAnotherGamePlaysIsShownInUseAndNotEntered) {
+  makeWorld("Taken");
+  makeWorld("Free");
+  const std::string locks = engine::Application::persistentDataPath() + "/locks";
+  std::filesystem::create_directories(locks);
+  engine::FileLock otherGame(locks + "/Taken.lock");  // as the game playing it holds it
+  ASSERT_TRUE(otherGame.held());
+  open("Play");
+  auto before = SaveData::current();
+  worldDisplayScript& taken = entry("Taken");
+  EXPECT_NE(taken.infoText->text.find("In use"), std::string::npos) << taken.infoText->text;
+  EXPECT_FALSE(taken.playButton->interactable);
+  EXPECT_TRUE(entry("Free").playButton->interactable);
+  taken.loadSave();  // even when asked directly
+  EXPECT_EQ(SaveData::current(), before);
+  EXPECT_NE(menu().listMessage->text.find("\"Taken\" is being played by another game"), std::string::npos);
+  frames(30);
+  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
 }
 
 TEST_F(WorldList, DeletingAsksFirstAndThenRemovesTheEntryAtOnce) {
