@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the glTF model and sound file fuzzers with clang (libFuzzer + ASan + UBSan) and runs each for a
-# bounded time, seeded with the game's models and the test mod's sound. Usage:
-# tests/fuzz/run_file_loaders.sh model|sound [SECONDS] (default 30). Models the fuzzer once found
+# Builds the glTF model, sound file and co-op packet fuzzers with clang (libFuzzer + ASan + UBSan) and
+# runs each for a bounded time, seeded with the game's models, the test mod's sound and a few packets.
+# Usage: tests/fuzz/run_decoders.sh model|sound|messages [SECONDS] (default 30). Models the fuzzer once found
 # faults with are kept in tests/fuzz/models/. Exits non-zero on a finding; the
 # crashing input is left in the build folder.
 set -euo pipefail
 
-target="${1:?model or sound}"
+target="${1:?model, sound or messages}"
 seconds="${2:-30}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${ASHGROVE_FUZZ_DIR:-$root/build/fuzz}/$target"
@@ -29,7 +29,12 @@ case "$target" in
     libs=(-lsndfile)
     seeds=("$root/tests/mods/TestMod/Sounds/Combat")
     max_len=16384 ;;
-  *) echo "usage: $0 model|sound [SECONDS]" >&2; exit 2 ;;
+  messages)
+    sources=("$root"/src/game/net/messages.cpp "$root"/tests/fuzz/messages_fuzzer.cpp)
+    libs=()
+    seeds=("$root/tests/fuzz/messages")
+    max_len=65536 ;;
+  *) echo "usage: $0 model|sound|messages [SECONDS]" >&2; exit 2 ;;
 esac
 
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
