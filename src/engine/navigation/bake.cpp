@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/navigation/navigation_world.h"
 
@@ -172,10 +173,14 @@ NavMeshPtr assemble(const dtNavMeshParams& params, std::vector<TileData>& tiles)
   return mesh;
 }
 
-std::string cachePath(const std::string& folder, std::uint64_t key) {
+std::string fileNameOf(std::uint64_t key) {
   char name[40];
   std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
-  return (std::filesystem::path(folder) / name).string();
+  return name;
+}
+
+std::string cachePath(const std::string& folder, std::uint64_t key) {
+  return (std::filesystem::path(folder) / fileNameOf(key)).string();
 }
 
 std::uint64_t checksum(const dtNavMeshParams& params, const std::vector<TileData>& tiles) {
@@ -254,7 +259,33 @@ int bitsFor(int n) {
   return bits;
 }
 
+// The mesh from one file of the key, or none (with a warning when the file is there but unsound).
+NavMeshPtr readNavMeshFile(const std::string& path, std::uint64_t key) {
+  dtNavMeshParams params{};
+  std::vector<TileData> tiles;
+  if (readCache(path, key, params, tiles)) {
+    if (NavMeshPtr mesh = assemble(params, tiles)) return mesh;
+    Log::warning("Navigation mesh " + path + " does not fit; baking again");
+  } else if (isCacheFile(path)) {
+    Log::warning("Navigation mesh " + path + " is damaged; baking again");
+  }
+  return nullptr;
+}
+
+bool soundInputs(const TriangleSoup& soup, const NavMeshBuildSettings& s) {
+  return soup.indices.size() >= 3 && s.cellSize > 0 && s.cellHeight > 0 && s.tileCells >= 8;
+}
+
 }  // namespace
+
+NavMeshPtr readNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s, const std::string& cacheFolder) {
+  if (!soundInputs(soup, s)) return nullptr;
+  std::uint64_t key = keyOf(soup, s);
+  // the mesh shipped with the content first: the default world's, made by `ashgrove --bake-navmesh`
+  std::string shipped = Content::resolve(std::string(NavMesh::shippedFolder) + "/" + fileNameOf(key));
+  if (NavMeshPtr mesh = readNavMeshFile(shipped, key)) return mesh;
+  return cacheFolder.empty() ? nullptr : readNavMeshFile(cachePath(cacheFolder, key), key);
+}
 
 float BakeProgress::share() const {
   int total = tiles.load();
@@ -263,22 +294,18 @@ float BakeProgress::share() const {
 
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s, const std::string& cacheFolder,
                         bool& fromCache, BakeProgress* progress) {
-  fromCache = false;
-  if (soup.indices.size() < 3 || s.cellSize <= 0 || s.cellHeight <= 0 || s.tileCells < 8) return nullptr;
+  NavMeshPtr mesh = readNavMesh(soup, s, cacheFolder);
+  fromCache = mesh != nullptr;
+  return mesh ? std::move(mesh) : bakeNavMesh(soup, s, cacheFolder, progress);
+}
+
+NavMeshPtr bakeNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s, const std::string& cacheFolder,
+                       BakeProgress* progress) {
+  if (!soundInputs(soup, s)) return nullptr;
   std::uint64_t key = keyOf(soup, s);
   std::string path = cacheFolder.empty() ? std::string() : cachePath(cacheFolder, key);
   dtNavMeshParams params{};
   std::vector<TileData> tiles;
-  if (!path.empty() && readCache(path, key, params, tiles)) {
-    if (NavMeshPtr mesh = assemble(params, tiles)) {
-      fromCache = true;
-      return mesh;
-    }
-    Log::warning("Navigation mesh cache " + path + " does not fit; baking again");
-  } else if (!path.empty() && isCacheFile(path)) {
-    Log::warning("Navigation mesh cache " + path + " is damaged; baking again");
-  }
-  tiles.clear();
 
   Vec3 lo = soup.vertices[0], hi = soup.vertices[0];
   for (Vec3 v : soup.vertices) {

@@ -66,14 +66,20 @@ bool NavigationWorld::bake(const NavMeshBuildSettings& settings) {
 }
 
 // The scene's shapes are read now, on the game thread; only Recast's work moves to the workers.
+// A stored mesh is read on the game thread, so that a scene that has one is ready in the frame it loads.
 void NavigationWorld::bakeInBackground(const NavMeshBuildSettings& settings) {
   if (background_) background_->mesh.wait();
+  background_.reset();
   settings_ = settings;
+  TriangleSoup soup = staticGeometry(Runtime::current());
+  if (NavMeshPtr stored = readNavMesh(soup, settings, NavMesh::cacheFolder())) {
+    install(std::move(stored));
+    return;
+  }
   auto progress = std::make_shared<BakeProgress>();
-  background_ = Background{progress, std::async(std::launch::async, [soup = staticGeometry(Runtime::current()), settings,
+  background_ = Background{progress, std::async(std::launch::async, [soup = std::move(soup), settings,
                                                                      folder = NavMesh::cacheFolder(), progress] {
-                             bool fromCache = false;
-                             return buildNavMesh(soup, settings, folder, fromCache, progress.get());
+                             return bakeNavMesh(soup, settings, folder, progress.get());
                            })};
 }
 

@@ -30,8 +30,13 @@ struct BakeProgress {
   float share() const;
 };
 
-// Builds a tiled Detour mesh from world-space triangles with Recast, or reads it from the
-// cache file of the same inputs. Returns none when nothing walkable was found.
+// The mesh of these inputs from the content's shipped meshes or the cache folder; none when neither has it.
+NavMeshPtr readNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder);
+// Builds a tiled Detour mesh from world-space triangles with Recast and keeps it in the cache folder.
+// Returns none when nothing walkable was found.
+NavMeshPtr bakeNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
+                       BakeProgress* progress = nullptr);
+// Reads the mesh, else bakes it.
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
                         bool& fromCache, BakeProgress* progress = nullptr);
 
