@@ -84,14 +84,15 @@ for i, (x, z) in enumerate(ROUTE):
 at(f + 1, 'release W', 'release LeftShift')
 f += 15
 
-# Look down at the axe, take it, and take it in hand.
+# Look down at the axe (its middle, 0.4 m up, from eyes 1.6 m up), take it, and take it in hand.
 p = state(f)['player']
-at(f + 1, 'look %.1f %.1f' % (turn_towards(p, *AXE) / DEGREES_PER_UNIT, -30 / DEGREES_PER_UNIT))
+down = math.degrees(math.atan2(1.2, math.hypot(AXE[0] - p['position'][0], AXE[1] - p['position'][2])))
+at(f + 1, 'look %.1f %.1f' % (turn_towards(p, *AXE) / DEGREES_PER_UNIT, -down / DEGREES_PER_UNIT))
 at(f + 15, 'press F')
 at(f + 16, 'release F')
 at(f + 20, 'press Alpha1')
 at(f + 21, 'release Alpha1')
-at(f + 22, 'look 0 %.1f' % (30 / DEGREES_PER_UNIT))
+at(f + 22, 'look 0 %.1f' % (down / DEGREES_PER_UNIT))
 at(f + 25, 'screenshot picked.png')
 f += 26
 assert state(f)['player']['hotbar'][0] == 'Fire Axe', 'the axe was not taken'
@@ -121,6 +122,7 @@ while True:
     f += 4 if d < 6 else 10
 if walking:
     at(f + 1, 'release W')
+at(f + 2, 'look 0 %.1f' % (-20 / DEGREES_PER_UNIT))  # down at the body, where it bleeds
 at(f + 10, 'screenshot killed.png')
 f += 12
 

@@ -94,7 +94,9 @@ TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
   ASSERT_TRUE(pic.loaded());
   Pixel fire = pic.at(1130, 540), jump = pic.at(1200, 410), beside = pic.at(1200, 490), base = pic.at(160, 560),
         away = pic.at(400, 560);
-  EXPECT_TRUE(fireRed(fire)) << "fire button " << fire;
+  // The button is see-through: redder than the world just beside it, whatever the world shows there.
+  Pixel besideFire = pic.at(1095, 540);
+  EXPECT_GT(fire.r - fire.g, besideFire.r - besideFire.g + 30) << "fire button " << fire << " beside " << besideFire;
   EXPECT_GT(brightness(jump), brightness(beside) + 60) << "jump button " << jump << " beside " << beside;
   EXPECT_GT(brightness(base), brightness(away) + 60) << "joystick under the finger " << base << " away " << away;
   Pixel health = pic.at(190, 609);
