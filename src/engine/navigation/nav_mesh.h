@@ -41,11 +41,12 @@ class NavMesh {
   // Bakes now (or loads the cached result); agents and queries bake on first use otherwise.
   // True when the mesh came from the cache.
   static bool bake(const NavMeshBuildSettings& settings = {});
-  // A mesh shipped or cached for the scene is put in place at once; otherwise a bake starts on
-  // worker threads and this returns: the frame installs the mesh when it is done, and a query or
-  // agent that needs it before then waits for it.
+  // A mesh shipped or cached for the scene is put in place at once; otherwise each frame bakes a
+  // slice of its tiles on worker threads, the same slices in every run, and installs the mesh after
+  // the last. A query or agent that needs the mesh before then waits for the rest of the bake.
   static void bakeInBackground(const NavMeshBuildSettings& settings = {});
-  // Share of the bake begun in the background that is done: 1 when none is under way.
+  // Share of the bake begun in the background that is done: 1 when none is under way. What needs the
+  // mesh during loading waits for 1 across frames rather than asking for it at once.
   static float bakeProgress();
   static bool samplePosition(Vec3 source, NavMeshHit& hit, float maxDistance, int areaMask);
 

@@ -207,6 +207,33 @@ TEST_F(NavigationTest, BackgroundBakeShowsItsProgressAndQueriesWaitForIt) {
   EXPECT_TRUE(NavMesh::samplePosition({5, 1.5f, 5}, hit, 3, walkable));
 }
 
+// A bake in the background goes a slice of tiles a frame, cut by triangle counts, so that the mesh is in
+// place in the same frame in every run.
+TEST_F(NavigationTest, BackgroundBakeEndsInTheSameFrameInEveryRun) {
+  auto framesToBake = [this] {
+    std::filesystem::remove_all(cache);
+    Runtime runtime;
+    Object* t = runtime.create("Terrain");
+    auto* terrain = t->add<TerrainCollider>();
+    terrain->samplesX = terrain->samplesZ = 81;
+    terrain->spacing = 2;
+    terrain->heights.assign(81 * 81, 0.0f);
+    NavMesh::bakeInBackground();
+    int frames = 0;
+    for (float last = 0; NavMesh::bakeProgress() < 1 && frames < 1000; ++frames) {
+      EXPECT_GE(NavMesh::bakeProgress(), last);
+      last = NavMesh::bakeProgress();
+      runtime.frame(1.0f / 60);
+    }
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::samplePosition({80, 0, 80}, hit, 1, walkable));
+    return frames;
+  };
+  int first = framesToBake();
+  EXPECT_GT(first, 1) << "more than one slice";
+  EXPECT_EQ(framesToBake(), first);
+}
+
 // A mesh shipped in the content's navigation folder is read before the cache and a bake; a damaged
 // one is refused and baked past.
 TEST_F(NavigationTest, AShippedMeshIsReadAndADamagedOneIsBakedPast) {
