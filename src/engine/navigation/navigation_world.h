@@ -87,8 +87,8 @@ class NavigationWorld : public System {
   void finishBackgroundBake();
 
   // A slice of a bake for each frame, sized by triangles rather than time so that every run installs
-  // the mesh in the same frame: about 50 ms of one core (the default world's whole bake is 64 slices).
-  static constexpr std::size_t bakeSliceTriangles = 5000;
+  // the mesh in the same frame: about 100 ms of one core (the default world's whole bake is 32 slices).
+  static constexpr std::size_t bakeSliceTriangles = 10000;
   NavMeshBuildSettings settings_;
   std::optional<TileBake> background_;
   NavMeshPtr mesh_;
