@@ -20,9 +20,10 @@ sources=(
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I "$root/src" "${sources[@]}" -o "$out/nrbf_fuzzer"
 
-# New inputs go to found/, so the committed corpus stays as it is. 4 KiB inputs may use no more than
-# 64 MiB at once: an allocation beyond what the input justifies is a finding.
+# New inputs go to found/, so the committed corpus stays as it is. Inputs may be as large as a played
+# world (the corpus holds some of 30 KB) and twice that, and may use no more than 64 MiB at once: an
+# allocation beyond what the input justifies is a finding.
 cd "$out"
-./nrbf_fuzzer -max_total_time="$seconds" -max_len=4096 -malloc_limit_mb=64 -rss_limit_mb=1024 -timeout=5 \
+./nrbf_fuzzer -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=64 -rss_limit_mb=2048 -timeout=5 \
   -print_final_stats=1 found "$root/tests/fuzz/corpus"
 echo "nrbf fuzzer: no finding in ${seconds}s"

@@ -1,6 +1,7 @@
 // ashgrove-save: checks a world's save file or shows what it holds.
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ int check(const std::string& path) {
 
 int dump(const std::string& path) {
   writeGraphJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)), std::cout);
+  if (!std::cout.flush()) throw std::runtime_error("cannot write the JSON to the standard output");
   return 0;
 }
 

@@ -1,9 +1,15 @@
 #include "app/ashgrove/game_loop.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/frame_report.h"
@@ -13,7 +19,10 @@
 #include "app/ashgrove/state_report.h"
 #include "common/random.h"
 #include "engine/app/application.h"
+#include "engine/app/crash_report.h"
+#include "engine/app/desktop_folders.h"
 #include "engine/app/files.h"
+#include "engine/app/log_files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/content.h"
@@ -30,10 +39,13 @@
 #include "engine/render/render_system.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
+#include "game/frontend/display_preferences.h"
 #include "game/persistence/scene/enter_world.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
+
+constexpr int keptLogRuns = 5;
 
 // Set to 1 to lift the frame-rate cap and vsync, as --uncapped does.
 constexpr const char* uncappedPrefName = "uncappedFrameRate";
@@ -43,17 +55,37 @@ bool displayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-void openLogFile() {
-  std::string folder = engine::Application::persistentDataPath() + "/logs";
+// Why the data folder cannot keep the game's files (made when missing), or nothing.
+std::string dataFolderProblem() {
+  const std::string folder = engine::Application::persistentDataPath();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(folder, ec)) return "it is not a folder";
+  if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+    return std::string(std::strerror(errno)) + " (the game must be able to read, write and search it)";
+  return {};
+}
+
+// The last runs' logs are kept beside this one's, and a crash leaves its report there too; the one a
+// crash left last time is pointed out now.
+void openLogFile() {
+  std::string folder = engine::Application::logFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  engine::rotateLogFiles(folder, "ashgrove", keptLogRuns);
   if (!engine::Log::openFile(folder + "/ashgrove.log"))
     engine::Log::warning("Cannot write the log file in " + folder);
+  engine::CrashReport::install(folder);
+  if (auto report = engine::CrashReport::untold(folder)) {
+    engine::Log::warning("The last run of Ashgrove crashed; what happened is in " + *report);
+    std::cerr << "ashgrove: the last run crashed; what happened is in " << *report << "\n";
+  }
 }
 
 // Writes killed midway (of the preferences, of a world) leave their temporary files behind.
 void removeStaleTemporaryFiles() {
-  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath());
+  engine::removeStaleTemporaryFiles(engine::Application::configFolder());
   SerializationManager::removeStaleTemporaryFiles();
 }
 
@@ -104,6 +136,12 @@ int runGame(const Options& options) {
     return 2;
   }
 
+  if (std::string problem = dataFolderProblem(); !problem.empty()) {
+    std::cerr << "ashgrove: the data folder " << engine::Application::persistentDataPath() << " cannot be used: " << problem
+              << "\nChoose another with --data-dir DIR\n";
+    return 2;
+  }
+  engine::moveToDesktopFolders();
   openLogFile();
   removeStaleTemporaryFiles();
   if (options.seed) Random::seed(*options.seed);
@@ -125,6 +163,7 @@ int runGame(const Options& options) {
 
   engine::Runtime runtime;
   runtime.service<engine::Input>().touchScreen = options.touch;
+  displayPreferences::apply(runtime);
   if (options.inputScript) {
     try {
       runtime.service<engine::ScriptedInputSource>().setScript(
@@ -141,7 +180,7 @@ int runGame(const Options& options) {
     engine::Mods::load();
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
-    engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
+    engine::NavMesh::setCacheFolder(engine::Application::cacheFolder() + "/navmesh");
     scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
     if (!startScene(options, scenes)) return 2;
   } catch (const engine::DataError& e) {
@@ -160,10 +199,14 @@ int runGame(const Options& options) {
   const double began = platform->now();
   int played = 0;
   const engine::InputScript& script = runtime.service<engine::ScriptedInputSource>().script();
+  // What the run was asked to write and could not; each ends it with status 1.
+  std::vector<std::string> unwritten;
+  auto screenshot = [&](const std::string& file) {
+    if (!platform->saveScreenshot(file)) unwritten.push_back("no screenshot could be taken: " + file);
+  };
   for (; options.frames < 0 || played < options.frames; ++played) {
     if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
-    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount()))
-      if (!platform->saveScreenshot(file)) engine::Log::warning("No screenshot could be taken: " + file);
+    for (const std::string& file : script.screenshotsAt(engine::Time::frameCount())) screenshot(file);
   }
   if (uncapped && played > 0) {
     double seconds = platform->now() - began;
@@ -177,7 +220,10 @@ int runGame(const Options& options) {
                                  runtime.service<engine::RenderSystem>().settings.qualityLevel)
               << std::endl;
   }
-  if (options.report) writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats);
+  if (options.report) {
+    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats); !why.empty())
+      unwritten.push_back("the report could not be written: " + why);
+  }
   runtime.notifyQuit();
   int status = 0;
   if (failures.failure()) {
@@ -191,9 +237,9 @@ int runGame(const Options& options) {
       status = 1;
     }
   }
-  if (options.screenshot && !platform->saveScreenshot(*options.screenshot))
-    engine::Log::warning("No screenshot could be taken: " + *options.screenshot);
-  return status;
+  if (options.screenshot) screenshot(*options.screenshot);
+  for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";
+  return unwritten.empty() ? status : 1;
 }
 
 int bakeNavMeshCommand(const Options& options) {

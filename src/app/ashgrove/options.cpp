@@ -77,7 +77,7 @@ const char* usageText() {
          "  --frame-time S     advance every frame by S seconds (headless default 1/60)\n"
          "  --uncapped         lift the frame-rate cap and vsync, to measure frame rates\n"
          "  --seed N           seed all randomness with N\n"
-         "  --data-dir DIR     keep saves, preferences and logs in DIR\n"
+         "  --data-dir DIR     keep everything (saves, preferences, logs, cache) in DIR\n"
          "  --scene NAME       start in the scene NAME instead of the main menu\n"
          "  --world NAME       enter the world NAME (created when it has no save yet)\n"
          "  --screenshot FILE  after the last frame, save the picture as PNG\n"

@@ -24,6 +24,8 @@
 #include "game/world/regions/region_manager.h"
 #include "game/zombies/zombie_brain.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 using nlohmann::json;
@@ -119,7 +121,7 @@ json modelState() {
 
 }  // namespace
 
-bool writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
+std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
   json report = {{"scene", engine::SceneManager::get().activeSceneName()},
                  {"world", enteredWorld()},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
@@ -133,11 +135,16 @@ bool writeStateReport(const std::string& path, int frames, double seconds, const
                  {"rendering", drawing.json()},
                  {"frames", frames},
                  {"seconds", seconds}};
+  // A report is not a save: it leaves nothing beside it but itself.
+  std::error_code error;
+  const fs::path temporary = fs::path(path).parent_path() / engine::temporaryFolderName;
+  const bool hadTemporary = fs::exists(temporary, error);
+  std::string why;
   try {
     engine::writeFileAtomically(path, report.dump(1) + "\n");
-    return true;
   } catch (const std::exception& e) {
-    engine::Log::error("Cannot write the report " + path + ": " + e.what());
-    return false;
+    why = e.what();
   }
+  if (!hadTemporary) fs::remove(temporary, error);  // only when empty
+  return why;
 }

@@ -4,5 +4,6 @@
 #include "app/ashgrove/frame_report.h"
 
 // After the last frame of a run: the state of the game as one JSON object, for tests and tools, with
-// the time and drawing of the last frames. Returns false (and logs why) when the file cannot be written.
-bool writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing);
+// the time and drawing of the last frames. Returns why the file could not be written, or nothing. A
+// temporary folder the write made beside the file goes with it.
+std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing);

@@ -15,6 +15,7 @@ namespace {
 
 struct AppState {
   std::optional<std::string> dataPath;
+  bool oneFolder = false;
   bool quit = false;
   int targetFrameRate = 60;
 };
@@ -49,11 +50,37 @@ std::string Application::defaultPersistentDataPath() {
 }
 
 const std::string& Application::persistentDataPath() {
-  if (!state().dataPath) state().dataPath = defaultPersistentDataPath();
+  if (!state().dataPath) {
+    state().dataPath = defaultPersistentDataPath();
+    state().oneFolder = !env("ASHGROVE_DATA_DIR").empty() || env("HOME").empty();
+  }
   return *state().dataPath;
 }
 
-void Application::setPersistentDataPath(std::string path) { state().dataPath = withoutTrailingSlash(std::move(path)); }
+void Application::setPersistentDataPath(std::string path) {
+  state().dataPath = withoutTrailingSlash(std::move(path));
+  state().oneFolder = true;
+}
+
+bool Application::oneFolder() {
+  persistentDataPath();
+  return state().oneFolder;
+}
+
+namespace {
+
+// $variable/ashgrove, else ~/fallback/ashgrove; in one folder, `inOne` under the data folder.
+std::string desktopFolder(const char* variable, const char* fallback, const char* inOne) {
+  if (Application::oneFolder()) return Application::persistentDataPath() + inOne;
+  if (auto p = env(variable); !p.empty()) return withoutTrailingSlash(p) + "/ashgrove";
+  return withoutTrailingSlash(env("HOME")) + "/" + fallback + "/ashgrove";
+}
+
+}  // namespace
+
+std::string Application::configFolder() { return desktopFolder("XDG_CONFIG_HOME", ".config", ""); }
+std::string Application::cacheFolder() { return desktopFolder("XDG_CACHE_HOME", ".cache", "/cache"); }
+std::string Application::logFolder() { return desktopFolder("XDG_STATE_HOME", ".local/state", "/logs"); }
 
 void Application::quit() { state().quit = true; }
 bool Application::quitRequested() { return state().quit || quitSignalled; }

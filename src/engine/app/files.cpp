@@ -198,7 +198,8 @@ void removeStaleTemporaryFiles(const std::string& folder) {
   if (fd.valid()) sweep(fd.get());
 }
 
-std::string readFile(const std::string& path, std::uintmax_t maxBytes) {
+std::string readFile(const std::string& path, std::uintmax_t maxBytes,
+                     const std::function<void(std::string_view start)>& checkStart, std::size_t startBytes) {
   // Looked at before it is opened, so a fifo or a device is never waited on.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
@@ -218,6 +219,19 @@ std::string readFile(const std::string& path, std::uintmax_t maxBytes) {
   // Whatever was swapped in between the look and the open.
   if (::fstat(fd.get(), &st) != 0) throw failure("cannot read", path);
   if (!S_ISREG(st.st_mode)) throw std::runtime_error(path + " is " + kindOf(st.st_mode) + ", not a file");
+  if (checkStart) {
+    std::string start(startBytes, '\0');
+    std::size_t have = 0;
+    while (have < startBytes) {
+      ssize_t n = ::pread(fd.get(), start.data() + have, startBytes - have, static_cast<off_t>(have));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw failure("cannot read", path);
+      if (n == 0) break;
+      have += static_cast<std::size_t>(n);
+    }
+    start.resize(have);
+    checkStart(start);
+  }
 
   // Sized from the file first, so a large file (a world save) is copied once; then whatever it grew by.
   std::string contents(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), maxBytes)), '\0');

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -23,6 +25,9 @@ void removeStaleTemporaryFiles(const std::string& folder);
 
 // The whole file, or throws std::runtime_error with the reason. Only a regular file is read: a folder,
 // a fifo or a device is refused without waiting on it, and a file larger than `maxBytes` unread.
-std::string readFile(const std::string& path, std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
+// `checkStart`, when given, is shown the file's first `startBytes` bytes (all of a shorter file) before
+// the rest is read, and refuses the file by throwing.
+std::string readFile(const std::string& path, std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max(),
+                     const std::function<void(std::string_view start)>& checkStart = {}, std::size_t startBytes = 0);
 
 }  // namespace engine

@@ -17,6 +17,8 @@ namespace {
 struct Store {
   std::optional<Json> values;
   std::string path;
+  unsigned revision = 0;
+  bool damaged = false;
 };
 
 Store& store() {
@@ -24,12 +26,12 @@ Store& store() {
   return s;
 }
 
-void setAside(const std::string& path, const std::string& reason) {
-  std::string bad = path + ".bad";
+// What a damaged file held stays on disk until the player changes a setting; then it is kept as ".bad".
+void keepDamaged(Store& s) {
+  if (!s.damaged) return;
+  s.damaged = false;
   std::error_code ec;
-  std::filesystem::rename(path, bad, ec);
-  Log::warning("Preferences file " + path + " is unreadable (" + reason + "); it was moved to " + bad +
-               " and the defaults are used");
+  std::filesystem::copy_file(s.path, s.path + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 Json& values() {
@@ -38,27 +40,51 @@ Json& values() {
   if (s.values && s.path == path) return *s.values;
   s.path = path;
   s.values = Json::object();
-  if (!std::filesystem::exists(path)) return *s.values;
+  s.damaged = false;
+  std::error_code unseen;
+  if (!std::filesystem::exists(path, unseen)) {
+    if (unseen) Log::warning("Preferences file " + path + " cannot be looked at (" + unseen.message() + "); the defaults are used");
+    return *s.values;
+  }
   try {
     Json j = parseData(readFile(path), path);
     if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!it.value().is_string() && !it.value().is_number()) throw std::runtime_error("bad value for " + it.key());
-    s.values = std::move(j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.value().is_string() || it.value().is_number()) {
+        (*s.values)[it.key()] = it.value();
+        continue;
+      }
+      Log::warning(path + ": preference '" + it.key() + "': " + it.value().dump() +
+                   " is neither text nor a number; the default is used");
+      s.damaged = true;
+    }
   } catch (const std::exception& e) {
-    setAside(path, e.what());
+    Log::warning("Preferences file " + path + " is unreadable (" + e.what() +
+                 "); the defaults are used, and it is kept as " + path + ".bad once a setting changes");
+    s.damaged = true;
   }
   return *s.values;
 }
 
 void persist() {
-  std::string folder = Application::persistentDataPath();
+  ++store().revision;
+  keepDamaged(store());
+  std::string folder = Application::configFolder();
   try {
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;  // the write below says what is wrong with the folder
+    std::filesystem::create_directories(folder, ignored);
     writeFileAtomically(Preferences::filePath(), values().dump(2));
   } catch (const std::exception& e) {
     Log::error(std::string("Preferences could not be saved: ") + e.what());
   }
+}
+
+// Setting what is stored already writes nothing: showing a screen of settings leaves the file alone.
+void store(const std::string& key, const Json& value) {
+  Json& v = values();
+  if (auto it = v.find(key); it != v.end() && *it == value) return;
+  v[key] = value;
+  persist();
 }
 
 bool number(const std::string& key, double& value) {
@@ -78,9 +104,11 @@ T outOfRange(const std::string& key, const char* what, T fallback) {
 
 }  // namespace
 
-std::string Preferences::filePath() { return Application::persistentDataPath() + "/preferences.json"; }
+std::string Preferences::filePath() { return Application::configFolder() + "/preferences.json"; }
 
 void Preferences::reload() { store().values.reset(); }
+
+unsigned Preferences::revision() { return store().revision; }
 
 std::string Preferences::getString(const std::string& key, const std::string& fallback) {
   const Json& v = values();
@@ -103,20 +131,9 @@ float Preferences::getFloat(const std::string& key, float fallback) {
   return static_cast<float>(d);
 }
 
-void Preferences::setString(const std::string& key, const std::string& value) {
-  values()[key] = value;
-  persist();
-}
-
-void Preferences::setInt(const std::string& key, int value) {
-  values()[key] = value;
-  persist();
-}
-
-void Preferences::setFloat(const std::string& key, float value) {
-  values()[key] = value;
-  persist();
-}
+void Preferences::setString(const std::string& key, const std::string& value) { store(key, value); }
+void Preferences::setInt(const std::string& key, int value) { store(key, value); }
+void Preferences::setFloat(const std::string& key, float value) { store(key, value); }
 
 bool Preferences::hasKey(const std::string& key) { return values().contains(key); }
 

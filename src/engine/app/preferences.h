@@ -5,8 +5,10 @@ namespace engine {
 
 // The preference store: strings, integers and floats by key, kept as JSON in
 // "preferences.json" in the persistent data folder. A missing string reads as empty and
-// a missing number as 0. Every change is written at once, atomically; a file that cannot
-// be read is reported, set aside as "preferences.json.bad" and the store starts empty.
+// a missing number as 0. Every change is written at once, atomically. A bad entry (neither text nor
+// a number) is logged with the file, the key and the value and reads as missing; a file that cannot be
+// read at all is logged and the store starts empty. Either way the file stays as it is until a setting
+// changes, and is then kept as "preferences.json.bad" beside the new one.
 class Preferences {
  public:
   static std::string getString(const std::string& key, const std::string& fallback = "");
@@ -18,6 +20,9 @@ class Preferences {
   static bool hasKey(const std::string& key);
   static void deleteKey(const std::string& key);
   static void deleteAll();
+
+  // Counts the changes made in this run, so readers can take a changed setting up at once.
+  static unsigned revision();
 
   static std::string filePath();
   // Forgets what was read, so the next access reads the file of the current data folder.

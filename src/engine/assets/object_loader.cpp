@@ -1,6 +1,8 @@
 #include "engine/assets/object_loader.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "engine/assets/catalogue.h"
@@ -50,6 +52,14 @@ class TreeContext : public LoadContext {
   std::vector<Pending> pending_;
 };
 
+// 10,000 km: far past any world, yet well inside the float range, whose far end the physics cannot place.
+constexpr long farthestPlace = 10'000'000;
+
+bool withinAnyWorld(const Vec3& p) {
+  auto within = [](float v) { return std::fabs(v) <= static_cast<float>(farthestPlace); };
+  return within(p.x) && within(p.y) && within(p.z);
+}
+
 template <class T>
 void read(const Json& node, const char* key, T& out, LoadContext& c) {
   if (!node.contains(key)) return;
@@ -98,6 +108,11 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
   std::string tag = o->tag();
   read(node, "active", active, c);
   read(node, "position", position, c);
+  if (!withinAnyWorld(position)) {
+    c.field = here + ".position";
+    c.fail(node["position"].dump() + " is no place in a world (at most " + std::to_string(farthestPlace) +
+           " m from the origin on each axis)");
+  }
   read(node, "rotation", rotation, c);
   read(node, "scale", scale, c);
   read(node, "tag", tag, c);

@@ -2,29 +2,47 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
+
+// The default output device with a current context; false (both null) when there is none.
+bool openDefault(ALCdevice*& device, ALCcontext*& context, std::string& error) {
+  device = alcOpenDevice(nullptr);
+  context = nullptr;
+  if (!device) {
+    error = "no sound device could be opened";
+    return false;
+  }
+  context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    device = nullptr;
+    context = nullptr;
+    error = "the sound device refused a context";
+    return false;
+  }
+  alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  return true;
+}
 
 class OpenAlDevice : public AudioDevice {
  public:
   OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
 
-  ~OpenAlDevice() override {
-    for (auto& [id, source] : sources_) alDeleteSources(1, &source);
-    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.name);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(context_);
-    alcCloseDevice(device_);
-  }
+  ~OpenAlDevice() override { close(); }
 
   void update(const Listener& listener, const std::vector<Voice>& voices, float masterGain) override {
+    if (!stillConnected()) return;
     Vec3 f = listener.rotation * Vec3::forward(), u = listener.rotation * Vec3::up();
     // OpenAL is right-handed: mirror z.
     float orientation[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
@@ -68,6 +86,40 @@ class OpenAlDevice : public AudioDevice {
   }
 
  private:
+  // Every so many updates the device is asked whether it is still there (headphones pulled out, the
+  // output changed); a lost one is closed and the default device opened in its place, and the sounds
+  // playing start again on it.
+  static constexpr int checkEvery = 60;
+
+  bool stillConnected() {
+    if (++sinceCheck_ < checkEvery && device_) return true;
+    sinceCheck_ = 0;
+    if (device_) {
+      ALCint connected = 1;
+      if (alcIsExtensionPresent(device_, "ALC_EXT_disconnect")) alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+      if (connected) return true;
+      Log::warning("The sound device was lost; opening the default one");
+      close();
+    }
+    std::string why;
+    if (!openDefault(device_, context_, why)) return false;
+    Log::info("Sound plays on the default device again");
+    return true;
+  }
+
+  void close() {
+    if (!device_) return;
+    for (auto& [id, source] : sources_) alDeleteSources(1, &source);
+    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.name);
+    sources_.clear();
+    buffers_.clear();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    context_ = nullptr;
+  }
+
   // The clip is held so its address is never reused for another clip.
   struct Buffer {
     std::shared_ptr<AudioClip> clip;
@@ -91,6 +143,7 @@ class OpenAlDevice : public AudioDevice {
 
   ALCdevice* device_;
   ALCcontext* context_;
+  int sinceCheck_ = 0;
   std::unordered_map<std::uint64_t, ALuint> sources_;
   std::unordered_map<const AudioClip*, Buffer> buffers_;
 };
@@ -98,19 +151,9 @@ class OpenAlDevice : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> makeOpenAlDevice(std::string& error) {
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
-    error = "no sound device could be opened";
-    return nullptr;
-  }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context || !alcMakeContextCurrent(context)) {
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
-    error = "the sound device refused a context";
-    return nullptr;
-  }
-  alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  if (!openDefault(device, context, error)) return nullptr;
   return std::make_unique<OpenAlDevice>(device, context);
 }
 

@@ -394,7 +394,26 @@ class Reflect {
         [] { return fieldKind<M>(); }});
     return *this;
   }
+  // The number the last field is given in a data file may not be below `least` (a count, a chance).
+  Reflect& atLeast(double least) { return bounded(least, false); }
+  // The number the last field is given may not be `bound` or below (a health, a mass).
+  Reflect& above(double bound) { return bounded(bound, true); }
+
   std::vector<FieldInfo> fields;
+
+ private:
+  static std::string shown(double v) {
+    return v == std::floor(v) ? std::to_string(static_cast<long long>(v)) : Json(v).dump();
+  }
+  Reflect& bounded(double bound, bool exclusive) {
+    auto load = std::move(fields.back().load);
+    fields.back().load = [load = std::move(load), bound, exclusive](void* o, const Json& j, LoadContext& c) {
+      if (j.is_number() && (exclusive ? j.get<double>() <= bound : j.get<double>() < bound))
+        c.fail(j.dump() + " is out of range (" + (exclusive ? "above " : "at least ") + shown(bound) + ")");
+      load(o, j, c);
+    };
+    return *this;
+  }
 };
 
 // Plain reflected structs nested in fields load from JSON objects, member by member.

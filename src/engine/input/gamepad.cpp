@@ -21,6 +21,16 @@ std::optional<E> find(const std::array<std::string_view, N>& names, std::string_
 std::optional<GamepadButton> gamepadButtonFromName(std::string_view name) {
   return find<GamepadButton>(buttonNames, name);
 }
+std::string_view gamepadButtonName(GamepadButton button) {
+  auto i = static_cast<std::size_t>(button);
+  return i < buttonNames.size() ? buttonNames[i] : "";
+}
+
+std::string_view gamepadAxisName(GamepadAxis axis) {
+  auto i = static_cast<std::size_t>(axis);
+  return i < axisNames.size() ? axisNames[i] : "";
+}
+
 std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name) { return find<GamepadAxis>(axisNames, name); }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ enum class GamepadButton {
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 std::optional<GamepadButton> gamepadButtonFromName(std::string_view name);
+std::string_view gamepadButtonName(GamepadButton button);
+std::string_view gamepadAxisName(GamepadAxis axis);
 std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name);
 
 }  // namespace engine

@@ -54,6 +54,9 @@ void Input::beginFrame() {
     held = isDown;
   }
   padEvents_.clear();
+  triggerWasHeld_ = triggerHeld_;
+  triggerHeld_ = {gamepadAxis(GamepadAxis::LeftTrigger) >= triggerPress,
+                  gamepadAxis(GamepadAxis::RightTrigger) >= triggerPress};
 
   applyTouches();
 
@@ -112,6 +115,63 @@ float Input::gamepadAxis(GamepadAxis axis) const {
   float size = std::abs(v);
   if (size <= stickDeadZone) return 0;
   return std::copysign(std::min((size - stickDeadZone) / (1 - stickDeadZone), 1.0f), v);
+}
+
+bool Input::triggerHeld(int axis, bool lastFrame) const {
+  int i = axis - static_cast<int>(GamepadAxis::LeftTrigger);
+  if (i < 0 || i > 1) return false;
+  return lastFrame ? triggerWasHeld_[static_cast<std::size_t>(i)] : triggerHeld_[static_cast<std::size_t>(i)];
+}
+
+bool Input::controlState(Control c, Phase phase) const {
+  auto pick = [phase](const auto& held, const auto& down, const auto& up, std::size_t i) {
+    return phase == Phase::Held ? held[i] : phase == Phase::Down ? down[i] : up[i];
+  };
+  auto i = static_cast<std::size_t>(c.code);
+  switch (c.device) {
+    case Control::Device::Key: return !keysForText_ && c.code > 0 && i < keyCount && pick(held_, down_, up_, i);
+    case Control::Device::Mouse: return validButton(c.code) && pick(mouseHeld_, mouseDown_, mouseUp_, i);
+    case Control::Device::PadButton: return c.code >= 0 && i < padButtonCount && pick(padHeld_, padDown_, padUp_, i);
+    case Control::Device::PadTrigger: {
+      bool now = triggerHeld(c.code, false), before = triggerHeld(c.code, true);
+      return phase == Phase::Held ? now : phase == Phase::Down ? now && !before : !now && before;
+    }
+    case Control::Device::None: return false;
+  }
+  return false;
+}
+
+std::optional<Control> Input::controlPressed(bool onPad) const {
+  if (onPad) {
+    for (std::size_t b = 0; b < padButtonCount; ++b)
+      if (padDown_[b]) return Control::pad(static_cast<GamepadButton>(b));
+    for (GamepadAxis t : {GamepadAxis::LeftTrigger, GamepadAxis::RightTrigger})
+      if (getControlDown(Control::trigger(t))) return Control::trigger(t);
+    return std::nullopt;
+  }
+  for (std::size_t k = 1; k < keyCount; ++k)
+    if (down_[k]) return Control::key(static_cast<Key>(k));
+  for (int b = 0; b < mouseButtonCount; ++b)
+    if (mouseDown_[static_cast<std::size_t>(b)]) return Control::mouse(b);
+  return std::nullopt;
+}
+
+std::string Input::controlLabel(Control c) const {
+  static constexpr std::array<const char*, mouseButtonCount> mouseNames{"Mouse left", "Mouse right",
+                                                                        "Mouse middle"};
+  static constexpr std::array<const char*, padButtonCount> padNames{
+      "A (south)", "B (east)", "X (west)", "Y (north)", "Back", "Start", "Left shoulder", "Right shoulder",
+      "Left stick press", "Right stick press", "D-pad up", "D-pad down", "D-pad left", "D-pad right"};
+  switch (c.device) {
+    case Control::Device::Key: return keyLabel(static_cast<Key>(c.code));
+    case Control::Device::Mouse: return validButton(c.code) ? mouseNames[static_cast<std::size_t>(c.code)] : "";
+    case Control::Device::PadButton:
+      return c.code >= 0 && c.code < static_cast<int>(padButtonCount) ? padNames[static_cast<std::size_t>(c.code)] : "";
+    case Control::Device::PadTrigger:
+      return c.code == static_cast<int>(GamepadAxis::LeftTrigger) ? "Left trigger" : "Right trigger";
+    case Control::Device::None: return "";
+  }
+  return "";
 }
 
 void Input::gamepadConnectedChanged(bool connected) {
@@ -229,6 +289,12 @@ void Input::releaseAll() {
   mouseFingerDown_ = false;
   for (std::size_t b = 0; b < padButtonCount; ++b)
     if (padHeld_[b]) padEvents_.emplace_back(static_cast<GamepadButton>(b), false);
+}
+
+void Input::focusChanged(bool focused) {
+  if (!focused) releaseAll();
+  Runtime& runtime = Runtime::current();
+  if (runtime.paused() == focused) runtime.setPaused(!focused);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "common/vec.h"
 #include "engine/core/system.h"
 #include "engine/input/axis.h"
+#include "engine/input/control.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/key.h"
 #include "engine/input/touch.h"
@@ -78,6 +81,19 @@ class Input : public System {
   bool getGamepadButtonDown(GamepadButton b) const { return padDown_[padIndex(b)]; }
   bool getGamepadButtonUp(GamepadButton b) const { return padUp_[padIndex(b)]; }
 
+  // Controls of any device, for actions a player may bind to any of them; a trigger counts as held
+  // past half way. Keys read as play sees them (nothing while a text field has the keyboard).
+  bool getControl(Control c) const { return controlState(c, Phase::Held); }
+  bool getControlDown(Control c) const { return controlState(c, Phase::Down); }
+  bool getControlUp(Control c) const { return controlState(c, Phase::Up); }
+  // The first control of the keyboard and mouse (or of the pad) pressed this frame, for rebinding.
+  std::optional<Control> controlPressed(bool onPad) const;
+  // What a player calls it: the key as the layout prints it, "Mouse left", "Pad South", ...
+  std::string controlLabel(Control c) const;
+  std::string keyLabel(Key key) const { return keyLabeler ? keyLabeler(key) : std::string(keyName(key)); }
+  // Set by a window backend that knows the keyboard layout; without one, keys read by their names.
+  std::function<std::string(Key)> keyLabeler;
+
   // The device is played by touch (the --touch flag), so the touch control scheme is wanted.
   bool touchScreen = false;
 
@@ -106,6 +122,9 @@ class Input : public System {
   void gamepadAxisMoved(GamepadAxis axis, float value);
   // Focus lost: every held key and button is released, every finger canceled.
   void releaseAll();
+  // The window lost or regained the keyboard: losing it releases everything and pauses the
+  // application, regaining it resumes the application (the game's own pause panel stays open).
+  void focusChanged(bool focused);
 
  private:
   static constexpr auto keyCount = static_cast<std::size_t>(Key::Count);
@@ -154,6 +173,12 @@ class Input : public System {
   std::array<bool, padButtonCount> padHeld_{}, padDown_{}, padUp_{};
   std::vector<std::pair<GamepadButton, bool>> padEvents_;
   std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> padAxes_{};
+  static constexpr float triggerPress = 0.5f;
+  // Triggers past half way, this frame and the last (down and up for triggers as for buttons).
+  std::array<bool, 2> triggerHeld_{}, triggerWasHeld_{};
+  bool triggerHeld(int axis, bool lastFrame) const;
+  enum class Phase { Held, Down, Up };
+  bool controlState(Control c, Phase phase) const;
 
   int screenWidth_ = 1280, screenHeight_ = 720;
 };

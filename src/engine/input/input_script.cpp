@@ -75,6 +75,10 @@ InputScript InputScript::parse(std::string_view text) {
       } else {
         fail(number, "unknown touch phase \"" + phase + "\"");
       }
+    } else if (verb == "focus") {
+      std::string state;
+      if (!(in >> state) || (state != "lost" && state != "gained")) fail(number, "expected: focus lost|gained");
+      s.kind = state == "lost" ? Kind::FocusLost : Kind::FocusGained;
     } else if (verb == "pad") {
       std::string what, name, state;
       in >> what;
@@ -129,6 +133,8 @@ void InputScript::feed(Input& input, int frame) const {
       case Kind::PadButtonDown: input.gamepadButtonChanged(s.button, true); break;
       case Kind::PadButtonUp: input.gamepadButtonChanged(s.button, false); break;
       case Kind::PadAxis: input.gamepadAxisMoved(s.axis, s.point.x); break;
+      case Kind::FocusLost: input.focusChanged(false); break;
+      case Kind::FocusGained: input.focusChanged(true); break;
       case Kind::Screenshot: break;
     }
   }

@@ -17,6 +17,7 @@ class Input;
 //   <frame> move <x> <y> | look <dx> <dy> | button <0-2> down|up | scroll <amount>
 //   <frame> touch begin|move <finger> <x> <y> | touch end|cancel <finger>
 //   <frame> pad connect | pad disconnect | pad button <Button> down|up | pad axis <Axis> <value>
+//   <frame> focus lost|gained   (as the window losing or regaining the keyboard)
 //   <frame> screenshot <file>   (the picture once that frame is drawn; the runner takes it)
 // Frames count from 1 (the first frame of the run); '#' starts a comment.
 class InputScript {
@@ -31,7 +32,7 @@ class InputScript {
 
  private:
   enum class Kind { Press, Release, Type, Move, Look, ButtonDown, ButtonUp, Scroll, TouchBegin, TouchMove, TouchEnd,
-                    TouchCancel, PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis, Screenshot };
+                    TouchCancel, PadConnect, PadDisconnect, PadButtonDown, PadButtonUp, PadAxis, FocusLost, FocusGained, Screenshot };
   struct Step {
     int frame;
     Kind kind;

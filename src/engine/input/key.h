@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// Keyboard keys, named as game code and data files name them ("F", "Space", "LeftShift").
+// Keyboard keys by their place on the keyboard, named as they are on a US layout ("F", "Space",
+// "LeftShift"): W is the key above S whatever letter it prints, so bindings stay under the same fingers on
+// any layout. What the key prints in the player's layout is Input::keyLabel.
 enum class Key {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -19,5 +21,9 @@ enum class Key {
 std::string_view keyName(Key key);
 // Case-sensitive, as written in keyName; nothing for an unknown name.
 std::optional<Key> keyFromName(std::string_view name);
+// The key's USB HID usage, which is also its SDL scancode (the number bindings are stored by); 0 for None.
+int scancodeOf(Key key);
+// Nothing for a scancode no Key stands for.
+std::optional<Key> keyFromScancode(int scancode);
 
 }  // namespace engine

@@ -452,9 +452,25 @@ class Reader {
 
 }  // namespace
 
-Graph readGraph(std::string_view bytes) { return readGraph(std::string(bytes)); }
+void checkHeader(std::string_view start) {
+  if (start.empty() || static_cast<RecordType>(start[0]) != RecordType::SerializedStreamHeader)
+    throw FormatError("nrbf: the stream does not start with a header");
+  if (start.size() < headerBytes) return;
+  std::int32_t major, minor;
+  std::memcpy(&major, start.data() + 9, 4);
+  std::memcpy(&minor, start.data() + 13, 4);
+  if (major != 1 || minor != 0) throw FormatError("nrbf: unsupported format version");
+}
 
-Graph readGraph(std::string&& bytes) { return Reader(std::make_shared<const std::string>(std::move(bytes))).run(); }
+Graph readGraph(std::string_view bytes) {
+  checkHeader(bytes);
+  return readGraph(std::string(bytes));
+}
+
+Graph readGraph(std::string&& bytes) {
+  checkHeader(bytes);  // before the reader sets aside room for what the bytes could hold
+  return Reader(std::make_shared<const std::string>(std::move(bytes))).run();
+}
 
 Graph readLeadingRoot(std::string_view bytes) {
   return Reader(std::make_shared<const std::string>(bytes)).leadingRoot();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,11 @@ Graph readGraph(std::string&& bytes);
 // before it and its record with what that holds in place. References out of it read as null, and the
 // bytes after it are not looked at, so a prefix of the stream will do. Throws FormatError otherwise.
 Graph readLeadingRoot(std::string_view bytes);
+
+// Throws FormatError unless `start`, a stream's first bytes, begins with the header readGraph accepts, so
+// that a file of anything else is refused before it is read whole. Shorter than a header, only its first
+// byte is looked at (the reader says where such a stream ends).
+void checkHeader(std::string_view start);
+inline constexpr std::size_t headerBytes = 17;
 
 }  // namespace engine::nrbf

@@ -40,7 +40,7 @@ class Rigidbody : public Behaviour {
 
   template <class R>
   static void reflect(R& r) {
-    r.field("mass", &Rigidbody::mass);
+    r.field("mass", &Rigidbody::mass).above(0);
     r.field("drag", &Rigidbody::drag);
     r.field("angularDrag", &Rigidbody::angularDrag);
     r.field("useGravity", &Rigidbody::useGravity);

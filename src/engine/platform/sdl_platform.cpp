@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/app/application.h"
+#include "engine/app/display.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_device.h"
 #include "engine/core/log.h"
@@ -31,6 +32,7 @@ class SdlPlatform : public Platform {
   SdlPlatform(SDL_Window* window, SDL_GLContext context, bool uncapped)
       : window_(window), context_(context), device_(std::make_unique<GlDevice>()), uncapped_(uncapped) {
     SDL_StartTextInput();
+    listResolutions();
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     lastPresent_ = now();
   }
@@ -47,6 +49,7 @@ class SdlPlatform : public Platform {
 
   bool pumpEvents(Runtime& runtime) override {
     if (attached_ != &runtime) attach(runtime);
+    if (displayRevision_ != Display::revision()) applyDisplay();
     Input& in = runtime.service<Input>();
     applyPointerState(in);
     int w = 0, h = 0;
@@ -62,7 +65,7 @@ class SdlPlatform : public Platform {
           bool down = e.type == SDL_KEYDOWN;
           if (down && e.key.keysym.sym == SDLK_F11) toggleFullscreen();
           if (down && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
-          in.keyChanged(keyFromSdl(e.key.keysym.sym), down);
+          in.keyChanged(keyFromSdl(e.key.keysym), down);
           break;
         }
         case SDL_TEXTINPUT: in.textTyped(e.text.text); break;
@@ -104,12 +107,10 @@ class SdlPlatform : public Platform {
         }
         case SDL_WINDOWEVENT:
           // Losing focus or being minimised pauses the game (it saves); coming back resumes it.
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            in.releaseAll();
-            if (!runtime.paused()) runtime.setPaused(true);
-          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            if (runtime.paused()) runtime.setPaused(false);
-          }
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            in.focusChanged(false);
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            in.focusChanged(true);
           break;
         default: break;
       }
@@ -152,6 +153,7 @@ class SdlPlatform : public Platform {
  private:
   void attach(Runtime& runtime) {
     attached_ = &runtime;
+    runtime.service<Input>().keyLabeler = keyLabelFromSdl;
     runtime.service<RenderSystem>().setBackend(std::make_unique<GlRenderer>(*device_));
     runtime.service<ui::UiSystem>().setPainter(std::make_unique<GlUiPainter>(*device_));
     std::string why;
@@ -214,6 +216,40 @@ class SdlPlatform : public Platform {
     SDL_ShowCursor(in.cursorVisible && !lock ? SDL_ENABLE : SDL_DISABLE);
   }
 
+  void listResolutions() {
+    std::vector<Display::Resolution> list;
+    int screen = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    for (int i = 0, n = SDL_GetNumDisplayModes(screen); i < n; ++i) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDisplayMode(screen, i, &mode) != 0) continue;
+      Display::Resolution r{mode.w, mode.h};
+      if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+    }
+    Display::setResolutions(std::move(list));
+  }
+
+  // Mode, size and vsync change without a restart; an exclusive fullscreen takes the closest mode the
+  // screen has to the size asked for.
+  void applyDisplay() {
+    displayRevision_ = Display::revision();
+    const Display::Settings& s = Display::settings();
+    Display::Resolution size = s.resolution;
+    if (s.mode == Display::WindowMode::fullscreen && size.width > 0) {
+      SDL_DisplayMode wanted{}, closest{};
+      wanted.w = size.width;
+      wanted.h = size.height;
+      if (SDL_GetClosestDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &wanted, &closest))
+        SDL_SetWindowDisplayMode(window_, &closest);
+    }
+    Uint32 flags = s.mode == Display::WindowMode::fullscreen   ? SDL_WINDOW_FULLSCREEN
+                   : s.mode == Display::WindowMode::borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                               : 0;
+    if (SDL_SetWindowFullscreen(window_, flags) != 0) Log::warning(std::string("The window mode cannot change: ") + SDL_GetError());
+    if (s.mode == Display::WindowMode::windowed && size.width > 0) SDL_SetWindowSize(window_, size.width, size.height);
+    if (!uncapped_ && SDL_GL_SetSwapInterval(s.vsync ? 1 : 0) != 0)
+      Log::warning(std::string("Vsync cannot change: ") + SDL_GetError());
+  }
+
   void toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -260,6 +296,7 @@ class SdlPlatform : public Platform {
   SDL_GameController* pad_ = nullptr;
   bool screenshotRequested_ = false;
   bool uncapped_;
+  unsigned displayRevision_ = 0;
   double frequency_ = 1, lastPresent_ = 0;
 };
 

@@ -14,10 +14,11 @@ void Canvas::awake() {
 }
 
 float Canvas::scaleFactor(Vec2 screen) const {
+  float player = runtime().service<UiSystem>().scale;
   if (scaleMode == ScaleMode::ConstantPixelSize || referenceResolution.x <= 0 || referenceResolution.y <= 0)
-    return 1.0f;
+    return player;
   float w = std::log2(screen.x / referenceResolution.x), h = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(w + (h - w) * mathf::clamp01(matchWidthOrHeight));
+  return player * std::exp2(w + (h - w) * mathf::clamp01(matchWidthOrHeight));
 }
 
 bool Canvas::isRoot() const {

@@ -9,11 +9,14 @@ struct ImFontAtlas;
 
 namespace engine::ui {
 
-// The UI's TrueType font (DejaVu Sans), rasterised once into a Dear ImGui font atlas.
-// Metrics work without a GPU, so text measures the same headless and in a window.
+// The UI's TrueType font, DejaVu Sans shipped in the content folder, rasterised once into a Dear ImGui
+// font atlas with Latin (and its extensions), Greek and Cyrillic; any other letter shows as the
+// replacement character U+FFFD, never as nothing or a plain "?". Metrics work without a GPU, so text
+// measures the same headless and in a window.
 class Font {
  public:
-  static constexpr const char* defaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // In the content folder (its licence beside it).
+  static constexpr const char* contentPath = "Fonts/DejaVuSans.ttf";
   static constexpr float bakedSize = 40;
 
   static Font& standard();
@@ -25,6 +28,9 @@ class Font {
 
   float lineHeight(float size) const;
   float advance(unsigned codepoint, float size) const;
+  bool hasGlyph(unsigned codepoint) const;
+  // What a letter without a glyph is drawn as.
+  unsigned replacementCodepoint() const;
 
  private:
   explicit Font(const std::string& path);

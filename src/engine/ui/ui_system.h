@@ -35,6 +35,8 @@ class UiSystem : public System {
  public:
   // Pointer travel, in pixels, before a press turns into a drag.
   static constexpr float dragThreshold = 10;
+  // The player's interface size, a factor on every canvas's own scale.
+  float scale = 1;
 
   // After input (-100) and the 3D renderer (-60).
   int order() const override { return -50; }

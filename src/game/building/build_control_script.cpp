@@ -19,6 +19,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/player/bindings.h"
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;
 
@@ -91,7 +92,7 @@ void BuildControlScript::update() {
   snapPreventionTimer += engine::Time::deltaTime();
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
   const engine::Input& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::R) || input.getGamepadButtonDown(engine::GamepadButton::West))
+  if (input.getControlDown(Bindings::key(Action::reload)) || input.getControlDown(Bindings::pad(Action::reload)))
     turn += rotationStep;
   if (!isProjected) {
     orient();

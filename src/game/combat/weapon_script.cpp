@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/random.h"
+#include "engine/app/preferences.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -21,6 +22,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/zombies/zombie_brain.h"
+#include "game/player/bindings.h"
 
 namespace {
 void setCanvas(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
@@ -31,7 +33,7 @@ void setObject(const engine::Ref<engine::Object>& object, bool shown) {
 }
 engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
 bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
-bool reloadKey() { return engine::Input::current().getKeyDown(engine::Key::R); }
+bool reloadKey() { return engine::Input::current().getControlDown(Bindings::key(Action::reload)); }
 }  // namespace
 
 playerController& weaponScript::owner() {
@@ -45,7 +47,15 @@ void weaponScript::start() {
   movementHandler = get<playerMovementHandler>();
   setObject(reloadButton, false);
   if (movementHandler) sensitivity = movementHandler->sensitivity;
-  if (playerCam_Component) defaultFov = playerCam_Component->fieldOfView;
+  if (playerCam_Component) authoredFov_ = playerCam_Component->fieldOfView;
+  readFieldOfView();
+}
+
+void weaponScript::readFieldOfView() {
+  preferencesRead_ = engine::Preferences::revision();
+  if (authoredFov_ <= 0) return;
+  float chosen = engine::Preferences::getFloat(fieldOfViewPref);
+  defaultFov = chosen == 0 ? authoredFov_ : std::clamp(chosen, minFieldOfView, maxFieldOfView);
 }
 
 void weaponScript::onDisable() {
@@ -188,6 +198,8 @@ void weaponScript::update() {
   }
   setCanvas(ammoDisplay, currentWeapon != nullptr);
   if (isAiming && playerCam) playerCam->setLocalPosition({});
+  // Also without a gun: the chosen field of view holds for bare hands too.
+  adjustFov();
 }
 
 void weaponScript::processInput() {
@@ -217,12 +229,12 @@ void weaponScript::processInput() {
       }
     }
   }
-  adjustFov();
 }
 
 void weaponScript::adjustFov() {
   if (!playerCam_Component) return;
-  float wanted = isAiming ? aimFov : defaultFov;
+  if (preferencesRead_ != engine::Preferences::revision()) readFieldOfView();
+  float wanted = isAiming && authoredFov_ > 0 ? aimFov * defaultFov / authoredFov_ : defaultFov;
   if (playerCam_Component->fieldOfView == wanted) return;
   playerCam_Component->fieldOfView += (wanted - playerCam_Component->fieldOfView) * fovEase;
   if (weaponCam_Component) weaponCam_Component->fieldOfView += (wanted - weaponCam_Component->fieldOfView) * fovEase;

@@ -33,6 +33,10 @@ class weaponScript : public engine::Behaviour {
   static constexpr float minCrosshair = 20, maxCrosshair = 800;
   static constexpr float shotNoise = 10, silencedNoise = 0.5f;
   static constexpr float fovEase = 0.2f;            // share of the remaining zoom covered per frame
+  // The player's field of view in degrees (0 or missing: the camera's own); aiming zooms by the same share.
+  static constexpr const char* fieldOfViewPref = "fieldOfView";
+  static constexpr float minFieldOfView = 60, maxFieldOfView = 110;
+  static constexpr float defaultFieldOfView = 70;  // the player template's camera
 
   bool isAiming = false;
   std::shared_ptr<engine::AudioClip> silencerShoot;
@@ -118,6 +122,10 @@ class weaponScript : public engine::Behaviour {
   void goTowardsTargetRecoil();
   void processInput();
   void adjustFov();
+  // The chosen field of view, taken up again whenever a preference changes.
+  void readFieldOfView();
+  float authoredFov_ = 0;
+  unsigned preferencesRead_ = ~0u;
   engine::Routine showMuzzle();
   engine::Routine reloadAnimation();
   void syncSave();

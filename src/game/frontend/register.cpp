@@ -5,8 +5,10 @@
 #include "game/frontend/ads_screen.h"
 #include "game/frontend/back_to_screen_btn.h"
 #include "game/frontend/banner_ad.h"
+#include "game/frontend/bindings_page.h"
 #include "game/frontend/char_customization.h"
 #include "game/frontend/character_colours.h"
+#include "game/frontend/crash_notice.h"
 #include "game/frontend/customize_option.h"
 #include "game/frontend/customize_tab_script.h"
 #include "game/frontend/load_scene_script.h"
@@ -32,6 +34,8 @@ void registerFrontendTypes() {
   registry.add<MenuBackdrop>("MenuBackdrop");
   registry.add<PreviewTurntable>("PreviewTurntable");
   registry.add<settingsMenuScript>("settingsMenuScript");
+  registry.add<bindingsPage>("bindingsPage");
+  registry.add<CrashNotice>("CrashNotice");
   registry.add<CustomizeOption>("CustomizeOption");
   registry.add<HairObject>("HairObject");
   registry.add<HairColorObject>("HairColorObject");

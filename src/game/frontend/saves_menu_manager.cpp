@@ -16,6 +16,7 @@
 #include "game/frontend/world_name.h"
 #include "game/items/item.h"
 #include "game/persistence/save_data.h"
+#include "game/persistence/scene/world_lock.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/persistence/world_summary.h"
 
@@ -116,6 +117,7 @@ void SavesMenuManager::loadSavesUI() {
       if (std::shared_ptr<SaveData> world = SerializationManager::Load(name)) seen = WorldSummary{world->creativeMode};
     bool dated = file.written != fs::file_time_type{};
     display->show(dated ? lastPlayedText(file.written) : std::string(), seen && seen->creativeMode, !seen);
+    if (WorldLock::inUse(name)) display->showInUse();
   }
 
   setShown(emptyListText, saveFiles.empty());
@@ -160,10 +162,15 @@ void SavesMenuManager::createNPlay() {
   std::error_code e;
   if (used || fs::exists(SerializationManager::savePath(name), e)) return showError(usedNameMessage);
 
+  if (!WorldLock::take(name)) return showError(usedNameMessage);  // another game is making it now
   record->saveName = name;
   try {
-    if (!SerializationManager::save(name, *record)) return showError(noNameMessage);
+    if (!SerializationManager::save(name, *record)) {
+      WorldLock::release();
+      return showError(noNameMessage);
+    }
   } catch (const std::exception& error) {
+    WorldLock::release();
     engine::Log::error("The new world \"" + name + "\" cannot be saved: " + error.what());
     return showError("This world cannot be saved. Try a shorter name, or make room on the disk.");
   }

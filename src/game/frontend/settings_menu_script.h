@@ -2,16 +2,21 @@
 #include <memory>
 #include <string>
 
+#include "common/event.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/render/renderer_info.h"
+#include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-// The settings screen: graphics tier, master volume and look sensitivity, kept in the preference store.
+// The settings screen, in three tabs kept in the preference store: Controls (the bindings page, invert
+// look, the mouse, pad and touch sensitivities), Display (window mode, resolution, vsync, frame cap, field
+// of view, interface scale, graphics tier) and Audio (master volume, minutes between autosaves). The
+// options scene shows it, and the pause panel opens a copy over the game.
 class settingsMenuScript : public engine::Behaviour {
  public:
   enum class gfxMode { low = 0, medium = 1, high = 2 };
@@ -29,9 +34,29 @@ class settingsMenuScript : public engine::Behaviour {
   std::string masterVolumePrefName;
   std::string initializationPrefName;
   std::string sensitivityPrefName;
+  std::string touchSensitivityPrefName;
   // Labels beside the sliders with their values.
   engine::Ref<engine::ui::Text> volumeValueText;
   engine::Ref<engine::ui::Text> sensitivityValueText;
+
+  // The tabs and their pages.
+  engine::Ref<engine::ui::Button> controlsTab, displayTab, audioTab;
+  engine::Ref<engine::Object> controlsPage, displayPage, audioPage;
+  // Controls
+  engine::Ref<engine::ui::Dropdown> invertLookDropdown;
+  engine::Ref<engine::ui::Slider> padSensitivitySlider, touchSensitivitySlider;
+  engine::Ref<engine::ui::Text> padSensitivityValueText, touchSensitivityValueText;
+  // Display
+  engine::Ref<engine::ui::Dropdown> windowModeDropdown, resolutionDropdown, vsyncDropdown, frameCapDropdown;
+  engine::Ref<engine::ui::Slider> fieldOfViewSlider, uiScaleSlider;
+  engine::Ref<engine::ui::Text> fieldOfViewValueText, uiScaleValueText;
+  // Audio
+  engine::Ref<engine::ui::Slider> autosaveSlider;
+  engine::Ref<engine::ui::Text> autosaveValueText;
+  // Back: to the main menu, or, over the pause panel, closing the copy.
+  engine::Ref<engine::ui::Button> backButton;
+  // Raised when the copy over the pause panel closes; with no listener Back goes to the main menu.
+  Event<> onClosed;
 
   template <class R>
   static void reflect(R& r) {
@@ -43,8 +68,31 @@ class settingsMenuScript : public engine::Behaviour {
         .field("masterVolumePrefName", &settingsMenuScript::masterVolumePrefName)
         .field("initializationPrefName", &settingsMenuScript::initializationPrefName)
         .field("sensitivityPrefName", &settingsMenuScript::sensitivityPrefName)
+        .field("touchSensitivityPrefName", &settingsMenuScript::touchSensitivityPrefName)
         .field("volumeValueText", &settingsMenuScript::volumeValueText)
-        .field("sensitivityValueText", &settingsMenuScript::sensitivityValueText);
+        .field("sensitivityValueText", &settingsMenuScript::sensitivityValueText)
+        .field("controlsTab", &settingsMenuScript::controlsTab)
+        .field("displayTab", &settingsMenuScript::displayTab)
+        .field("audioTab", &settingsMenuScript::audioTab)
+        .field("controlsPage", &settingsMenuScript::controlsPage)
+        .field("displayPage", &settingsMenuScript::displayPage)
+        .field("audioPage", &settingsMenuScript::audioPage)
+        .field("invertLookDropdown", &settingsMenuScript::invertLookDropdown)
+        .field("padSensitivitySlider", &settingsMenuScript::padSensitivitySlider)
+        .field("touchSensitivitySlider", &settingsMenuScript::touchSensitivitySlider)
+        .field("padSensitivityValueText", &settingsMenuScript::padSensitivityValueText)
+        .field("touchSensitivityValueText", &settingsMenuScript::touchSensitivityValueText)
+        .field("windowModeDropdown", &settingsMenuScript::windowModeDropdown)
+        .field("resolutionDropdown", &settingsMenuScript::resolutionDropdown)
+        .field("vsyncDropdown", &settingsMenuScript::vsyncDropdown)
+        .field("frameCapDropdown", &settingsMenuScript::frameCapDropdown)
+        .field("fieldOfViewSlider", &settingsMenuScript::fieldOfViewSlider)
+        .field("uiScaleSlider", &settingsMenuScript::uiScaleSlider)
+        .field("fieldOfViewValueText", &settingsMenuScript::fieldOfViewValueText)
+        .field("uiScaleValueText", &settingsMenuScript::uiScaleValueText)
+        .field("autosaveSlider", &settingsMenuScript::autosaveSlider)
+        .field("autosaveValueText", &settingsMenuScript::autosaveValueText)
+        .field("backButton", &settingsMenuScript::backButton);
   }
 
   void start() override;
@@ -55,6 +103,19 @@ class settingsMenuScript : public engine::Behaviour {
   void setGraphics();
   void setSoundLevel();
   void setSensitivity();
+
+  enum class Tab { controls, display, audio };
+  void showTab(Tab tab);
+  void back();
+
+ private:
+  void bindControls();
+  void showStoredChoices();
+  void showResolutions();
+  void setDisplay();
+  void setLook();
+  void setAutosave();
+  void showValues();
 };
 
 template <>

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/common/scene_instance.h"
+#include "game/inventory/craftable_mark.h"
 #include "game/inventory/crafting_recipe.h"
 #include "game/inventory/crafting_slot_script.h"
 #include "game/items/item.h"
@@ -82,6 +83,7 @@ void craftingUI::showRecipe(craftingSlotScript& slot) {
       if (auto* name = entry->childCount() > 2 ? entry->child(2)->get<engine::ui::Text>() : nullptr)
         name->text = recipe.requiredItems[i]->title;
     }
+  if (auto* mark = self.get<craftableMark>()) mark->show(ok);
   if (self.childCount() > 1)
     if (auto* title = self.child(1)->get<engine::ui::Text>()) title->text = recipe.resultItem->title;
   if (self.childCount() > 2)
@@ -92,6 +94,7 @@ void craftingUI::UpdateUI() {
   for (craftingSlotScript* slot : slots()) {
     bool ok = slot->recipe->canCraft();
     engine::Object& self = slot->object();
+    if (auto* mark = self.get<craftableMark>()) mark->show(ok);
     if (self.childCount() == 0) continue;
     engine::Object& entries = *self.child(0);
     for (std::size_t i = 0; i < slot->recipe->requiredItems.size() && static_cast<int>(i) < entries.childCount(); ++i)

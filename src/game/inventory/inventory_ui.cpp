@@ -16,6 +16,7 @@
 #include "game/inventory/item_description.h"
 #include "game/items/clothing_item.h"
 #include "game/items/item.h"
+#include "game/player/bindings.h"
 #include "game/player/player_controller.h"
 #include "game/player/pointer.h"
 
@@ -33,7 +34,7 @@ void InventoryUI::start() {
 
 void InventoryUI::update() {
   auto& input = engine::Input::current();
-  if (inventoryInteract || input.getKeyDown(engine::Key::B)) {
+  if (inventoryInteract || input.getControlDown(Bindings::key(Action::inventory))) {
     inventoryInteract = false;
     if (isOpen()) disableInventoryUI();
     else enableInventoryUI();

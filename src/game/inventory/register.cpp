@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "game/inventory/clothing_manager.h"
+#include "game/inventory/craftable_mark.h"
 #include "game/inventory/crafting_recipe.h"
 #include "game/inventory/crafting_slot_script.h"
 #include "game/inventory/crafting_ui.h"
@@ -28,5 +29,6 @@ void registerInventoryTypes() {
   registry.add<clothingManager>("clothingManager");
   registry.add<CraftingRecipe>("CraftingRecipe");
   registry.add<craftingSlotScript>("craftingSlotScript");
+  registry.add<craftableMark>("craftableMark");
   registry.add<craftingUI>("craftingUI");
 }

@@ -28,7 +28,7 @@ class Storage : public Interactable {
   template <class R>
   static void reflect(R& r) {
     Interactable::reflect(r);
-    r.field("slots", &Storage::slots);
+    r.field("slots", &Storage::slots).atLeast(0);
   }
 
   void start() override;

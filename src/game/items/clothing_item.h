@@ -19,7 +19,7 @@ class ClothingItem : public Item {
   template <class R>
   static void reflect(R& r) {
     Item::reflect(r);
-    r.field("clothingType", &ClothingItem::type).field("texture", &ClothingItem::texture).field("slots", &ClothingItem::slots);
+    r.field("clothingType", &ClothingItem::type).field("texture", &ClothingItem::texture).field("slots", &ClothingItem::slots).atLeast(0);
   }
 
   // Puts it on.

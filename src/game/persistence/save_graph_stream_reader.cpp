@@ -35,6 +35,9 @@ using HeldAs = std::conditional_t<std::is_same_v<Element, int>, int, std::shared
 // a reference mostly names an object still to come: it leaves a waiter, the place the object goes to,
 // and the object fills its waiters when it comes. A record is made as its class record begins; its
 // members' references leave waiters inside it. References to records met before copy them.
+//
+// The reader owns every record it makes until the read ends, so no waiter outlives its place, and it
+// checks an object against all its waiters before it writes through any of them.
 class StreamReader {
  public:
   StreamReader(std::string_view in, const SerializationSurrogate<Vec3>& vec3)
@@ -44,11 +47,12 @@ class StreamReader {
       expected_[slot<Record>] = layoutOf<Record>(0);
     });
   }
-  // A refused file may hold records that hold each other: cut the references that could close a cycle.
+  // A refused file may hold records that hold each other: cut every reference the records hold.
   ~StreamReader() {
-    for (const Waiter& w : givenAgain_) {
-      forEachType<RecordClasses>([&]<class Held>(std::type_identity<Held>) {
-        if (w.kind == slot<Held>) static_cast<std::shared_ptr<Held>*>(w.slot)->reset();
+    Letgo letgo;
+    for (const Made& m : made_) {
+      forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
+        if (m.kind == slot<Record>) Schema<Record>::members(letgo, *std::static_pointer_cast<Record>(m.record));
       });
     }
   }
@@ -68,7 +72,7 @@ class StreamReader {
     }
     if (pos_ != in_.size() || waiting_ != 0 || !root_) throw Unusual{};
     Checker{}.record(root_, 0);
-    givenAgain_.clear();  // no cycle: the records are the caller's as they are
+    made_.clear();  // no cycle: the records are the caller's as they are
     return root_;
   }
 
@@ -145,7 +149,7 @@ class StreamReader {
   // and below them (user-space addresses fit in 48 bits) a place or an offset into the file.
   //   Waiting: the first waiter's kind and slot; `more` when more_ holds further waiters
   //   String:  where its text starts
-  //   Record:  the class of the shared_ptr at `slot` that holds it
+  //   Record:  its class, and its place in made_
   class Entry {
    public:
     Entry() = default;
@@ -250,19 +254,26 @@ class StreamReader {
   void giveAgain(const Entry& e, Waiter w) {
     forEachType<RecordClasses>([&]<class Had>(std::type_identity<Had>) {
       if (e.kind() != slot<Had>) return;
-      const auto& had = *static_cast<const std::shared_ptr<Had>*>(e.slot());
+      auto had = std::static_pointer_cast<Had>(made_[e.payload()].record);
+      takes<Had>(w);
       forEachType<RecordClasses>([&]<class Held>(std::type_identity<Held>) {
-        if (w.kind != slot<Held>) return;
-        if constexpr (std::is_same_v<FamilyBase<Had>, FamilyBase<Held>>) {
-          auto held = std::dynamic_pointer_cast<Held>(std::static_pointer_cast<FamilyBase<Held>>(had));
-          if (!held) throw Unusual{};
-          givenAgain_.push_back(w);
-          *static_cast<std::shared_ptr<Held>*>(w.slot) = std::move(held);
-        } else {
-          throw Unusual{};
+        if constexpr (std::is_base_of_v<Held, Had>) {
+          if (w.kind == slot<Held>) *static_cast<std::shared_ptr<Held>*>(w.slot) = had;
         }
       });
     });
+  }
+
+  // Refuses a waiter that cannot hold a record of class Record, or whose place is taken.
+  template <class Record>
+  static void takes(const Waiter& w) {
+    bool fits = false;
+    forEachType<RecordClasses>([&]<class Held>(std::type_identity<Held>) {
+      if constexpr (std::is_base_of_v<Held, Record>) {
+        if (w.kind == slot<Held>) fits = !*static_cast<const std::shared_ptr<Held>*>(w.slot);
+      }
+    });
+    if (!fits) throw Unusual{};
   }
 
   // ---- Class records.
@@ -365,17 +376,19 @@ class StreamReader {
   template <class Record>
   void record(std::int32_t id) {
     Entry& e = entry(id);
-    auto made = std::make_shared<Record>();
     std::vector<Waiter>& waiters = waitersOf(id, e);
+    for (const Waiter& w : waiters) takes<Record>(w);
+    auto made = std::make_shared<Record>();
     for (const Waiter& w : waiters) {
       forEachType<RecordClasses>([&]<class Held>(std::type_identity<Held>) {
-        if (w.kind != slot<Held>) return;
-        if constexpr (std::is_base_of_v<Held, Record>) *static_cast<std::shared_ptr<Held>*>(w.slot) = made;
-        else throw Unusual{};
+        if constexpr (std::is_base_of_v<Held, Record>) {
+          if (w.kind == slot<Held>) *static_cast<std::shared_ptr<Held>*>(w.slot) = made;
+        }
       });
     }
-    // Held by the first waiter from now on, where later references find it.
-    e = Entry(State::Record, waiters.front().kind, false, waiters.front().slot);
+    // Where later references find it.
+    e = Entry(State::Record, slot<Record>, false, std::uint64_t{made_.size()});
+    made_.push_back({made, slot<Record>});
     std::string_view outer = std::exchange(owner_, Schema<Record>::name);
     Schema<Record>::members(*this, *made);
     owner_ = outer;
@@ -394,9 +407,12 @@ class StreamReader {
     std::vector<Waiter> lists = std::move(waiters);
     for (const Waiter& w : lists) {
       if (w.kind != listWaiter + index<Element>) throw Unusual{};
-      // Sized now, so that its items array finds the size in it.
+      if (static_cast<std::optional<std::vector<HeldAs<Element>>>*>(w.slot)->has_value()) throw Unusual{};
       if (static_cast<std::uint64_t>(size) > elementBudget_) throw Unusual{};
       elementBudget_ -= static_cast<std::uint64_t>(size);
+    }
+    for (const Waiter& w : lists) {
+      // Sized now, so that its items array finds the size in it.
       auto& values = *static_cast<std::optional<std::vector<HeldAs<Element>>>*>(w.slot);
       values.emplace(static_cast<std::size_t>(size));
       refer(items, {&*values, static_cast<std::uint8_t>(itemsWaiter + index<Element>)});
@@ -470,26 +486,27 @@ class StreamReader {
     if (length > elementBudget_) throw Unusual{};
     elementBudget_ -= length;
     using Values = std::vector<HeldAs<Element>>;
-    fills_.clear();
+    bool first = true;
     for (const Waiter& w : waiters) {
-      std::vector<HeldAs<Element>>* values;
       std::uint32_t n;
       if (w.kind == arrayWaiter + index<Element>) {
-        values = &static_cast<std::optional<std::vector<HeldAs<Element>>>*>(w.slot)->emplace();
+        if (static_cast<std::optional<Values>*>(w.slot)->has_value()) throw Unusual{};
         n = length;
       } else if (w.kind == itemsWaiter + index<Element>) {
-        values = static_cast<std::vector<HeldAs<Element>>*>(w.slot);
-        n = static_cast<std::uint32_t>(values->size());
+        n = static_cast<std::uint32_t>(static_cast<Values*>(w.slot)->size());
         if (n > length) throw Unusual{};
       } else {
         throw Unusual{};
       }
-      if (!fills_.empty()) {
+      if (!std::exchange(first, false)) {
         if (copies_ + n > objects_) throw Unusual{};
         copies_ += n;
       }
-      values->resize(n);
-      fills_.push_back(values);
+    }
+    fills_.clear();
+    for (const Waiter& w : waiters) {
+      if (w.kind == arrayWaiter + index<Element>) fills_.push_back(&static_cast<std::optional<Values>*>(w.slot)->emplace(length));
+      else fills_.push_back(w.slot);
     }
     if constexpr (std::is_same_v<Element, int>) {
       const char* at = in_.data() + pos_;
@@ -592,6 +609,17 @@ class StreamReader {
     std::unordered_map<const void*, bool> seen_;  // shared records: true while below them
   };
 
+  // Lets go of the records and containers a record holds.
+  struct Letgo {
+    void operator()(auto&, std::string_view, auto) const {}
+    template <class Record, class Held>
+    void operator()(std::shared_ptr<Held>& r, std::string_view, wire::Reference<Record>) const { r.reset(); }
+    template <class Values, class Element>
+    void operator()(std::optional<Values>& values, std::string_view, wire::List<Element>) const { values.reset(); }
+    template <class Record>
+    void operator()(std::optional<ItemList>& items, std::string_view, wire::Array<Record>) const { items.reset(); }
+  };
+
   // ---- Bytes.
 
   // The record type of a member or element, past any library declared before it.
@@ -650,9 +678,12 @@ class StreamReader {
   std::unordered_map<std::int32_t, Entry> sparse_;
   std::unordered_multimap<std::int32_t, Waiter> more_;  // waiters beyond an entry's first
   std::vector<Waiter> waiters_;  // of the object that came last
-  // References to records met before. Every other reference names a record made later than the one
-  // holding it, so only these can close a cycle; all records stay held from root_ without them.
-  std::vector<Waiter> givenAgain_;
+  // Every record made, held until the read ends.
+  struct Made {
+    std::shared_ptr<void> record;
+    std::uint8_t kind;
+  };
+  std::vector<Made> made_;
   std::vector<void*> fills_;     // the vectors an array fills
   std::size_t waiting_ = 0;  // entries with waiters
   std::uint64_t elementBudget_;  // as the graph reader's
@@ -666,6 +697,7 @@ std::shared_ptr<SaveData> decodeSave(std::string_view bytes, const SurrogateSele
                                      std::vector<std::string>* repairs) {
   const auto* vec3 = surrogates.getSurrogate<Vec3>();
   if (!vec3) throw std::logic_error("the formatter has no Vec3 surrogate");
+  checkHeader(bytes);
   try {
     StreamReader reader(bytes, *vec3);
     std::shared_ptr<SaveData> save = reader.read();

@@ -9,10 +9,16 @@
 #include "engine/app/application.h"
 #include "engine/app/files.h"
 #include "engine/core/log.h"
+#include "engine/nrbf/reader.h"
+#include "game/persistence/save_backups.h"
 #include "game/persistence/save_graph.h"
 #include "game/persistence/surrogates.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+unsigned long writes = 0;
+}
 
 std::string SerializationManager::nameProblem(const std::string& name) {
   if (name == "." || name == "..") return "it may not be \".\" or \"..\"";
@@ -55,6 +61,7 @@ std::string SerializationManager::savePath(const std::string& name) { return sav
 
 void SerializationManager::removeStaleTemporaryFiles() {
   engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath() + "/savegame");
+  engine::removeStaleTemporaryFiles(engine::Application::persistentDataPath() + "/savegame/.backup");
 }
 
 bool SerializationManager::hasFile(const std::string& name) {
@@ -74,13 +81,18 @@ bool SerializationManager::save(const std::string& saveName, const SaveData& sav
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
   std::string bytes = encodeSave(saveData, formatter.surrogateSelector);
   fs::create_directories(saveFolder());
+  saveBackups::keepPrevious(saveName);
   engine::writeFileAtomically(savePath(saveName), bytes);
+  ++writes;
   return true;
 }
 
+unsigned long SerializationManager::savesWritten() { return writes; }
+
 std::shared_ptr<SaveData> SerializationManager::loadFile(const std::string& path, std::vector<std::string>* repairs) {
   engine::nrbf::BinaryFormatter formatter = GetBinaryFormatter();
-  return decodeSave(engine::readFile(path, maxFileBytes), formatter.surrogateSelector, repairs);
+  std::string bytes = engine::readFile(path, maxFileBytes, engine::nrbf::checkHeader, engine::nrbf::headerBytes);
+  return decodeSave(bytes, formatter.surrogateSelector, repairs);
 }
 
 std::shared_ptr<SaveData> SerializationManager::Load(const std::string& name) {

@@ -21,6 +21,8 @@ class SerializationManager {
   // disk mid-write leaves the previous file. A save that is a link is written through to its target.
   // False for a refused name; throws with the reason when writing fails.
   static bool save(const std::string& saveName, const SaveData& saveData);
+  // How many saves this run has written (the HUD shows that one is being written).
+  static unsigned long savesWritten();
   // The world read from its file, or null when there is nothing at its path (silently) or what is there
   // cannot be read as a world (logged as "Failed to load file", the reason on the next line).
   static std::shared_ptr<SaveData> Load(const std::string& name);

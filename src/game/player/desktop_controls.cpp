@@ -6,6 +6,7 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/persistence/save_data.h"
+#include "game/player/bindings.h"
 #include "game/player/control_scheme.h"
 #include "game/player/hit_button.h"
 #include "game/player/input_manager.h"
@@ -16,8 +17,9 @@ void DesktopControls::update() {
   auto& input = engine::Input::current();
   // An open inventory screen takes Escape and the face buttons for itself.
   bool inventoryOpen = InventoryUI::instance && InventoryUI::instance->isOpen();
-  bool pauseAsked = (input.getKeyDown(engine::Key::Escape) && !inventoryOpen) ||
-                    input.getGamepadButtonDown(engine::GamepadButton::Start);
+  Bindings::applyToAxes(input);
+  bool pauseAsked = (input.getControlDown(Bindings::key(Action::pause)) && !inventoryOpen) ||
+                    input.getControlDown(Bindings::pad(Action::pause));
   if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
   if (!inventoryOpen && input.getKeyDown(pointerKey)) togglePointer();
@@ -26,8 +28,8 @@ void DesktopControls::update() {
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
   readGamepad(inventoryOpen);
   if (!inventoryOpen) {
-    if (input.getKeyDown(engine::Key::Alpha1)) useHotbarCell(0);
-    if (input.getKeyDown(engine::Key::Alpha2)) useHotbarCell(1);
+    if (input.getControlDown(Bindings::key(Action::hotbar1))) useHotbarCell(0);
+    if (input.getControlDown(Bindings::key(Action::hotbar2))) useHotbarCell(1);
   }
 }
 
@@ -59,42 +61,42 @@ void DesktopControls::useHotbarCell(int cell) {
 
 void DesktopControls::readMouse() {
   const auto& input = engine::Input::current();
-  if (input.getMouseButtonDown(0)) InputManager::pressFire1();
-  if (input.getMouseButtonUp(0)) InputManager::releaseFire1();
-  if (input.getMouseButtonDown(1)) InputManager::pressFire2();
-  if (input.getMouseButtonUp(1)) InputManager::releaseFire2();
+  if (input.getControlDown(Bindings::key(Action::fire))) InputManager::pressFire1();
+  if (input.getControlUp(Bindings::key(Action::fire))) InputManager::releaseFire1();
+  if (input.getControlDown(Bindings::key(Action::aim))) InputManager::pressFire2();
+  if (input.getControlUp(Bindings::key(Action::aim))) InputManager::releaseFire2();
 }
 
 void DesktopControls::readGamepad(bool inventoryOpen) {
   const auto& input = engine::Input::current();
   using engine::GamepadAxis, engine::GamepadButton;
-  bool firing = input.gamepadAxis(GamepadAxis::RightTrigger) >= triggerPress;
+  bool firing = input.getControl(Bindings::pad(Action::fire));
   if (firing != firingByPad_) {
     firingByPad_ = firing;
     firing ? InputManager::pressFire1() : InputManager::releaseFire1();
   }
-  bool aiming = input.gamepadAxis(GamepadAxis::LeftTrigger) >= triggerPress;
+  bool aiming = input.getControl(Bindings::pad(Action::aim));
   if (aiming != aimingByPad_) {
     aimingByPad_ = aiming;
     aiming ? InputManager::pressFire2() : InputManager::releaseFire2();
   }
   Vec2 stick{input.gamepadAxis(GamepadAxis::LeftX), input.gamepadAxis(GamepadAxis::LeftY)};
-  bool sprinting = stick.magnitude() >= sprintPush;
+  bool sprinting = stick.magnitude() >= sprintPush || input.getControl(Bindings::pad(Action::sprint));
   if (sprinting != sprintingByStick_) {
     sprintingByStick_ = sprinting;
     sprinting ? InputManager::startRunning() : InputManager::stoppedRunning();
   }
-  if (input.getGamepadButtonDown(GamepadButton::Back)) requestInventory();
+  if (input.getControlDown(Bindings::pad(Action::inventory))) requestInventory();
   if (inventoryOpen) return;
-  if (input.getGamepadButtonDown(GamepadButton::South)) InputManager::jump();
-  if (input.getGamepadButtonDown(GamepadButton::East)) InputManager::Crouch();
-  if (input.getGamepadButtonDown(GamepadButton::West)) InputManager::Reload();
-  if (input.getGamepadButtonDown(GamepadButton::North)) {
+  if (input.getControlDown(Bindings::pad(Action::jump))) InputManager::jump();
+  if (input.getControlDown(Bindings::pad(Action::crouch))) InputManager::Crouch();
+  if (input.getControlDown(Bindings::pad(Action::reload))) InputManager::Reload();
+  if (input.getControlDown(Bindings::pad(Action::interact))) {
     bool driving = playerController::instance && playerController::instance->isDriving;
     driving ? InputManager::LeaveCar() : InputManager::interact();
   }
-  if (input.getGamepadButtonDown(GamepadButton::DpadLeft)) useHotbarCell(0);
-  if (input.getGamepadButtonDown(GamepadButton::DpadRight)) useHotbarCell(1);
+  if (input.getControlDown(Bindings::pad(Action::hotbar1))) useHotbarCell(0);
+  if (input.getControlDown(Bindings::pad(Action::hotbar2))) useHotbarCell(1);
 }
 
 // A held button, trigger or stick must not stay held for the next player, nor for a revived one: a

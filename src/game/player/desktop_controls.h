@@ -4,7 +4,7 @@
 #include "engine/input/key.h"
 #include "engine/ui/text.h"
 
-// Desktop and gamepad controls that have no key in the touch design: the mouse buttons and triggers
+// Desktop and gamepad controls, through the player's bindings, that have no key in the touch design: the mouse buttons and triggers
 // fire and aim as the touch fire and aim buttons do, the pad's buttons make the touch buttons'
 // requests, a stick pushed fully sprints, and Escape or Start opens the pause panel. The hotbar's two
 // cells, tapped on a touch screen, are the keys 1 and 2 and the pad's d-pad left and right.
@@ -12,9 +12,8 @@
 // touch buttons (moving it no longer turns the view); Tab again takes it back for looking.
 class DesktopControls : public engine::Behaviour {
  public:
-  // A stick pushed at least this far sprints; a trigger pressed this far counts as held.
+  // A stick pushed at least this far sprints.
   static constexpr float sprintPush = 0.95f;
-  static constexpr float triggerPress = 0.5f;
   static constexpr engine::Key pointerKey = engine::Key::Tab;
 
   // Names the pointer key where it has something to reach: in a creative world or with the touch buttons shown.

@@ -1,5 +1,7 @@
 #include "game/player/interact_prompt.h"
 
+#include "engine/input/input.h"
+#include "game/player/bindings.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 
@@ -9,4 +11,8 @@ void InteractPrompt::lateUpdate() {
   bool touch = player && player->movementHandler && player->movementHandler->androidControls;
   bool shown = prompt->enabled() && !prompt->text.empty() && !touch;
   if (keyBadge->activeSelf() != shown) keyBadge->setActive(shown);
+  // The badge names the interact binding as the player's keyboard prints it.
+  if (engine::Object* label = shown ? keyBadge->find("Label") : nullptr)
+    if (auto* text = label->get<engine::ui::Text>())
+      text->text = engine::Input::current().controlLabel(Bindings::key(Action::interact));
 }

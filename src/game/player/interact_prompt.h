@@ -3,7 +3,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
 
-// The key to press beside the interaction prompt: shown while the prompt names something, and only in
+// The key to press beside the interaction prompt (its child "Label" names the interact binding): shown while the prompt names something, and only in
 // the desktop scheme (the touch scheme has its interact button on screen).
 class InteractPrompt : public engine::Behaviour {
  public:

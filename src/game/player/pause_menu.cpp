@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "game/frontend/settings_menu_script.h"
 #include "game/player/player_controller.h"
 #include "game/player/spawn_handler.h"
 
@@ -17,6 +18,31 @@ void PauseMenu::start() {
   if (resumeButton) resumeButton->onClick.add(lifetime(), [this] { resume(); });
   if (menuButton) menuButton->onClick.add(lifetime(), [this] { backToMenu(); });
   if (quitButton) quitButton->onClick.add(lifetime(), [this] { quit(); });
+  if (settingsButton) settingsButton->onClick.add(lifetime(), [this] { openSettings(); });
+}
+
+settingsMenuScript* PauseMenu::settings() const { return settingsCopy_ ? settingsCopy_->get<settingsMenuScript>() : nullptr; }
+
+void PauseMenu::toggle() {
+  // The settings screen's own keys take Escape back from it (and leave it be while a binding waits for a key).
+  if (settings()) return;
+  open_ ? resume() : open();
+}
+
+void PauseMenu::openSettings() {
+  if (!open_ || !settingsScreen || settingsCopy_) return;
+  settingsCopy_ = runtime().instantiate(*settingsScreen);
+  settingsCopy_->setActive(true);
+  if (panel) panel->setActive(false);
+  if (settingsMenuScript* s = settings())
+    s->onClosed.add(lifetime(), [this] {
+      settingsCopy_ = nullptr;
+      if (open_ && panel) panel->setActive(true);
+    });
+}
+
+void PauseMenu::onApplicationPause(bool paused) {
+  if (paused) open();
 }
 
 void PauseMenu::open() {
@@ -35,7 +61,7 @@ void PauseMenu::open() {
 }
 
 void PauseMenu::resume() {
-  if (!open_) return;
+  if (!open_ || settingsCopy_) return;
   open_ = false;
   if (panel) panel->setActive(false);
   engine::Time::setTimeScale(1);

@@ -29,6 +29,7 @@
 #include "game/player/spawn_handler.h"
 #include "game/world/envoirnment_controller.h"
 #include "game/zombies/zombie_notice.h"
+#include "game/player/bindings.h"
 
 engine::Ref<playerController> playerController::instance;
 
@@ -103,7 +104,7 @@ void playerController::update() {
   // F, the pad's north button and the touch Leave button get the player out. A request made while seated
   // is spent here, so none carries over to get them back in once out.
   if (isDriving) {
-    bool leave = engine::Input::current().getKeyDown(engine::Key::F) || InputManager::justLeftCar;
+    bool leave = engine::Input::current().getControlDown(Bindings::key(Action::interact)) || InputManager::justLeftCar;
     InputManager::justLeftCar = false;
     justInteracted = false;
     if (leave) StopDriving();
@@ -202,7 +203,7 @@ void playerController::announcePickup(const Item& item) {
 }
 
 void playerController::checkInteraction() {
-  if (!justInteracted && !engine::Input::current().getKeyDown(engine::Key::F)) return;
+  if (!justInteracted && !engine::Input::current().getControlDown(Bindings::key(Action::interact))) return;
   justInteracted = false;
   if (!target) {
     if (waterInReach_) drink();
@@ -219,8 +220,9 @@ void playerController::showStat(const engine::Ref<engine::ui::StatBar>& bar, int
   bar->setValue(static_cast<float>(value));
 }
 
-void playerController::takeDamage(int dmg, Vec3) {
+void playerController::takeDamage(int dmg, Vec3 origin) {
   health -= dmg;
+  onDamaged.raise(origin);
   if (healthBar) healthBar->setValue(static_cast<float>(health));
   if (SoundPlayer && takeDamageSound) SoundPlayer->playOneShot(takeDamageSound);
   if (bloodAnim) bloodAnim->play("Show");

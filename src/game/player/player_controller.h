@@ -93,6 +93,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<playerMovementHandler> movementHandler;
   Event<> onLookProcess;
   Event<> onMovementProcess;
+  // Every hit the player takes, with where it came from (the HUD's hit direction listens).
+  Event<Vec3> onDamaged;
   engine::Ref<weaponScript> weaponManager;
   engine::Ref<BuildControlScript> buildScript;
   bool wasBuilding = false;

@@ -11,10 +11,19 @@
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 #include "game/world/envoirnment_controller.h"
+#include "game/player/bindings.h"
 
-void playerMovementHandler::awake() {
+void playerMovementHandler::readLookPreferences() {
+  preferencesRead_ = engine::Preferences::revision();
   float stored = engine::Preferences::getFloat(sensitivityPref);
   sensitivity = stored == 0 ? defaultSensitivity : stored;
+  float pad = engine::Preferences::getFloat(padSensitivityPref);
+  padSensitivity = pad <= 0 ? 1 : pad;
+  invertLook = engine::Preferences::getInt(invertLookPref) != 0;
+}
+
+void playerMovementHandler::awake() {
+  readLookPreferences();
   androidControls = androidControls || touchControlsChosen();
 }
 
@@ -101,12 +110,12 @@ void playerMovementHandler::swim(Vec3 stroke) {
 bool playerMovementHandler::processStamina() {
   if (!player) return true;
   const auto& input = engine::Input::current();
-  if ((input.getKeyDown(engine::Key::LeftShift) || InputManager::justStartedRunning) && player->stamina > 0) {
+  if ((input.getControlDown(Bindings::key(Action::sprint)) || InputManager::justStartedRunning) && player->stamina > 0) {
     running = true;
     speed = runningSpeed;
     InputManager::justStartedRunning = false;
   }
-  if (input.getKeyUp(engine::Key::LeftShift) || InputManager::justStoppedRunning) {
+  if (input.getControlUp(Bindings::key(Action::sprint)) || InputManager::justStoppedRunning) {
     running = false;
     speed = defaultSpeed;
     InputManager::justStoppedRunning = false;
@@ -154,7 +163,7 @@ void playerMovementHandler::processMovement() {
   if (wasSwimming) horizontalVelocity_ = {};  // out on the bottom: the water's lift ends here
 
   const Vec3 up = Vec3::up(), down = Vec3::down();
-  bool jumpAsked = justJumped || input.getKeyDown(engine::Key::Space);
+  bool jumpAsked = justJumped || input.getControlDown(Bindings::key(Action::jump));
   if (!IsGrounded) {
     if (hasJumpedThisFrame_) {
       hasJumpedThisFrame_ = false;
@@ -220,7 +229,7 @@ void playerMovementHandler::setWalkAnimation(bool walking, bool runningNow) {
 }
 
 void playerMovementHandler::processPose() {
-  if (!engine::Input::current().getKeyDown(engine::Key::C) && !InputManager::justCrouched) return;
+  if (!engine::Input::current().getControlDown(Bindings::key(Action::crouch)) && !InputManager::justCrouched) return;
   InputManager::justCrouched = false;
   switchPoseMode(pose != poseMode::crouch ? poseMode::crouch : poseMode::stand);
 }
@@ -244,12 +253,14 @@ void playerMovementHandler::processLooking() {
   if (androidControls) {
     look = {InputManager::axis_cameraHorizontal(), InputManager::axis_cameraVertical()};
   } else {
+    if (preferencesRead_ != engine::Preferences::revision()) readLookPreferences();
     const auto& input = engine::Input::current();
-    float stick = stickLookSpeed * engine::Time::deltaTime();
+    float stick = stickLookSpeed * padSensitivity * engine::Time::deltaTime();
     // A free pointer is for pointing at buttons: only the locked one looks.
     float mouse = input.cursorLock == engine::CursorLockMode::Locked ? 1.0f : 0.0f;
     look = {input.getAxisRaw("Mouse X") * mouse + input.gamepadAxis(engine::GamepadAxis::RightX) * stick,
             input.getAxisRaw("Mouse Y") * mouse + input.gamepadAxis(engine::GamepadAxis::RightY) * stick};
+    if (invertLook) look.y = -look.y;
   }
   Vec2 wanted = look * sensitivity * smoothing;
   float t = mathf::clamp01(1 / smoothing);

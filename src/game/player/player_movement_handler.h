@@ -28,11 +28,16 @@ class playerMovementHandler : public engine::Behaviour {
   static constexpr Vec3 crouchingGfx{0, -0.27f, 0};
   static constexpr const char* sensitivityPref = "sensivity";
   static constexpr float defaultSensitivity = 2;
+  // The pad's look speed as a multiple of its default (0 or missing: 1), and looking up and down reversed.
+  static constexpr const char* padSensitivityPref = "padSensitivity";
+  static constexpr const char* invertLookPref = "invertLook";
 
   Vec2 currentMouseLook;
   float currentMouseLookOffset = 0;
   Vec2 appliedMouseDelta;
   float sensitivity = 1;
+  float padSensitivity = 1;
+  bool invertLook = false;
   float smoothing = 2;
   bool running = false;
   engine::Ref<engine::CharacterController> rb;
@@ -138,8 +143,11 @@ class playerMovementHandler : public engine::Behaviour {
   void restoreStamina();
   void playFootsteps(const std::shared_ptr<engine::AudioClip>& clip);
   void setWalkAnimation(bool walking, bool runningNow);
+  // The look settings, taken up again whenever a preference changes (the settings screen over the pause panel).
+  void readLookPreferences();
 
   Vec3 horizontalVelocity_;
+  unsigned preferencesRead_ = ~0u;
   bool hasJumpedThisFrame_ = false;
 };
 

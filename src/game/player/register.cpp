@@ -11,12 +11,14 @@
 #include "game/player/first_minutes_guide.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
+#include "game/player/hit_direction.h"
 #include "game/player/hud_notice.h"
 #include "game/player/interact_prompt.h"
 #include "game/player/joystick_script.h"
 #include "game/player/pause_menu.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
+#include "game/player/save_indicator.h"
 #include "game/player/spawn_handler.h"
 #include "game/player/state_fade.h"
 
@@ -35,6 +37,8 @@ void registerPlayerTypes() {
   registry.add<PauseMenu>("PauseMenu");
   registry.add<StateFade>("StateFade");
   registry.add<InteractPrompt>("InteractPrompt");
+  registry.add<SaveIndicator>("SaveIndicator");
+  registry.add<HitDirection>("HitDirection");
   registry.add<CameraMotion>("CameraMotion");
   registry.add<HudNotice>("HudNotice");
   registry.add<BarReadout>("BarReadout");

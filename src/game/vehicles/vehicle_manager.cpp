@@ -1,12 +1,14 @@
 #include "game/vehicles/vehicle_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/assets/catalogue.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigidbody.h"
 #include "game/common/scene_instance.h"
 #include "game/vehicles/vehicle_script.h"
+#include "game/vehicles/vehicle_spawn_point.h"
 
 engine::Ref<vehicleManager> vehicleManager::instance;
 
@@ -37,3 +39,20 @@ int vehicleManager::vehicleCount() const {
 }
 
 int vehicleManager::vehiclesInScene() { return static_cast<int>(engine::Runtime::current().findAll<VehicleScript>().size()); }
+
+std::optional<Vec3> vehicleManager::freeSpawnPlace(const engine::Object& vehicle) {
+  engine::Runtime& runtime = engine::Runtime::current();
+  std::optional<Vec3> freest;
+  float freestRoom = -1;
+  for (const vehicleSpawnPoint* point : runtime.findAll<vehicleSpawnPoint>()) {
+    Vec3 place = point->object().position();
+    float room = std::numeric_limits<float>::max();
+    for (const VehicleScript* other : runtime.findAll<VehicleScript>())
+      if (&other->object() != &vehicle) room = std::min(room, (other->object().position() - place).sqrMagnitude());
+    if (room > freestRoom) {
+      freestRoom = room;
+      freest = place;
+    }
+  }
+  return freest;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -36,4 +37,6 @@ class vehicleManager : public engine::Behaviour {
   int vehicleCount() const;
   // Every drivable vehicle of the running scene, creative ones too; what the run report counts.
   static int vehiclesInScene();
+  // The place of the vehicle spawn point farthest from every vehicle but `vehicle`; none without points.
+  static std::optional<Vec3> freeSpawnPlace(const engine::Object& vehicle);
 };

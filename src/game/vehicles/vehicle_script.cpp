@@ -26,7 +26,16 @@ void VehicleScript::start() {
   Interactable::start();
   rb = physicsBody();
   engine::RaycastHit hit;
-  if (engine::Physics::raycast(object().position(), Vec3::down(), hit, 300, layermask)) {
+  bool grounded = engine::Physics::raycast(object().position(), Vec3::down(), hit, 300, layermask);
+  // With no ground below (a damaged save's car, read at the origin under the terrain) it would fall and
+  // be lost: it goes to the freest vehicle spawn point instead.
+  if (!grounded) {
+    if (std::optional<Vec3> place = vehicleManager::freeSpawnPlace(object())) {
+      object().setPosition(*place);
+      grounded = engine::Physics::raycast(*place, Vec3::down(), hit, 300, layermask);
+    }
+  }
+  if (grounded) {
     object().setPosition(hit.point);
     hasDriver = false;
   }

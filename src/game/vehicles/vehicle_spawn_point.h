@@ -23,7 +23,8 @@ class vehicleSpawnPoint : public engine::Behaviour {
 
   template <class R>
   static void reflect(R& r) {
-    r.field("zoneType", &vehicleSpawnPoint::zoneType).field("spawnChance", &vehicleSpawnPoint::spawnChance);
+    r.field("zoneType", &vehicleSpawnPoint::zoneType)
+        .field("spawnChance", &vehicleSpawnPoint::spawnChance).atLeast(0);
   }
 
   void start() override;

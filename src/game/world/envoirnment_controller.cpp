@@ -1,6 +1,7 @@
 #include "game/world/envoirnment_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "common/random.h"
@@ -21,6 +22,14 @@ constexpr float nightStart = 180, nightEnd = 280;  // the sun angles of the nigh
 constexpr float firefliesShownSeconds = 10;
 
 float towards(float a, float b, float f) { return a + (b - a) * f; }
+
+// An hour as the same hour of a day from 0 to 24.
+float intoTheDay(float hour) {
+  if (!std::isfinite(hour)) return 0;
+  float within = std::fmod(hour, 24.0f);
+  if (within < 0) within += 24;
+  return within < 24 ? within : 0;
+}
 
 engine::RenderSettings& renderSettings() { return engine::Runtime::current().service<engine::RenderSystem>().settings; }
 
@@ -57,6 +66,9 @@ void EnvoirnmentController::setTime(float hour) {
     text << "Incerci sa pui timp prost " << hour;
     engine::Log::error(text.str());
   }
+  // More than a day outside the day, the sun's angle loses the steps that turn it (or overflows): such
+  // an hour is taken into the day.
+  if (!(hour >= -24 && hour <= 48)) hour = intoTheDay(hour);
   time = hour;
   float angle = hour * 15 + 90;
   if (sun) sun->setEulerAngles({angle, -130, 0});

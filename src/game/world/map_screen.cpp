@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/sprite.h"
+#include "game/player/bindings.h"
 #include "game/player/player_controller.h"
 #include "game/player/pointer.h"
 #include "game/vehicles/vehicle_manager.h"
@@ -36,7 +37,7 @@ void MapScreen::start() {
 void MapScreen::update() {
   noticeVehicles();
   engine::Input& input = engine::Input::current();
-  if (input.getKeyDown(engine::Key::M)) setOpen(!open_);
+  if (input.getControlDown(Bindings::key(Action::map)) || input.getControlDown(Bindings::pad(Action::map))) setOpen(!open_);
   if (open_) placeMarkers();
 }
 

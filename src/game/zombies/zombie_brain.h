@@ -65,7 +65,7 @@ class ZombieBrain : public engine::Behaviour, public IDamageable {
   template <class R>
   static void reflect(R& r) {
     r.field("attackPower", &ZombieBrain::attackPower)
-        .field("health", &ZombieBrain::health)
+        .field("health", &ZombieBrain::health).above(0)
         .field("animator", &ZombieBrain::animator)
         .field("damageClip", &ZombieBrain::damageClip)
         .field("deathSound", &ZombieBrain::deathSound)

@@ -41,9 +41,9 @@ class ZombieSpawnZoneScritp : public engine::Behaviour {
   template <class R>
   static void reflect(R& r) {
     r.field("zombieZone", &ZombieSpawnZoneScritp::zombieZone)
-        .field("lootChance", &ZombieSpawnZoneScritp::lootChance)
+        .field("lootChance", &ZombieSpawnZoneScritp::lootChance).atLeast(0)
         .field("zombieDensity", &ZombieSpawnZoneScritp::zombieDensity)
-        .field("zombieSpawnChance", &ZombieSpawnZoneScritp::zombieSpawnChance)
+        .field("zombieSpawnChance", &ZombieSpawnZoneScritp::zombieSpawnChance).atLeast(0)
         .field("zombieTemplate", &ZombieSpawnZoneScritp::zombieTemplate)
         .field("respawnTimeInterval", &ZombieSpawnZoneScritp::respawnTimeInterval)
         .field("poolIndex", &ZombieSpawnZoneScritp::poolIndex);

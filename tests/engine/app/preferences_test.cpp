@@ -46,19 +46,43 @@ TEST_F(PreferencesTest, RoundTripThroughTheFile) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path + "/" + engine::temporaryFolderName));
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndReadsAsEmpty) {
-  for (const char* bad : {"{not json", "[1, 2]", "{\"a\": [1]}"}) {
+// A damaged file stays as it is until the player changes a setting, and is kept as ".bad" then.
+TEST_F(PreferencesTest, UnreadableFileReadsAsEmptyAndStaysUntilASettingChanges) {
+  for (const char* bad : {"{not json", "[1, 2]"}) {
     std::ofstream(Preferences::filePath()) << bad;
     Preferences::reload();
     testing_support::LogCapture capture;
     EXPECT_EQ(Preferences::getString("a"), "") << bad;
     EXPECT_TRUE(capture.contains("unreadable")) << bad;
-    EXPECT_TRUE(std::filesystem::exists(Preferences::filePath() + ".bad"));
+    Preferences::setInt("same", 0);
+    Preferences::deleteKey("same");
+    EXPECT_EQ(readFile(Preferences::filePath()).find(bad) == 0, false) << "written once a setting changed";
+    EXPECT_EQ(readFile(Preferences::filePath() + ".bad"), bad);
     Preferences::setInt("after", 1);  // the store works on
     Preferences::reload();
     EXPECT_EQ(Preferences::getInt("after"), 1);
     std::filesystem::remove(Preferences::filePath() + ".bad");
   }
+}
+
+TEST_F(PreferencesTest, ABadEntryIsLoggedWithFileKeyAndValueAndTheGoodOnesAreKept) {
+  const std::string file = R"({"gfxTier": 2, "hair": "Mohawk", "masterVolume": [1], "sensivity": true})";
+  std::ofstream(Preferences::filePath()) << file;
+  Preferences::reload();
+  testing_support::LogCapture capture;
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 2);
+  EXPECT_EQ(Preferences::getString("hair"), "Mohawk");
+  EXPECT_FLOAT_EQ(Preferences::getFloat("masterVolume", 1), 1);
+  EXPECT_FALSE(Preferences::hasKey("sensivity"));
+  EXPECT_TRUE(capture.contains(Preferences::filePath() + ": preference 'masterVolume': [1]"));
+  EXPECT_TRUE(capture.contains(Preferences::filePath() + ": preference 'sensivity': true"));
+  Preferences::setInt("gfxTier", 2);  // what is stored already: nothing is written
+  EXPECT_EQ(readFile(Preferences::filePath()), file);
+  Preferences::setInt("gfxTier", 1);
+  Preferences::reload();
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
+  EXPECT_EQ(Preferences::getString("hair"), "Mohawk");
+  EXPECT_EQ(readFile(Preferences::filePath() + ".bad"), file);
 }
 
 TEST_F(PreferencesTest, ANumberOutOfRangeIsAnErrorNamingFileKeyAndValueAndReadsAsTheDefault) {
@@ -79,7 +103,7 @@ TEST_F(PreferencesTest, ANumberOutOfRangeIsAnErrorNamingFileKeyAndValueAndReadsA
   Preferences::reload();
   EXPECT_EQ(Preferences::getInt("quality", 2), 2);
   EXPECT_TRUE(capture.contains("field 'quality': number overflow parsing '1e999'"));
-  EXPECT_TRUE(std::filesystem::exists(Preferences::filePath() + ".bad"));
+  EXPECT_EQ(readFile(Preferences::filePath()), R"({"quality": 1e999})") << "left as it is";
 }
 
 TEST(ClockTest, FixedFormats) {

@@ -28,6 +28,7 @@ struct Snack : Asset {
   std::string title;
   int calories = 0;
   float weight = 0;
+  int servings = 1;
   Flavour flavour = Flavour::sweet;
   std::vector<unsigned> portions;
   std::shared_ptr<Snack> better;
@@ -36,7 +37,8 @@ struct Snack : Asset {
   static void reflect(R& r) {
     r.field("title", &Snack::title);
     r.field("calories", &Snack::calories);
-    r.field("weight", &Snack::weight);
+    r.field("weight", &Snack::weight).above(0);
+    r.field("servings", &Snack::servings).atLeast(0);
     r.field("flavour", &Snack::flavour);
     r.field("portions", &Snack::portions);
     r.field("better", &Snack::better);
@@ -101,6 +103,9 @@ TEST_F(Catalogue, BadFilesNameTheFileTheFieldAndTheProblem) {
       {R"({"type": "Snack", "portions": [1, -1]})", "field 'portions[1]': -1 is out of range (0 to 4294967295)"},
       {R"({"type": "Snack", "portions": [1, 2, -1e999]})", "field 'portions[2]': number overflow parsing '-1e999'"},
       {R"({"type": "Snack", "weight": 1e39})", "field 'weight': 1e+39 is out of range for a float"},
+      {R"({"type": "Snack", "weight": 0})", "field 'weight': 0 is out of range (above 0)"},
+      {R"({"type": "Snack", "weight": -0.5})", "field 'weight': -0.5 is out of range (above 0)"},
+      {R"({"type": "Snack", "servings": -1})", "field 'servings': -1 is out of range (at least 0)"},
       {R"({"type": "Snack", "flavour": 7})", "field 'flavour': 7 is out of range (0 to 1: sweet, salty)"},
       {R"({"type": "Snack", "flavour": -1})", "field 'flavour': -1 is out of range"},
       {R"({"type": "Snack", "colour": 1})", "field 'colour': no such field"},
@@ -144,6 +149,15 @@ TEST_F(Catalogue, ObjectTreesResolveReferencesAndReportBadNodes) {
       },
       DataError);
   EXPECT_THROW(ObjectLoader::build(Json::parse(R"({"name": "x", "colour": 1})"), "x.json"), DataError);
+  // In the float range, yet no place in any world: the physics could not hold it.
+  try {
+    ObjectLoader::build(Json::parse(R"({"name": "Gun", "children": [{"name": "Barrel", "position": [0, 1e37, 0]}]})"), "far.json");
+    ADD_FAILURE() << "no error for a place beyond any world";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("far.json: field 'Gun/Barrel.position': [0,1e+37,0] is no place in a world"),
+              std::string::npos)
+        << e.what();
+  }
   EXPECT_THROW(ObjectLoader::build(Json::parse(R"({"layer": "NoSuchLayer"})"), "x.json"), DataError);
 }
 

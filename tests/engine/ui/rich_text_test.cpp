@@ -98,3 +98,16 @@ TEST_F(UiTest, PreferredHeightGrowsByALinePerLogLine) {
 }
 
 }  // namespace
+
+// A world name in any European script shows as typed; a letter the font lacks shows as the replacement
+// character, which the player can see, rather than as a plain question mark.
+TEST(FontTest, CarriesLatinExtendedGreekAndCyrillicAndAVisibleReplacement) {
+  const Font& font = Font::standard();
+  for (unsigned c : {0x0105u /* ą */, 0x0142u /* ł */, 0x017Cu /* ż */, 0x0151u /* ő */, 0x03A9u /* Ω */,
+                     0x03BBu /* λ */, 0x0416u /* Ж */, 0x044Fu /* я */, 0x0451u /* ё */, 0x0457u /* ї */, 0x2026u /* … */})
+    EXPECT_TRUE(font.hasGlyph(c)) << std::hex << c;
+  EXPECT_EQ(font.replacementCodepoint(), 0xFFFDu);
+  EXPECT_TRUE(font.hasGlyph(0xFFFD));
+  EXPECT_FALSE(font.hasGlyph(0x4E2D)) << "no CJK in this font: it falls back";
+  EXPECT_GT(font.advance(0x4E2D, 20), font.advance('i', 20)) << "the replacement takes room";
+}

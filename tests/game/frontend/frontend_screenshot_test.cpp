@@ -80,14 +80,47 @@ TEST_F(FrontEndScreenshot, TheWorldListShowsThreeWorlds) {
   EXPECT_TRUE(orange(pic.at(940, 650))) << "New world button";
 }
 
-TEST_F(FrontEndScreenshot, TheSettingsScreen) {
-  Picture pic(shoot("settings", "5 move 250 266\n6 button 0 down\n7 button 0 up\n", 20));
+// Its three tabs, each picture after a click on the tab (tabs at 180 from the top: 190, 400, 610; sampled at a corner, clear of their names).
+// Worlds named in Polish and in Russian show their names in the list (the font's glyphs are held by
+// FontTest; the picture, in the build folder, is for a person to read).
+TEST_F(FrontEndScreenshot, WorldNamesInPolishAndRussianShowAsTyped) {
+  for (const char* w : {"Zażółć gęślą jaźń", "Ночная Москва"})
+    ASSERT_EQ(run(std::string(ASHGROVE_EXE) + " --headless --frames 1 --data-dir " + dir.path + " --world '" + w + "'").exitCode, 0);
+  Picture pic(shoot("list-scripts", openPlay, 20));
   ASSERT_TRUE(pic.loaded());
-  Pixel fill = pic.at(700, 380), rest = pic.at(850, 490), dropdown = pic.at(760, 270);
-  EXPECT_GT(fill.r, 200) << "volume at 100% " << fill;
-  EXPECT_GT(fill.g, 140) << fill;
-  EXPECT_LT(brightness(rest), 200) << "sensitivity 8 of 20 leaves the right of the bar empty " << rest;
-  EXPECT_GT(brightness(dropdown), brightness(pic.at(200, 400))) << "the drop-down stands out";
+  for (int y : {196, 290}) EXPECT_GT(litAlong(pic, y, 214, 560), 12) << "a world's name at " << y;
+  fs::create_directories(fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "frontend");
+  fs::copy_file(fs::path(dir.path) / "list-scripts.png", fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "frontend" / "list-scripts.png",
+                fs::copy_options::overwrite_existing);
+}
+
+TEST_F(FrontEndScreenshot, TheSettingsScreenInItsThreeTabs) {
+  const std::string openSettings = "5 move 250 266\n6 button 0 down\n7 button 0 up\n";
+  auto tabPixel = [](Pixel p) { return p.b > p.r + 25; };  // the chosen tab is tinted blue
+  Picture controls(shoot("settings-controls", openSettings, 20));
+  ASSERT_TRUE(controls.loaded());
+  EXPECT_TRUE(tabPixel(controls.at(100, 166))) << "Controls chosen " << controls.at(100, 166);
+  EXPECT_FALSE(tabPixel(controls.at(310, 166))) << controls.at(310, 166);
+  EXPECT_GT(litAlong(controls, 245, 130, 230), 5) << "the first action's name";
+  EXPECT_GT(litAlong(controls, 245, 430, 570), 0) << "its key";
+  EXPECT_GT(litAlong(controls, 445, 590, 730), 5) << "the fire action's pad trigger";
+
+  Picture display(shoot("settings-display", openSettings + clickAt(12, 400, 540), 20));
+  ASSERT_TRUE(display.loaded());
+  EXPECT_TRUE(tabPixel(display.at(310, 166))) << "Display chosen " << display.at(310, 166);
+  Pixel fov = display.at(915, 249), fovRest = display.at(1060, 249);
+  EXPECT_GT(fov.r, 200) << "field of view 70 of 60-110 fills the left of its bar " << fov;
+  EXPECT_LT(brightness(fovRest), 200) << fovRest;
+  EXPECT_GT(brightness(display.at(400, 249)), brightness(display.at(200, 500))) << "the window drop-down stands out";
+
+  Picture audio(shoot("settings-audio", openSettings + clickAt(12, 610, 540), 20));
+  ASSERT_TRUE(audio.loaded());
+  EXPECT_TRUE(tabPixel(audio.at(520, 166))) << "Audio chosen " << audio.at(520, 166);
+  Pixel volume = audio.at(600, 249), autosaveRest = audio.at(600, 305);
+  EXPECT_GT(volume.r, 200) << "volume at 100% " << volume;
+  EXPECT_GT(volume.g, 140) << volume;
+  EXPECT_LT(brightness(autosaveRest), 200) << "5 of 30 minutes leaves the right of the bar empty " << autosaveRest;
+  EXPECT_GT(litAlong(audio, 305, 680, 730, 250), 0) << "the minutes beside it";
 }
 
 TEST_F(FrontEndScreenshot, TheCharacterScreenWithItsOptionsAndThePreview) {
@@ -160,7 +193,7 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
     Picture name(shots / "name.png");
     ASSERT_TRUE(name.loaded());
     EXPECT_GT(brightness(name.at(700, 251)), 600) << "the name field " << name.at(700, 251);
-    EXPECT_TRUE(name.any(350, 240, 480, 262, dark)) << "with the name typed in it";
+    EXPECT_TRUE(name.any(350, 240, 480, 262, [](Pixel p) { return brightness(p) < 150; })) << "with the name typed in it";
     EXPECT_TRUE(orange(name.at(620, 549))) << "Create and play";
   }
   {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 
+#include "engine/app/crash_report.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "frontend_fixture.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/menu_navigation.h"
@@ -151,6 +155,11 @@ TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
       for (engine::ui::Button* b : runtime->findAll<engine::ui::Button>()) {
         if (b->object().root()->name() == "DeveloperConsole") continue;
         engine::ui::Rect r = engine::ui::bounds(b->get<engine::ui::RectTransform>()->screenCorners());
+        // A list's rows scrolled out of its view are clipped until scrolled back; the view itself is checked.
+        if (auto* list = b->object().getInParent<engine::ui::ScrollRect>()) {
+          engine::ui::Rect view = engine::ui::bounds(list->get<engine::ui::RectTransform>()->screenCorners());
+          if (r.y < view.y || r.y + r.height > view.y + view.height) continue;
+        }
         EXPECT_GE(r.x, -0.5f) << scene << " " << b->object().name() << " at " << size.w;
         EXPECT_LE(r.x + r.width, static_cast<float>(size.w) + 0.5f) << scene << " " << b->object().name();
         EXPECT_GE(r.y, -0.5f) << scene << " " << b->object().name();
@@ -162,6 +171,18 @@ TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
     }
     engine::Input::current().setScreenSize(1280, 720);
   }
+}
+
+// A crash the last run left is named on the main menu, with where its report is; once told, never again.
+TEST_F(MainMenu, TheMenuSaysWhereTheLastCrashsReportIs) {
+  testing_support::TempDir logs;
+  std::ofstream(logs.path + "/crash-2027-01-02-230000.txt") << "report";
+  ASSERT_TRUE(engine::CrashReport::untold(logs.path));
+  open("MainMenu");
+  auto& notice = get<engine::ui::Text>("MainMenu/MenuCanvas/MainScreen/CrashNotice");
+  EXPECT_TRUE(notice.object().activeSelf());
+  EXPECT_NE(notice.text.find(logs.path + "/crash-2027-01-02-230000.txt"), std::string::npos) << notice.text;
+  EXPECT_FALSE(engine::CrashReport::untold(logs.path)) << "told once";
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ f += 12
 at(f, 'press Escape')
 at(f + 1, 'release Escape')
 at(f + 6, 'screenshot paused.png')
-click(f + 8, 640, 330)
+click(f + 8, 640, 260)
 click(f + 20, 250, 426)
 at(f + 28, 'screenshot list.png')
 click(f + 29, 820, 509)

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/app/application.h"
+#include "engine/app/display.h"
 #include "engine/assets/catalogue.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
 #include "frontend_fixture.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/settings_menu_script.h"
@@ -103,23 +106,60 @@ TEST_F(Settings, ChangesAreStoredAndAppliedAtOnce) {
   EXPECT_EQ(screen().sensitivityValueText->text, "3.5");
 }
 
+// The tabs, then the controls of the tab shown, then Back, in that order.
 TEST_F(Settings, TheKeyboardAloneChangesEverySetting) {
   open("Options");
-  press(engine::Key::DownArrow);  // the drop-down
+  for (int i = 0; i < 3; ++i) press(engine::Key::DownArrow);  // the Audio tab
   press(engine::Key::Return);
-  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
-  press(engine::Key::RightArrow);
-  EXPECT_EQ(Preferences::getInt("gfxTier"), 2);
+  EXPECT_TRUE(screen().audioPage->activeSelf());
+  EXPECT_FALSE(screen().controlsPage->activeSelf());
   press(engine::Key::DownArrow);  // the volume
   press(engine::Key::LeftArrow);
   press(engine::Key::LeftArrow);
   EXPECT_NEAR(Preferences::getFloat("masterVolume"), 0.9f, 1e-4);
-  press(engine::Key::DownArrow);  // the sensitivity
+  press(engine::Key::DownArrow);  // minutes between autosaves
   press(engine::Key::RightArrow);
-  EXPECT_NEAR(Preferences::getFloat("sensivity"), 8.95f, 1e-4);
+  EXPECT_GT(Preferences::getFloat("autosaveMinutes"), 5);
+  EXPECT_EQ(std::fmod(Preferences::getFloat("autosaveMinutes"), 1.0f), 0) << "whole minutes";
+  for (int i = 0; i < 3; ++i) press(engine::Key::UpArrow);  // the Display tab
+  press(engine::Key::Return);
+  EXPECT_TRUE(screen().displayPage->activeSelf());
+  for (int i = 0; i < 8; ++i) press(engine::Key::DownArrow);  // past the Audio tab and six controls
+  press(engine::Key::Return);
+  EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
   press(engine::Key::Escape);
   frames(1);
   EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+}
+
+// Display choices are kept and handed on at once: the frame cap to the loop, the interface size to every
+// canvas, the window mode and vsync to the window; opening the screen alone writes nothing new.
+TEST_F(Settings, DisplayChoicesAreKeptAndAppliedAtOnce) {
+  open("Options");
+  EXPECT_FALSE(Preferences::hasKey("frameCap"));
+  EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+  screen().frameCapDropdown->setValue(0);
+  EXPECT_EQ(Preferences::getInt("frameCap"), 30);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+  screen().frameCapDropdown->setValue(3);
+  EXPECT_EQ(engine::Application::targetFrameRate(), 0) << "none";
+  screen().uiScaleSlider->setValue(1.25f);
+  EXPECT_FLOAT_EQ(runtime->service<engine::ui::UiSystem>().scale, 1.25f);
+  screen().windowModeDropdown->setValue(1);
+  screen().vsyncDropdown->setValue(0);
+  EXPECT_EQ(engine::Display::settings().mode, engine::Display::WindowMode::borderless);
+  EXPECT_FALSE(engine::Display::settings().vsync);
+  screen().autosaveSlider->setValue(12);
+  EXPECT_EQ(screen().autosaveValueText->text, "12 min");
+  EXPECT_FLOAT_EQ(Preferences::getFloat("autosaveMinutes"), 12);
+  open("Options");  // the next visit shows what was chosen
+  EXPECT_EQ(screen().frameCapDropdown->value(), 3);
+  EXPECT_EQ(screen().windowModeDropdown->value(), 1);
+  EXPECT_FLOAT_EQ(screen().uiScaleSlider->value(), 1.25f);
+  screen().frameCapDropdown->setValue(1);
+  screen().uiScaleSlider->setValue(1);
+  screen().windowModeDropdown->setValue(0);
+  screen().vsyncDropdown->setValue(1);
 }
 
 TEST_F(Settings, CorruptPreferencesReadAsDefaultsWithALogLine) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/app/application.h"
+#include "engine/app/file_lock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -246,6 +249,48 @@ TEST_F(WorldList, ADamagedWorldIsShownAsSuchAndNeverEnteredNorOverwritten) {
   frames(30);
   EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
   EXPECT_EQ(readBytes(savePath("Broken")), "not a world at all");
+}
+
+// A damaged world with a backup offers it in place of Play; restoring puts the world back in the list.
+TEST_F(WorldList, ADamagedWorldWithABackupIsRestoredFromTheList) {
+  makeWorld("Broken", true);
+  makeWorld("Broken");
+  writeFile(savePath("Broken"), "not a world at all");
+  makeWorld("Good");
+  open("Play");
+  EXPECT_FALSE(entry("Good").restoreButton->object().activeSelf());
+  worldDisplayScript& broken = entry("Broken");
+  ASSERT_TRUE(broken.isDamaged());
+  EXPECT_TRUE(broken.restoreButton->object().activeSelf());
+  EXPECT_FALSE(broken.playButton->object().activeSelf());
+  click(*broken.restoreButton);
+  EXPECT_NE(menu().listMessage->text.find("is back as it was"), std::string::npos) << menu().listMessage->text;
+  worldDisplayScript& restored = entry("Broken");
+  EXPECT_FALSE(restored.isDamaged());
+  EXPECT_TRUE(restored.playButton->object().activeSelf());
+  EXPECT_NE(restored.infoText->text.find("Creative"), std::string::npos) << "the save before the last: creative";
+  click(*restored.playButton);
+  EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+}
+
+TEST_F(WorldList, AWorldAnotherGamePlaysIsShownInUseAndNotEntered) {
+  makeWorld("Taken");
+  makeWorld("Free");
+  const std::string locks = engine::Application::persistentDataPath() + "/locks";
+  std::filesystem::create_directories(locks);
+  engine::FileLock otherGame(locks + "/Taken.lock");  // as the game playing it holds it
+  ASSERT_TRUE(otherGame.held());
+  open("Play");
+  auto before = SaveData::current();
+  worldDisplayScript& taken = entry("Taken");
+  EXPECT_NE(taken.infoText->text.find("In use"), std::string::npos) << taken.infoText->text;
+  EXPECT_FALSE(taken.playButton->interactable);
+  EXPECT_TRUE(entry("Free").playButton->interactable);
+  taken.loadSave();  // even when asked directly
+  EXPECT_EQ(SaveData::current(), before);
+  EXPECT_NE(menu().listMessage->text.find("\"Taken\" is being played by another game"), std::string::npos);
+  frames(30);
+  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
 }
 
 TEST_F(WorldList, DeletingAsksFirstAndThenRemovesTheEntryAtOnce) {

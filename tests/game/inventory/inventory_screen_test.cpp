@@ -6,6 +6,7 @@
 #include "engine/core/content.h"
 #include "engine/core/layers.h"
 #include "game/inventory/crafting_recipe.h"
+#include "game/inventory/craftable_mark.h"
 #include "game/inventory/crafting_slot_script.h"
 #include "game/inventory/inventory_navigation.h"
 #include "game/inventory/item_description.h"
@@ -438,6 +439,9 @@ TEST_F(RecipePages, ColoursFollowTheBackpackOnATabSwitchNotBefore) {
   EXPECT_EQ(countColour(*wall, 0), Color::red()) << "the backpack tab does not recolour";
   click(*at("Screen/TabBar/BuildingTab"));
   EXPECT_EQ(countColour(*wall, 0), Color::green());
+  // Said in words too, not by colour alone.
+  EXPECT_EQ(wall->get<craftableMark>()->label->text, craftableMark::ready);
+  EXPECT_EQ(slotFor(*crafting->buildingGrid, "Bed")->get<craftableMark>()->label->text, craftableMark::missing);
   EXPECT_EQ(countColour(*wall, 1), Color::green());
   // The last structure is below the fold: the wheel brings it up.
   input().mouseMovedTo({640, 360});

@@ -72,6 +72,7 @@ TEST(ItemFiles, UnusableValuesAreRefusedWithFileFieldAndValue) {
       {R"({"type": "FirearmItem", "title": "Gun", "damage": 1e10})", "field 'damage': 10000000000.0 is out of range"},
       {R"({"type": "FirearmItem", "title": "Gun", "damage": 1e999})", "field 'damage': number overflow parsing '1e999'"},
       {R"({"type": "MagazineItem", "title": "Mag", "ammoCapcity": 3000000000})", "field 'ammoCapcity': 3000000000 is out of range"},
+      {R"({"type": "BackpackItem", "title": "Pack", "slots": -100})", "field 'slots': -100 is out of range (at least 0)"},
   };
   for (const Case& c : cases) {
     std::ofstream(content.path + "/Items/Bad.json") << c.text;

@@ -242,6 +242,7 @@ using namespace engine::nrbf;
 struct BadGraph {
   const char* what;
   void (*damage)(Graph&);
+  bool cutShort = false;  // the file also ends before its last byte
 };
 
 ClassObject& classNamed(Graph& g, std::string_view name) {
@@ -254,6 +255,16 @@ Value& memberOf(Graph& g, ClassObject& c, std::string_view name) { return c.memb
 template <class Body>
 Body& target(Graph& g, const Value& v) { return *g.objects[std::get<ObjectIndex>(v).index].as<Body>(); }
 
+// The second structure moves into the first one's storedItems, built from the first one's build item.
+void wallInTheBox(Graph& g) {
+  ClassObject& save = classNamed(g, "SaveData");
+  auto& structures = target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, memberOf(g, save, "builtStructures")), "_items"));
+  ClassObject& box = target<ClassObject>(g, structures.elements[0]);
+  memberOf(g, target<ClassObject>(g, structures.elements[1]), "buildItem") = memberOf(g, box, "buildItem");
+  memberOf(g, box, "storedItems") = structures.elements[1];
+  structures.elements[1] = Null{};
+}
+
 }  // namespace
 
 TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
@@ -264,8 +275,11 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
   pistol->attachedAttachments = ItemList(3);
   w.hotbarItems = ItemList{gun, pistol};
   auto box = std::make_shared<StorageStructureData>();
+  box->buildItem = item("Storage Box", "BuildItem");
   box->storedItems = ItemList{};
-  w.builtStructures = std::vector<std::shared_ptr<StructureData>>{box};
+  auto wall = std::make_shared<StructureData>();
+  wall->buildItem = item("Wood Wall", "BuildItem");
+  w.builtStructures = std::vector<std::shared_ptr<StructureData>>{box, wall};
   w.inventoryItems = ItemList{};
 
   std::vector<BadGraph> cases{
@@ -313,13 +327,26 @@ TEST_F(PersistenceTest, WorldsOfTheWrongShapeFailToLoad) {
          ClassObject& save = classNamed(g, "SaveData");
          memberOf(g, target<ClassObject>(g, memberOf(g, save, "inventoryItems")), "_size") = std::int32_t{5};
        }},
+      // A record where a list belongs, held nowhere else, whose members still wait for records to come.
+      {"the vehicle list is a structure", [](Graph& g) {
+         ClassObject& save = classNamed(g, "SaveData");
+         auto& structures = target<ArrayObject>(g, memberOf(g, target<ClassObject>(g, memberOf(g, save, "builtStructures")), "_items"));
+         memberOf(g, save, "allVehicles") = structures.elements[1];
+         structures.elements[1] = Null{};
+       }},
+      // The same where a box's contents belong, the record holding a record met before; once whole, once
+      // cut short, when the reader lets go of what it made.
+      {"the box's contents are a structure", [](Graph& g) { wallInTheBox(g); }},
+      {"the box's contents are a structure, cut short", [](Graph& g) { wallInTheBox(g); }, true},
   };
   auto formatter = SerializationManager::GetBinaryFormatter();
   for (const BadGraph& c : cases) {
     Graph g = readGraph(encodeSave(w, formatter.surrogateSelector));
     c.damage(g);
     std::filesystem::create_directories(saveFolder());
-    std::ofstream(SerializationManager::savePath("bad"), std::ios::binary) << writeGraph(g);
+    std::string bytes = writeGraph(g);
+    if (c.cutShort) bytes.pop_back();
+    std::ofstream(SerializationManager::savePath("bad"), std::ios::binary) << bytes;
     errors.clear();
     EXPECT_FALSE(SerializationManager::Load("bad")) << c.what;
     EXPECT_TRUE(refusedWithReason()) << c.what << ": " << testing::PrintToString(errors);

@@ -127,8 +127,9 @@ void SaveCrash::killWhileSaving() {
     auto loaded = SerializationManager::Load(worldName);
     ASSERT_NE(loaded, nullptr);
     (loaded->health == 1 ? loadedSmall : loadedLarge)++;
-    ASSERT_EQ(std::distance(fs::directory_iterator(SerializationManager::saveFolder()), fs::directory_iterator()), 2)
-        << "the save folder holds more than the world and the temporary folder";
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(SerializationManager::saveFolder())) entries += e.path().filename() != ".backup";
+    ASSERT_EQ(entries, 2) << "the save folder holds more than the world, the temporary folder and the backups";
     int left = temporariesLeft();
     ASSERT_LE(left, 1) << "a killed save's temporary file outlived the next save";
     strays += left;

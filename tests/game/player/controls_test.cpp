@@ -6,14 +6,19 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/building/build_control_script.h"
+#include "game/combat/weapon_script.h"
 #include "game/console/creative/console_menu_panel.h"
 #include "game/console/creative/creative_mode_handler.h"
+#include "game/frontend/bindings_page.h"
+#include "game/frontend/settings_menu_script.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/items/firearm_item.h"
 #include "game/items/magazine_item.h"
+#include "game/player/bindings.h"
 #include "game/player/control_scheme.h"
+#include "game/player/hit_direction.h"
 #include "game/player/input_manager.h"
 #include "game/player/pause_menu.h"
 #include "game/player/player_movement_handler.h"
@@ -167,6 +172,145 @@ TEST_F(Controls, EscapeFreesThePointerAndStopsTimeUntilResumed) {
   EXPECT_EQ(input().cursorLock, engine::CursorLockMode::Locked);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(player().LookLocked);
+}
+
+// Alt-tabbing away in play is a pause: the panel opens and nothing moves until the player resumes,
+// not merely until the window is back.
+TEST_F(Controls, LosingFocusPausesAndOnlyResumeStartsTimeAgain) {
+  play();
+  input().focusChanged(false);
+  auto& menu = *PauseMenu::instance;
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_TRUE(menu.panel->activeSelf());
+  Vec3 at = player().object().position();
+  float time = engine::Time::time();
+  frames(30);
+  input().focusChanged(true);
+  frames(30);
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_FLOAT_EQ(engine::Time::time(), time) << "game time stood still";
+  EXPECT_EQ(player().object().position(), at);
+
+  menu.resumeButton->onClick.raise();
+  frames(5);
+  EXPECT_GT(engine::Time::time(), time);
+}
+
+// Escape, Settings, the interact row's key, then G: interact is G from then on, in this run and the next,
+// and F does nothing any more.
+TEST_F(Controls, ABindingChangedInThePauseSettingsMovesTheActionAndSurvivesARestart) {
+  play();
+  pressKey(engine::Key::Escape);
+  auto& menu = *PauseMenu::instance;
+  menu.settingsButton->onClick.raise();
+  frames(2);
+  settingsMenuScript* settings = menu.settings();
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(menu.panel->activeSelf()) << "the settings take the panel's place";
+  auto* page = settings->object().getInChildren<bindingsPage>(true);
+  ASSERT_TRUE(page);
+  engine::Object* row = page->rows->object().child(static_cast<int>(Action::interact));
+  auto keyButton = [&] { return row->find("Key"); };
+  keyButton()->get<engine::ui::Button>()->onClick.raise();
+  frames(1);
+  EXPECT_TRUE(page->listening());
+  pressKey(engine::Key::G);
+  EXPECT_FALSE(page->listening());
+  EXPECT_EQ(Bindings::key(Action::interact), engine::Control::key(engine::Key::G));
+  EXPECT_EQ(keyButton()->find("Text")->get<engine::ui::Text>()->text, "G");
+
+  // A key bound twice shows on both rows in red, with the other action's name.
+  keyButton()->get<engine::ui::Button>()->onClick.raise();
+  frames(1);
+  pressKey(engine::Key::M);
+  auto* mapText = page->rows->object().child(static_cast<int>(Action::map))->find("Key/Text")->get<engine::ui::Text>();
+  EXPECT_EQ(mapText->color, bindingsPage::conflictColor);
+  EXPECT_NE(mapText->text.find("also Interact"), std::string::npos) << mapText->text;
+  keyButton()->get<engine::ui::Button>()->onClick.raise();
+  frames(1);
+  pressKey(engine::Key::G);
+  EXPECT_EQ(mapText->color, Color::white());
+
+  pressKey(engine::Key::Escape);  // back to the panel, then resume
+  EXPECT_FALSE(menu.settings());
+  EXPECT_TRUE(menu.panel->activeSelf());
+  menu.resumeButton->onClick.raise();
+
+  Bindings::reload();  // a new run reads the file
+  play();
+  engine::Object& body = player().object();
+  engine::Object* pickup = catalogueItem("Soda")->copyItem()->generateInteract(body.position() + body.forward() * 2);
+  player().firstPersonCamera->lookAt(pickup->position() + Vec3{0, 0.02f, 0});
+  frames(2);
+  EXPECT_EQ(player().object().find("HUD/InteractKey/Badge/Label")->get<engine::ui::Text>()->text, "G");
+  pressKey(engine::Key::F);
+  EXPECT_EQ(Inventory::instance->items.size(), 0u) << "F is nothing now";
+  pressKey(engine::Key::G);
+  EXPECT_EQ(Inventory::instance->items.size() + (hotbarItem(0) ? 1 : 0), 1u) << "G picked the soda up";
+}
+
+// Inverted, moving the mouse up looks down; the setting is taken up at once, without a restart.
+TEST_F(Controls, InvertLookTurnsTheMouseUpsideDown) {
+  play();
+  auto& look = player().movementHandler->currentMouseLook;
+  float before = look.y;
+  input().mouseMovedBy({0, 40});
+  frames(3);
+  float upright = look.y - before;
+  EXPECT_GT(upright, 0);
+  engine::Preferences::setInt(playerMovementHandler::invertLookPref, 1);
+  before = look.y;
+  input().mouseMovedBy({0, 40});
+  frames(3);
+  EXPECT_NEAR(look.y - before, -upright, std::abs(upright) * 0.35f);
+}
+
+// The field of view chosen in the settings reaches the camera, and aiming zooms by the same share.
+TEST_F(Controls, TheFieldOfViewReachesTheCameraAndScalesTheAimZoom) {
+  play();
+  auto& weapon = *player().get<weaponScript>();
+  auto& camera = *weapon.playerCam_Component;
+  EXPECT_NEAR(camera.fieldOfView, weaponScript::defaultFieldOfView, 0.5f);
+  engine::Preferences::setFloat(weaponScript::fieldOfViewPref, 105);
+  frames(40);
+  EXPECT_NEAR(camera.fieldOfView, 105, 0.5f);
+  weapon.isAiming = true;
+  frames(40);
+  EXPECT_NEAR(camera.fieldOfView, weapon.aimFov * 105 / weaponScript::defaultFieldOfView, 0.5f);
+  weapon.isAiming = false;
+}
+
+// A hit from behind marks the bottom of the ring, one from ahead the top; starving marks nothing.
+TEST_F(Controls, TheHudPointsToWhereAHitCameFrom) {
+  play();
+  auto* mark = player().get<HitDirection>()->marker.get();
+  engine::Object& body = player().object();
+  player().takeDamage(1, body.position());
+  frames(1);
+  EXPECT_FALSE(mark->object().activeSelf()) << "hunger has no direction";
+  player().takeDamage(1, body.position() - body.forward() * 3);
+  frames(1);
+  EXPECT_TRUE(mark->object().activeSelf());
+  EXPECT_LT(mark->anchoredPosition.y, -100) << "behind";
+  player().takeDamage(1, body.position() + body.forward() * 3 + body.right() * 0.5f);
+  frames(1);
+  EXPECT_GT(mark->anchoredPosition.y, 100) << "ahead";
+  EXPECT_GT(mark->anchoredPosition.x, 0) << "a little to the right";
+  frames(80);
+  EXPECT_FALSE(mark->object().activeSelf()) << "and it fades";
+}
+
+// Pausing writes the world; the HUD says so while it happens, then the note goes.
+TEST_F(Controls, TheHudShowsWhenTheWorldIsBeingSaved) {
+  play();
+  engine::Object* badge = player().object().find("HUD/Saving");
+  frames(1);
+  EXPECT_FALSE(badge->activeSelf());
+  SaveLoadManager::instance->updateSave();
+  frames(1);
+  EXPECT_TRUE(badge->activeSelf());
+  frames(100);
+  EXPECT_FALSE(badge->activeSelf());
 }
 
 TEST_F(Controls, DamageSoundsBleedsAndShakes) {

@@ -140,6 +140,23 @@ TEST_F(PlayerScreens, EscapeOpensThePausePanel) {
   EXPECT_LT(brightness(dimmed) * 2, brightness(lit)) << "the world dimmed behind it " << dimmed << ", not " << lit;
 }
 
+// The window loses focus mid-walk: the panel comes up and the world behind it stands still, the same
+// picture half a second apart.
+TEST_F(PlayerScreens, LosingFocusShowsThePausePanelOverAFrozenWorld) {
+  fs::path early = shots / "focus-lost-early.png";
+  Picture pic(shoot("focus-lost", 80,
+                    "55 press W\n60 focus lost\n62 focus gained\n70 screenshot " + early.string() + "\n"));
+  Picture first(early);
+  ASSERT_TRUE(pic.loaded() && first.loaded());
+  Pixel resume = pic.at(490, 319);
+  EXPECT_GT(resume.b, resume.r + 40) << "resume button " << resume;
+  int changed = 0;
+  for (int y = 20; y < 700; y += 20)
+    for (int x = 700; x < 1260; x += 20)
+      if (brightness(pic.exact(x, y)) != brightness(first.exact(x, y))) ++changed;
+  EXPECT_EQ(changed, 0) << "the world behind the panel moved";
+}
+
 TEST_F(PlayerScreens, StarvingShowsTheDeathScreenWithItsThreeChoices) {
   engine::Application::setPersistentDataPath(dir.path);
   SaveData dying;

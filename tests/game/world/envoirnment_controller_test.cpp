@@ -103,6 +103,24 @@ TEST_F(Environment, AnHourOutsideTheDayIsReportedAndUsedAnyway) {
   EXPECT_FLOAT_EQ(environment->time, 30.5f);
 }
 
+// Far outside the day the sun's angle cannot turn (or overflows): the hour is taken into the day.
+TEST_F(Environment, AnHourFarOutsideTheDayIsTakenIntoItAndTheClockRuns) {
+  struct Case {
+    float hour, within;
+  };
+  for (const Case& c : {Case{-3e38f, 16}, Case{1e30f, 0}, Case{-30, 18}, Case{100, 4}}) {
+    SCOPED_TRACE(c.hour);
+    testing_support::LogCapture log;
+    environment->setTime(c.hour);
+    EXPECT_TRUE(log.contains("Incerci sa pui timp prost "));
+    EXPECT_FLOAT_EQ(environment->time, c.within);
+    EXPECT_FLOAT_EQ(environment->xRotation, c.within * 15 + 90);
+    frames(1, step);
+    EXPECT_GT(environment->time, c.within) << "the clock stands still";
+    EXPECT_LT(environment->time, 24);
+  }
+}
+
 TEST_F(Environment, TheSunWaitsForSetTimeThenTurnsAndTheHourFollowsIt) {
   frames(10, step);
   EXPECT_FLOAT_EQ(environment->xRotation, 90) << "idle until the hour is set";

@@ -13,5 +13,6 @@ struct EnterWorldResult {
 
 // Makes the world of this name the current record: read from its save file, or, when it has none,
 // a new record of that name that is saved at once. A file that exists but cannot be read is left
-// untouched and reported, so a damaged world is never replaced by an empty one.
+// untouched and reported, so a damaged world is never replaced by an empty one. The world is held
+// against other games (WorldLock); one that another game plays is refused.
 EnterWorldResult enterWorld(const std::string& name);

@@ -19,6 +19,7 @@
 #include "game/items/clothing_item.h"
 #include "game/items/firearm_item.h"
 #include "game/items/item.h"
+#include "game/persistence/scene/world_lock.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/spawn_handler.h"
@@ -193,7 +194,9 @@ void SaveLoadManager::onApplicationQuit() {
 }
 
 void SaveLoadManager::onDestroy() {
-  if (!savedForQuit_) updateSave();
+  if (savedForQuit_) return;  // the game ends holding its world
+  updateSave();
+  WorldLock::release();
 }
 
 bool SaveLoadManager::updateSave() {

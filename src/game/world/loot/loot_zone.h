@@ -18,11 +18,11 @@ class LootZone : public engine::Asset {
   template <class R>
   static void reflect(R& r) {
     r.field("commonloot", &LootZone::commonloot)
-        .field("commonChance", &LootZone::commonChance)
+        .field("commonChance", &LootZone::commonChance).atLeast(0)
         .field("uncommonLoot", &LootZone::uncommonLoot)
-        .field("uncommonChance", &LootZone::uncommonChance)
+        .field("uncommonChance", &LootZone::uncommonChance).atLeast(0)
         .field("rareLoot", &LootZone::rareLoot)
-        .field("rareChance", &LootZone::rareChance);
+        .field("rareChance", &LootZone::rareChance).atLeast(0);
   }
 
   // The list a fresh roll selects: common up to commonChance, uncommon within the next

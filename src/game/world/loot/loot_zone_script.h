@@ -33,7 +33,7 @@ class LootZoneScript : public engine::Behaviour {
   template <class R>
   static void reflect(R& r) {
     r.field("zoneType", &LootZoneScript::zoneType)
-        .field("lootChance", &LootZoneScript::lootChance)
+        .field("lootChance", &LootZoneScript::lootChance).atLeast(0)
         .field("lootDensity", &LootZoneScript::lootDensity)
         .field("respawnTimeIntervat", &LootZoneScript::respawnTimeIntervat)
         .field("poolIndex", &LootZoneScript::poolIndex);

@@ -1,6 +1,7 @@
 // What lies at a world's path is not always a save file. Each case ends as the game and the save tool
 // say, promptly, and leaves what was there as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +51,12 @@ struct Snapshot {
   }
 };
 
+long peakMemoryKiB() {
+  rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 struct ReadCase {
   const char* what;
   std::function<void(const std::string& path, const std::string& folder)> make;
@@ -88,6 +95,11 @@ TEST_F(SaveFileCases, EachIsReadOrRefusedWithItsReasonAndLeftAsItWas) {
          fs::resize_file(p, std::uintmax_t{3} << 30);
        },
        "more than the 1073741824 it may have"},
+      {"a sparse file of 1000 MB of zeros", [](const std::string& p, const std::string&) {
+         std::ofstream(p).close();
+         fs::resize_file(p, std::uintmax_t{1000} << 20);
+       },
+       "unsupported format version"},
       {"a world whose rifle lists itself among its attachments", [](const std::string& p, const std::string&) {
          fs::copy_file(std::string(FUZZ_CORPUS) + "/firearm_in_its_own_attachments.save", p);
        },
@@ -101,8 +113,10 @@ TEST_F(SaveFileCases, EachIsReadOrRefusedWithItsReasonAndLeftAsItWas) {
     Snapshot before = Snapshot::of(path);
 
     LogCapture log;
+    long peakBefore = peakMemoryKiB();
     auto loaded = SerializationManager::Load(name);
     EnterWorldResult entered = enterWorld(name);
+    EXPECT_LT(peakMemoryKiB() - peakBefore, 64 << 10) << "refused only after it was read";
     testing_support::Outcome checked = testing_support::run("timeout 20 " + std::string(ASHGROVE_SAVE_EXE) + " check '" + path + "'");
     if (*c.reason == '\0') {
       ASSERT_TRUE(loaded);
