@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -239,4 +240,41 @@ int runGame(const Options& options) {
   if (options.screenshot) screenshot(*options.screenshot);
   for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";
   return unwritten.empty() ? status : 1;
+}
+
+int bakeNavMeshCommand(const Options& options) {
+  if (options.contentDir) engine::Content::setRoot(*options.contentDir);
+  namespace fs = std::filesystem;
+  // a new world in a scratch data folder, so that nothing of the player's is read
+  fs::path scratch = fs::temp_directory_path() / ("ashgrove-bake-navmesh-" + std::to_string(::getpid()));
+  engine::Application::setPersistentDataPath(scratch.string());
+  fs::path folder = fs::path(engine::Content::root()) / engine::NavMesh::shippedFolder;
+  engine::Log::setEchoToStderr(false);
+  int status = 1;
+  try {
+    engine::Runtime runtime;
+    registerTypes();
+    auto& scenes = engine::SceneManager::get();
+    registerScenes(scenes);
+    if (EnterWorldResult entered = enterWorld("Navigation"); !entered) throw engine::DataError(entered.error);
+    fs::create_directories(folder);
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().starts_with("navmesh-")) fs::remove(e.path());
+    engine::NavMesh::setCacheFolder(folder.string());
+    // the geometry as the game's own hook sees it: the scene just built, before anything starts
+    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bake(); });
+    scenes.loadScene(gameSceneName);
+    runtime.frame(1.0f / 60.0f);
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+      if (e.path().filename().string().starts_with("navmesh-")) {
+        std::cout << "Wrote " << e.path().string() << "\n";
+        status = 0;
+      }
+    if (status != 0) std::cerr << "ashgrove: the game scene has no walkable ground to bake\n";
+  } catch (const std::exception& e) {
+    std::cerr << "ashgrove: the navigation mesh could not be baked: " << e.what() << "\n";
+  }
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  return status;
 }

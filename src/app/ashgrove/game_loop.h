@@ -4,3 +4,7 @@
 // Boots the engine and the game with the given options and runs frames until the player
 // quits, the window closes or the frame count is reached. Returns the process exit code.
 int runGame(const Options& options);
+
+// --bake-navmesh [DIR]: the game scene's mesh, as a new world meets it, written into the content's
+// navigation folder in place of the meshes there. Returns the process exit code.
+int bakeNavMeshCommand(const Options& options);

@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   }
   if (options.checkContent) return checkContentCommand(options);
   if (options.contentReference) return contentReferenceCommand();
+  if (options.bakeNavMesh) return bakeNavMeshCommand(options);
   return runGame(options);
 }

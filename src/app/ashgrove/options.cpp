@@ -55,6 +55,9 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--check-content") {
       o.checkContent = true;
       if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.contentDir = std::string(argv[++i]);
+    } else if (a == "--bake-navmesh") {
+      o.bakeNavMesh = true;
+      if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.contentDir = std::string(argv[++i]);
     } else if (a == "--content-reference") o.contentReference = true;
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
@@ -84,5 +87,7 @@ const char* usageText() {
          "  --frame-stats      at the end, print the time and draw calls of the last 100 frames\n"
          "  --check-content [DIR]  load every file of the content (DIR, else the game's) and of the\n"
          "                     mods that are on, list every error, and exit 1 if there is one\n"
-         "  --content-reference  print the fields of every content type as Markdown and exit\n";
+         "  --content-reference  print the fields of every content type as Markdown and exit\n"
+         "  --bake-navmesh [DIR]  bake the default world's navigation mesh into the content (DIR, else\n"
+         "                     the game's) as Navigation/navmesh-<geometry hash>.bin, and exit\n";
 }

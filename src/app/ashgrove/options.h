@@ -21,7 +21,8 @@ struct Options {
   bool touch = false;                      // play with the touch controls
   bool frameStats = false;                 // print frame times and draw calls at the end
   bool checkContent = false;               // list every content error and exit
-  std::optional<std::string> contentDir;   // the content folder --check-content checks
+  std::optional<std::string> contentDir;   // the content folder --check-content checks, --bake-navmesh writes
+  bool bakeNavMesh = false;                // bake the default world's navigation mesh into the content and exit
   bool contentReference = false;           // print the content types' fields as Markdown and exit
 };
 

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
 
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/navigation/navigation_world.h"
 
@@ -172,10 +174,14 @@ NavMeshPtr assemble(const dtNavMeshParams& params, std::vector<TileData>& tiles)
   return mesh;
 }
 
-std::string cachePath(const std::string& folder, std::uint64_t key) {
+std::string fileNameOf(std::uint64_t key) {
   char name[40];
   std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
-  return (std::filesystem::path(folder) / name).string();
+  return name;
+}
+
+std::string cachePath(const std::string& folder, std::uint64_t key) {
+  return (std::filesystem::path(folder) / fileNameOf(key)).string();
 }
 
 std::uint64_t checksum(const dtNavMeshParams& params, const std::vector<TileData>& tiles) {
@@ -254,84 +260,141 @@ int bitsFor(int n) {
   return bits;
 }
 
+// The mesh from one file of the key, or none (with a warning when the file is there but unsound).
+NavMeshPtr readNavMeshFile(const std::string& path, std::uint64_t key) {
+  dtNavMeshParams params{};
+  std::vector<TileData> tiles;
+  if (readCache(path, key, params, tiles)) {
+    if (NavMeshPtr mesh = assemble(params, tiles)) return mesh;
+    Log::warning("Navigation mesh " + path + " does not fit; baking again");
+  } else if (isCacheFile(path)) {
+    Log::warning("Navigation mesh " + path + " is damaged; baking again");
+  }
+  return nullptr;
+}
+
+bool soundInputs(const TriangleSoup& soup, const NavMeshBuildSettings& s) {
+  return soup.indices.size() >= 3 && s.cellSize > 0 && s.cellHeight > 0 && s.tileCells >= 8;
+}
+
 }  // namespace
 
-float BakeProgress::share() const {
-  int total = tiles.load();
-  return total > 0 ? static_cast<float>(tilesDone.load()) / static_cast<float>(total) : 0;
+NavMeshPtr readNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s, const std::string& cacheFolder) {
+  if (!soundInputs(soup, s)) return nullptr;
+  std::uint64_t key = keyOf(soup, s);
+  // the mesh shipped with the content first: the default world's, made by `ashgrove --bake-navmesh`
+  std::string shipped = Content::resolve(std::string(NavMesh::shippedFolder) + "/" + fileNameOf(key));
+  if (NavMeshPtr mesh = readNavMeshFile(shipped, key)) return mesh;
+  return cacheFolder.empty() ? nullptr : readNavMeshFile(cachePath(cacheFolder, key), key);
 }
 
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s, const std::string& cacheFolder,
-                        bool& fromCache, BakeProgress* progress) {
-  fromCache = false;
-  if (soup.indices.size() < 3 || s.cellSize <= 0 || s.cellHeight <= 0 || s.tileCells < 8) return nullptr;
-  std::uint64_t key = keyOf(soup, s);
-  std::string path = cacheFolder.empty() ? std::string() : cachePath(cacheFolder, key);
-  dtNavMeshParams params{};
-  std::vector<TileData> tiles;
-  if (!path.empty() && readCache(path, key, params, tiles)) {
-    if (NavMeshPtr mesh = assemble(params, tiles)) {
-      fromCache = true;
-      return mesh;
-    }
-    Log::warning("Navigation mesh cache " + path + " does not fit; baking again");
-  } else if (!path.empty() && isCacheFile(path)) {
-    Log::warning("Navigation mesh cache " + path + " is damaged; baking again");
-  }
-  tiles.clear();
+                        bool& fromCache) {
+  NavMeshPtr mesh = readNavMesh(soup, s, cacheFolder);
+  fromCache = mesh != nullptr;
+  return mesh ? std::move(mesh) : TileBake(soup, s, cacheFolder).finish();
+}
 
-  Vec3 lo = soup.vertices[0], hi = soup.vertices[0];
-  for (Vec3 v : soup.vertices) {
+struct TileBake::State {
+  TriangleSoup soup;
+  NavMeshBuildSettings settings;
+  std::string path;  // the cache file, none without a cache folder
+  std::uint64_t key = 0;
+  Vec3 lo, hi;
+  Grid grid{};
+  int tileBits = 0;
+  std::vector<std::vector<int>> buckets;  // the triangles of each tile
+  std::vector<TileData> built;
+  std::size_t next = 0;  // the first tile not baked yet
+};
+
+TileBake::TileBake(TriangleSoup soup, const NavMeshBuildSettings& s, const std::string& cacheFolder)
+    : state_(std::make_unique<State>()) {
+  State& st = *state_;
+  if (!soundInputs(soup, s)) return;
+  st.key = keyOf(soup, s);
+  st.path = cacheFolder.empty() ? std::string() : cachePath(cacheFolder, st.key);
+  st.settings = s;
+  st.soup = std::move(soup);
+  const TriangleSoup& sp = st.soup;
+  Vec3 lo = sp.vertices[0], hi = sp.vertices[0];
+  for (Vec3 v : sp.vertices) {
     lo = Vec3::min(lo, v);
     hi = Vec3::max(hi, v);
   }
   Grid g{lo.x, lo.z, s.tileCells * s.cellSize, 0, 0};
   g.width = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / g.tileWorld)));
   g.depth = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / g.tileWorld)));
-  int tileBits = bitsFor(g.width * g.depth);
-  if (tileBits > 14) {
+  st.tileBits = bitsFor(g.width * g.depth);
+  if (st.tileBits > 14) {
     Log::error("Navigation mesh: the scene needs " + std::to_string(g.width * g.depth) + " tiles; raise tileCells");
-    return nullptr;
+    return;
   }
+  st.lo = lo;
+  st.hi = hi;
+  st.grid = g;
   // a triangle goes to every tile its bounds (widened by the tile border) touch
   float border = (std::ceil(s.agentRadius / s.cellSize) + 3) * s.cellSize;
-  std::vector<std::vector<int>> buckets(static_cast<std::size_t>(g.width * g.depth));
-  int ntris = static_cast<int>(soup.indices.size() / 3);
+  st.buckets.resize(static_cast<std::size_t>(g.width * g.depth));
+  int ntris = static_cast<int>(sp.indices.size() / 3);
   for (int t = 0; t < ntris; ++t) {
-    Vec3 a = soup.vertices[soup.indices[t * 3]], b = soup.vertices[soup.indices[t * 3 + 1]],
-         c = soup.vertices[soup.indices[t * 3 + 2]];
+    Vec3 a = sp.vertices[sp.indices[t * 3]], b = sp.vertices[sp.indices[t * 3 + 1]], c = sp.vertices[sp.indices[t * 3 + 2]];
     Vec3 tlo = Vec3::min(a, Vec3::min(b, c)), thi = Vec3::max(a, Vec3::max(b, c));
     int x0 = std::clamp(static_cast<int>(std::floor((tlo.x - border - g.minX) / g.tileWorld)), 0, g.width - 1);
     int x1 = std::clamp(static_cast<int>(std::floor((thi.x + border - g.minX) / g.tileWorld)), 0, g.width - 1);
     int z0 = std::clamp(static_cast<int>(std::floor((tlo.z - border - g.minZ) / g.tileWorld)), 0, g.depth - 1);
     int z1 = std::clamp(static_cast<int>(std::floor((thi.z + border - g.minZ) / g.tileWorld)), 0, g.depth - 1);
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) buckets[static_cast<std::size_t>(z * g.width + x)].push_back(t);
+      for (int x = x0; x <= x1; ++x) st.buckets[static_cast<std::size_t>(z * g.width + x)].push_back(t);
   }
-  std::vector<TileData> built(buckets.size());
-  std::atomic<int> next{0};
-  if (progress) progress->tiles = static_cast<int>(buckets.size());
+  st.built.resize(st.buckets.size());
+}
+
+TileBake::~TileBake() = default;
+
+bool TileBake::done() const { return state_->next >= state_->buckets.size(); }
+
+float TileBake::share() const {
+  const State& st = *state_;
+  return st.buckets.empty() ? 1 : static_cast<float>(st.next) / static_cast<float>(st.buckets.size());
+}
+
+void TileBake::step(std::size_t triangleBudget) {
+  State& st = *state_;
+  std::size_t end = st.next, triangles = 0;
+  while (end < st.buckets.size() && (end == st.next || triangles + st.buckets[end].size() <= triangleBudget))
+    triangles += st.buckets[end++].size();
+  std::atomic<std::size_t> next{st.next};
   auto worker = [&] {
-    for (int i = next++; i < static_cast<int>(buckets.size()); i = next++) {
-      if (!buckets[i].empty())
-        built[i] = {i % g.width, i / g.width, buildTile(soup, buckets[i], s, g, i % g.width, i / g.width, lo.y - 1, hi.y + 1)};
-      if (progress) ++progress->tilesDone;
+    const Grid& g = st.grid;
+    for (std::size_t i = next++; i < end; i = next++) {
+      if (st.buckets[i].empty()) continue;
+      int x = static_cast<int>(i) % g.width, z = static_cast<int>(i) / g.width;
+      st.built[i] = {x, z, buildTile(st.soup, st.buckets[i], st.settings, g, x, z, st.lo.y - 1, st.hi.y + 1)};
     }
   };
-  std::vector<std::thread> threads(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
+  std::vector<std::thread> threads(std::min<std::size_t>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1,
+                                                          end - st.next - 1));
   for (auto& t : threads) t = std::thread(worker);
   worker();
   for (auto& t : threads) t.join();
-  for (TileData& t : built)
+  st.next = end;
+}
+
+NavMeshPtr TileBake::finish() {
+  State& st = *state_;
+  while (!done()) step(std::numeric_limits<std::size_t>::max());
+  std::vector<TileData> tiles;
+  for (TileData& t : st.built)
     if (!t.bytes.empty()) tiles.push_back(std::move(t));
   if (tiles.empty()) return nullptr;
-
-  rcVcopy(params.orig, &lo.x);
-  params.tileWidth = params.tileHeight = g.tileWorld;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << (22 - tileBits);
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, &st.lo.x);
+  params.tileWidth = params.tileHeight = st.grid.tileWorld;
+  params.maxTiles = 1 << st.tileBits;
+  params.maxPolys = 1 << (22 - st.tileBits);
   NavMeshPtr mesh = assemble(params, tiles);
-  if (mesh && !path.empty()) writeCache(path, key, params, tiles);
+  if (mesh && !st.path.empty()) writeCache(st.path, st.key, params, tiles);
   return mesh;
 }
 

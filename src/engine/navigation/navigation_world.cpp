@@ -1,7 +1,6 @@
 #include "engine/navigation/navigation_world.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -47,7 +46,6 @@ const std::string& NavMesh::cacheFolder() { return cacheFolderSetting(); }
 NavigationWorld::NavigationWorld() : query_(dtAllocNavMeshQuery()), crowd_(dtAllocCrowd()) {}
 
 NavigationWorld::~NavigationWorld() {
-  if (background_) background_->mesh.wait();
   for (NavMeshAgent* a : agents_) {
     a->world_ = nullptr;
     a->crowdIndex_ = -1;
@@ -57,8 +55,7 @@ NavigationWorld::~NavigationWorld() {
 }
 
 bool NavigationWorld::bake(const NavMeshBuildSettings& settings) {
-  if (background_) background_->mesh.wait();  // its result gives way to this one
-  background_.reset();
+  background_.reset();  // its result gives way to this one
   settings_ = settings;
   bool fromCache = false;
   install(buildNavMesh(staticGeometry(Runtime::current()), settings, NavMesh::cacheFolder(), fromCache));
@@ -66,25 +63,26 @@ bool NavigationWorld::bake(const NavMeshBuildSettings& settings) {
 }
 
 // The scene's shapes are read now, on the game thread; only Recast's work moves to the workers.
+// A stored mesh is read on the game thread, so that a scene that has one is ready in the frame it loads.
 void NavigationWorld::bakeInBackground(const NavMeshBuildSettings& settings) {
-  if (background_) background_->mesh.wait();
+  background_.reset();
   settings_ = settings;
-  auto progress = std::make_shared<BakeProgress>();
-  background_ = Background{progress, std::async(std::launch::async, [soup = staticGeometry(Runtime::current()), settings,
-                                                                     folder = NavMesh::cacheFolder(), progress] {
-                             bool fromCache = false;
-                             return buildNavMesh(soup, settings, folder, fromCache, progress.get());
-                           })};
+  TriangleSoup soup = staticGeometry(Runtime::current());
+  if (NavMeshPtr stored = readNavMesh(soup, settings, NavMesh::cacheFolder())) {
+    install(std::move(stored));
+    return;
+  }
+  background_.emplace(std::move(soup), settings, NavMesh::cacheFolder());
 }
 
 float NavigationWorld::bakeProgress() const {
   if (!background_) return 1;
-  return std::min(background_->progress->share(), 0.99f);
+  return std::min(background_->share(), 0.99f);
 }
 
 void NavigationWorld::finishBackgroundBake() {
   if (!background_) return;
-  NavMeshPtr mesh = background_->mesh.get();
+  NavMeshPtr mesh = background_->finish();
   background_.reset();
   install(std::move(mesh));
 }
@@ -292,7 +290,10 @@ void NavigationWorld::rebakeChanged() {
 }
 
 void NavigationWorld::afterUpdate() {
-  if (background_ && background_->mesh.wait_for(std::chrono::seconds(0)) == std::future_status::ready) finishBackgroundBake();
+  if (background_) {
+    background_->step(bakeSliceTriangles);
+    if (background_->done()) finishBackgroundBake();
+  }
   // Shapes that came or went while a background bake ran are patched in once its mesh is in place.
   if (!changed_.empty() && !background_) rebakeChanged();
   if (!mesh_ || agents_.empty()) return;

@@ -4,8 +4,6 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <atomic>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,16 +22,30 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
-// How far a bake has come, counted in tiles; safe to read from any thread.
-struct BakeProgress {
-  std::atomic<int> tilesDone{0}, tiles{0};
-  float share() const;
-};
-
-// Builds a tiled Detour mesh from world-space triangles with Recast, or reads it from the
-// cache file of the same inputs. Returns none when nothing walkable was found.
+// The mesh of these inputs from the content's shipped meshes or the cache folder; none when neither has it.
+NavMeshPtr readNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder);
+// Reads the mesh, else bakes it now. Returns none when nothing walkable was found.
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
-                        bool& fromCache, BakeProgress* progress = nullptr);
+                        bool& fromCache);
+
+// A tiled Detour mesh baked from world-space triangles with Recast, a slice of tiles at a time. Each
+// slice is baked on worker threads and the calling one and is cut by the tiles' triangle counts, so
+// that how far a bake has come after n slices is the same in every run.
+class TileBake {
+ public:
+  TileBake(TriangleSoup soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder);
+  ~TileBake();
+  // Bakes the next tiles, as many as fit in `triangleBudget` triangles (one at least).
+  void step(std::size_t triangleBudget);
+  bool done() const;
+  float share() const;
+  // Bakes what is left; the mesh, kept in the cache folder, or none when nothing is walkable.
+  NavMeshPtr finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Bakes again the tiles that the area (widened by the tiles' border) touches, from the scene as it stands.
 void rebuildNavMeshTiles(dtNavMesh& mesh, const TriangleSoup& soup, const NavMeshBuildSettings& settings, Vec3 areaMin,
@@ -74,12 +86,11 @@ class NavigationWorld : public System {
   void install(NavMeshPtr mesh);
   void finishBackgroundBake();
 
+  // A slice of a bake for each frame, sized by triangles rather than time so that every run installs
+  // the mesh in the same frame: about 100 ms of one core (the default world's whole bake is 32 slices).
+  static constexpr std::size_t bakeSliceTriangles = 10000;
   NavMeshBuildSettings settings_;
-  struct Background {
-    std::shared_ptr<BakeProgress> progress;
-    std::future<NavMeshPtr> mesh;
-  };
-  std::optional<Background> background_;
+  std::optional<TileBake> background_;
   NavMeshPtr mesh_;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;

@@ -35,12 +35,23 @@ void ZombieSpawnZoneScritp::awake() {
 
 void ZombieSpawnZoneScritp::start() {
   newSpawnChance = zombieSpawnChance;
-  spawnZombies();
   if (auto* box = get<engine::MeshRenderer>()) box->setEnabled(false);
   respawnTimeInterval = refillMinutes;
+  spawnWhenTheMeshIsReady();
+}
+
+// A world whose mesh is still baking fills its zones once the bake is done, rather than waiting for
+// it in one frame; the bake ends in the same frame in every run.
+void ZombieSpawnZoneScritp::spawnWhenTheMeshIsReady() {
+  waitingForMesh_ = engine::NavMesh::bakeProgress() < 1;
+  if (!waitingForMesh_) spawnZombies();
 }
 
 void ZombieSpawnZoneScritp::update() {
+  if (waitingForMesh_) {
+    spawnWhenTheMeshIsReady();
+    return;
+  }
   respawnTimer += engine::Time::deltaTime();
   if (respawnTimer < respawnTimeInterval * 60) return;
   respawnTimer = 0;

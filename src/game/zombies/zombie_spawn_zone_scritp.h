@@ -62,10 +62,12 @@ class ZombieSpawnZoneScritp : public engine::Behaviour {
  private:
   // Calls `visit` for every candidate point, columns outermost, until it returns false.
   void eachCandidate(const std::function<bool(float x, float z)>& visit) const;
+  void spawnWhenTheMeshIsReady();
   bool spawnZombie(Vec3 p, int slot);
   void dress(engine::Object& zombie) const;
   std::shared_ptr<Item> generateDropItem() const;
   float refillChance(bool& undefined) const;
 
   std::vector<std::pair<engine::Ref<engine::Object>, Event<engine::Object&>::Id>> subscriptions_;
+  bool waitingForMesh_ = false;
 };

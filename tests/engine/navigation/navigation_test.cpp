@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "engine/core/content.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -203,11 +202,73 @@ TEST_F(NavigationTest, BackgroundBakeShowsItsProgressAndQueriesWaitForIt) {
   EXPECT_TRUE(NavMesh::samplePosition({5, 1.5f, 5}, hit, 3, walkable)) << "the query waited for the bake";
   EXPECT_FLOAT_EQ(NavMesh::bakeProgress(), 1);
 
-  NavMesh::bakeInBackground();  // the cached mesh this time: ready within a few frames
-  for (int i = 0; i < 200 && NavMesh::bakeProgress() < 1; ++i) {
-    runtime.frame(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  NavMesh::bakeInBackground();  // the cached mesh this time: in place at once, in the same frame in every run
   EXPECT_FLOAT_EQ(NavMesh::bakeProgress(), 1);
   EXPECT_TRUE(NavMesh::samplePosition({5, 1.5f, 5}, hit, 3, walkable));
+}
+
+// A bake in the background goes a slice of tiles a frame, cut by triangle counts, so that the mesh is in
+// place in the same frame in every run.
+TEST_F(NavigationTest, BackgroundBakeEndsInTheSameFrameInEveryRun) {
+  auto framesToBake = [this] {
+    std::filesystem::remove_all(cache);
+    Runtime runtime;
+    Object* t = runtime.create("Terrain");
+    auto* terrain = t->add<TerrainCollider>();
+    terrain->samplesX = terrain->samplesZ = 81;
+    terrain->spacing = 2;
+    terrain->heights.assign(81 * 81, 0.0f);
+    NavMesh::bakeInBackground();
+    int frames = 0;
+    for (float last = 0; NavMesh::bakeProgress() < 1 && frames < 1000; ++frames) {
+      EXPECT_GE(NavMesh::bakeProgress(), last);
+      last = NavMesh::bakeProgress();
+      runtime.frame(1.0f / 60);
+    }
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::samplePosition({80, 0, 80}, hit, 1, walkable));
+    return frames;
+  };
+  int first = framesToBake();
+  EXPECT_GT(first, 1) << "more than one slice";
+  EXPECT_EQ(framesToBake(), first);
+}
+
+// A mesh shipped in the content's navigation folder is read before the cache and a bake; a damaged
+// one is refused and baked past.
+TEST_F(NavigationTest, AShippedMeshIsReadAndADamagedOneIsBakedPast) {
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    NavMesh::bake();
+  }
+  std::filesystem::path content = cache / "content", shipped = content / NavMesh::shippedFolder;
+  std::filesystem::create_directories(shipped);
+  std::filesystem::path cached;
+  for (const auto& e : std::filesystem::directory_iterator(cache))
+    if (e.is_regular_file()) cached = e.path();
+  std::filesystem::path file = shipped / cached.filename();
+  std::filesystem::rename(cached, file);
+  Content::setOverlays({content.string()});  // as a mod would ship it
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    EXPECT_TRUE(NavMesh::bake()) << "the shipped mesh is read";
+    EXPECT_FALSE(std::filesystem::exists(cached)) << "and nothing is baked into the cache";
+  }
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(200);
+    f.write("garbage", 7);
+  }
+  {
+    Runtime runtime;
+    buildScene(runtime);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(NavMesh::bake()) << "a damaged shipped mesh is baked past";
+    EXPECT_TRUE(log.contains("damaged"));
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::samplePosition({5, 1, 5}, hit, 3, walkable));
+  }
+  Content::setOverlays({});
 }

@@ -27,6 +27,19 @@ class WorldMap : public testing_support::GameScene {
   }
 };
 
+// The committed mesh in data/Navigation is the one the committed world's geometry asks for, so that a
+// first entry into a new world bakes nothing.
+TEST_F(WorldMap, TheShippedNavigationMeshIsTheDefaultWorlds) {
+  engine::NavMesh::setCacheFolder("");
+  enter("Shipped");
+  bool shipped = false;
+  // the geometry as the game's hook reads it: the scene just built
+  engine::SceneManager::get().sceneLoaded.add([&shipped](const std::string&) { shipped = engine::NavMesh::bake(); });
+  frame();
+  EXPECT_TRUE(shipped) << "data/Navigation holds no mesh for the default world: write it again with "
+                          "build/ci/bin/ashgrove --bake-navmesh data";
+}
+
 TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoFromTheRoad) {
   // one bake for the whole check, kept beside the build so reruns read it
   engine::NavMesh::setCacheFolder(std::string(ASHGROVE_BINARY_DIR) + "/test-cache/navmesh");

@@ -63,6 +63,21 @@ TEST_F(SpawnZone, FillsEveryClearPointOfItsGridWithADressedZombieCarryingOneItem
   EXPECT_EQ(cells.size(), 16u) << "one zombie per candidate point";
 }
 
+// A world whose mesh is still baking: the zone waits for the bake across frames instead of holding one
+// frame for all of it, and fills its grid in the frame after the mesh is in place.
+TEST_F(SpawnZone, WaitsForABakeUnderWayAndFillsOnceTheMeshIsInPlace) {
+  engine::NavMesh::bakeInBackground();
+  ASSERT_LT(engine::NavMesh::bakeProgress(), 1) << "the yard has no stored mesh";
+  ZombieSpawnZoneScritp& z = zone({0, 0, 0}, {20, 4, 20}, 100);
+  for (int i = 0; i < 600 && engine::NavMesh::bakeProgress() < 1; ++i) {
+    frames(1);
+    EXPECT_TRUE(zombies().empty());
+  }
+  frames(2);  // filled in the first, its zombies started in the second
+  EXPECT_EQ(z.spawnedZombiesCount, 16);
+  for (ZombieBrain* b : zombies()) EXPECT_TRUE(b->agent->isOnNavMesh());
+}
+
 TEST_F(SpawnZone, ZombiesJoinTheirRegionsPoolAndLeaveItWhenTheyDie) {
   ZombieSpawnZoneScritp& z = zone({5, 0, 5}, {8, 4, 8}, 100);
   auto* regions = runtime->create("Regions")->add<RegionManager>();
