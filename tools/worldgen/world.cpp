@@ -99,13 +99,13 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                         {"rareLoot", std::move(rare)},   {"rareChance", 10}};
   };
   table("House", items({"Shirt", "Trousers", "Cap", "Cloth", "Apple", "CannedPeaches", "Juice", "Knife"}),
-        items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks", "Jacket", "CargoPants", "Beanie", "Painkillers"}),
+        items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks", "Jacket", "CargoPants", "Beanie", "Painkillers", "BaseballBat"}),
         items({"Vest", "LargeBackpack", "HikingBackpack", "HuntingRifle", "Revolver"}));
   table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle", "Crackers", "CannedTuna", "Chocolate", "Juice"}),
         items({"EnergyBar", "Flashlight", "EnergyDrink", "Apple", "CannedPeaches"}), items({"SmallBackpack", "HikingBackpack"}));
   table("Clinic", items({"Bandage", "Cloth", "Painkillers"}), items({"Medkit", "Antibiotics", "Disinfectant", "Splint"}), items({"Medkit"}));
   table("Police", items({"PistolMagazine", "RifleMagazine", "GunParts", "RevolverRounds", "ShotgunShells"}),
-        items({"Pistol", "Vest", "Revolver", "PoliceVest", "Shotgun", "Helmet"}),
+        items({"Pistol", "Vest", "Revolver", "PoliceVest", "Shotgun", "Helmet", "WeaponLight"}),
         items({"Rifle", "RedDotSight", "Silencer", "SMG", "TacticalVest", "Scope"}));
   table("GasStation", items({"Soda", "EnergyBar", "Crackers", "EnergyDrink", "Chocolate"}), items({"Rope", "Flashlight", "Beanie", "Crowbar"}),
         items({"Blowtorch"}));
@@ -116,7 +116,7 @@ void addZoneTables(std::map<std::string, Json>& files) {
         items({"RifleMagazine", "HuntingRifleMagazine"}));
   // what the dead of the police station carry: ammunition mostly
   table("ZombieSoldier", items({"PistolMagazine", "RifleMagazine", "RevolverRounds", "MRE"}),
-        items({"ShotgunShells", "HuntingRifleMagazine", "Bandage"}), items({"TacticalVest", "Helmet", "SMG"}));
+        items({"ShotgunShells", "HuntingRifleMagazine", "Bandage", "ArmyJacket", "ArmyTrousers"}), items({"TacticalVest", "Helmet", "SMG"}));
   auto kinds = [](std::initializer_list<const char*> names) {
     Json list = Json::array();
     for (const char* n : names) list.push_back(std::string("Templates/Zombies/") + n);
