@@ -399,7 +399,7 @@ Json zombieZones(const Layout& layout) {
                               {"lootChance", 30},
                               // a candidate place every 4 m
                               {"zombieDensity", 1},
-                              {"zombieSpawnChance", kind == "Town" ? 35 : 30},
+                              {"zombieSpawnChance", kind == "Town" ? 35 : kind == "Soldier" ? 60 : 30},
                               {"zombieTemplate", "Templates/Zombies/Zombie"}});
     children(n).push_back(std::move(zn));
   };
@@ -408,7 +408,7 @@ Json zombieZones(const Layout& layout) {
   zone("MainStreetEast", c.x + 50, c.z, 50, 12, "Town");
   zone("CrossStreetNorth", c.x, c.z + 60, 12, 50, "Town");
   zone("CrossStreetSouth", c.x, c.z - 55, 12, 40, "Town");
-  zone("PoliceStation", c.x + 36, c.z - 9, 14, 5, "Soldier");
+  zone("PoliceStation", c.x + 36, c.z - 9, 16, 9, "Soldier");
   int index = 0;
   for (const auto& road : layout.roads())
     for (std::size_t i = 12; i + 4 < road.size(); i += 8) {
