@@ -425,8 +425,39 @@ Json image(const std::string& name, Json rectTransform, std::array<double, 4> co
   return n;
 }
 
-// The map on M, closed until the player opens it.
+// The map on M, closed until the player opens it, with a legend beside it. The building kinds and their
+// colours are one table, for the map's painting and for the legend's swatches.
 Json mapScreen() {
+  struct Entry {
+    const char* label;
+    const char* prefix;  // a building kind; none for the rest
+    std::array<double, 4> colour;
+  };
+  const std::vector<Entry> legend{{"House", "House", {0.78, 0.42, 0.3, 1}},
+                                  {"Shop", "Shop", {0.3, 0.55, 0.9, 1}},
+                                  {"Clinic", "Clinic", {0.95, 0.95, 0.95, 1}},
+                                  {"Police", "Police", {0.55, 0.35, 0.85, 1}},
+                                  {"Warehouse", "Warehouse", {0.9, 0.7, 0.2, 1}},
+                                  {"Road", nullptr, {0.22, 0.22, 0.23, 1}},
+                                  {"Spawn point", nullptr, {0.3, 1, 0.4, 1}},
+                                  {"Vehicle seen", nullptr, {0.2, 0.9, 0.95, 1}},
+                                  {"You", nullptr, {0.95, 0.15, 0.1, 1}}};
+  auto colour = [](const std::array<double, 4>& c) { return Json::array({c[0], c[1], c[2], c[3]}); };
+  Json kinds = Json::array();
+  Json rows = Json::array();
+  double y = 110;
+  for (const Entry& e : legend) {
+    if (e.prefix) kinds.push_back({{"prefix", e.prefix}, {"colour", colour(e.colour)}});
+    rows.push_back(image(std::string(e.label) + "Swatch", rect({0.5, 0.5}, {-70, y}, {16, 16}), e.colour));
+    Json label = node(std::string(e.label) + "Label");
+    components(label).push_back(rect({0.5, 0.5}, {20, y}, {150, 22}));
+    components(label).push_back({{"type", "Text"}, {"text", e.label}, {"fontSize", 16}, {"alignment", "MiddleLeft"}});
+    rows.push_back(std::move(label));
+    y -= 28;
+  }
+  Json legendNode = image("Legend", rect({0.5, 0.5}, {440, 0}, {200, 270}), {0.05, 0.06, 0.07, 0.9});
+  children(legendNode) = std::move(rows);
+
   Json n = node("MapScreen");
   components(n).push_back({{"type", "Canvas"}, {"sortOrder", 5}, {"scaleMode", "ScaleWithScreenSize"}, {"enabled", false}});
   components(n).push_back({{"type", "MapScreen"},
@@ -437,7 +468,11 @@ Json mapScreen() {
                            {"terrain", "./Terrain"},
                            {"water", "./Lake"},
                            {"roads", "./Roads"},
-                           {"buildings", "./Buildings"}});
+                           {"buildings", "./Buildings"},
+                           {"spawnPoints", "./SpawnPoints"},
+                           {"buildingKinds", std::move(kinds)},
+                           {"spawnPointColour", colour(legend[6].colour)},
+                           {"vehicleColour", colour(legend[7].colour)}});
   Json backdrop = image("Backdrop", rect({0.5, 0.5}, {0, 0}, {4000, 4000}), {0.03, 0.04, 0.05, 0.85});
   Json frame = image("Frame", rect({0.5, 0.5}, {0, -10}, {612, 612}), {0.85, 0.8, 0.65, 1});
   Json map = image("Map", rect({0.5, 0.5}, {0, -10}, {600, 600}), {1, 1, 1, 1});
@@ -448,7 +483,7 @@ Json mapScreen() {
   Json facingRect = rect({0.5, 0.5}, {0, 0}, {4, 20});
   facingRect["pivot"] = Json::array({0.5, 0});
   Json facing = image("Facing", std::move(facingRect), {1, 0.95, 0.3, 1});
-  children(n) = Json::array({backdrop, frame, map, title, facing, marker});
+  children(n) = Json::array({backdrop, frame, map, title, facing, marker, legendNode});
   return n;
 }
 

@@ -13,6 +13,7 @@
 #include "game/inventory/inventory_slot.h"
 #include "game/items/item.h"
 #include "game/persistence/save_data.h"
+#include "game/player/first_minutes_guide.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
@@ -38,6 +39,8 @@ json playerState() {
     if (hands->Slot1) hotbar[0] = title(hands->Slot1->item);
     if (hands->Slot2) hotbar[1] = title(hands->Slot2->item);
   }
+  json guide = nullptr;
+  if (const auto* g = body.getInChildren<FirstMinutesGuide>(true)) guide = {{"step", g->step()}, {"hint", g->currentHint()}};
   json backpack = json::array();
   if (Inventory::instance)
     for (const auto& item : Inventory::instance->items) backpack.push_back(title(item));
@@ -54,7 +57,8 @@ json playerState() {
           {"equipped", title(p.equippedItem)},
           {"hotbar", hotbar},
           {"backpack", backpack},
-          {"driving", p.isDriving}};
+          {"driving", p.isDriving},
+          {"guide", guide}};
 }
 
 // Living zombies, those of them in awake regions, the living by kind (their template's name), the killed

@@ -54,7 +54,8 @@ void VehicleController::fixedUpdate() {
   readControls(throttle, steer, brake);
   float speed = forwardSpeed();
   bool against = (throttle < 0 && speed > 0.5f) || (throttle > 0 && speed < -0.5f);
-  float motor = against ? 0.0f : throttle * maxMotorTorque;
+  bool flatOut = throttle > 0 && speed >= topSpeed;
+  float motor = against || flatOut ? 0.0f : throttle * maxMotorTorque;
   float footBrake = against ? std::fabs(throttle) * maxBrakeTorque : 0.0f;
   float steerLimit = mathf::lerp(maxSteerAngle, highSpeedSteerAngle, mathf::clamp01(std::fabs(speed) / highSpeed));
   // parked, all four wheels hold; driven, the hand brake is the rear wheels'

@@ -35,6 +35,8 @@ class VehicleController : public Behaviour {
   // Steering eases off with speed, so a fast car turns without flipping over.
   float highSpeedSteerAngle = 10;
   float highSpeed = 25;  // metres per second
+  // The engine gives no more push forward at this speed, which keeps a car on the road's scale.
+  float topSpeed = 32;  // metres per second
   std::vector<Ref<Light>> headlights;
   float nightSunIntensity = 0.3f;  // at or below this the headlights are on
   float nightAmbient = 0.2f;        // the same for the ambient light of a scene without a sun
@@ -67,6 +69,7 @@ class VehicleController : public Behaviour {
     r.field("centreOfMass", &VehicleController::centreOfMass);
     r.field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle);
     r.field("highSpeed", &VehicleController::highSpeed);
+    r.field("topSpeed", &VehicleController::topSpeed);
     r.field("headlights", &VehicleController::headlights);
     r.field("nightSunIntensity", &VehicleController::nightSunIntensity);
     r.field("nightAmbient", &VehicleController::nightAmbient);

@@ -182,9 +182,12 @@ bool BuildControlScript::checkIfCanBuild() {
   std::vector<engine::Ref<engine::Collider>> list = structScript->colliders;
   // Shapes destroyed while inside leave no exit behind.
   std::erase_if(list, [](const engine::Ref<engine::Collider>& shape) { return !shape; });
+  refusal.clear();
   bool valid = firstPassSnaps(list) ? inclusionCount <= 0 : judgeOverlaps(list);
   if (currentItem->needsWall && destination == PlayerBuilder) valid = false;
   if (mustBeProjected && !isProjected) valid = false;
+  // Overlaps name their own reason; what is left is a missing foundation, wall or point.
+  if (!valid && refusal.empty()) refusal = nothingToSnapTo;
   return valid;
 }
 
@@ -197,6 +200,11 @@ bool BuildControlScript::firstPassSnaps(std::vector<engine::Ref<engine::Collider
     if (cp->type == currentItem->type && !isProjected && canProject) Project(*cp);
   }
   return list.empty();
+}
+
+bool BuildControlScript::refuse(const char* reason) {
+  refusal = reason;
+  return false;
 }
 
 bool BuildControlScript::judgeOverlaps(std::vector<engine::Ref<engine::Collider>>& list) {
@@ -213,13 +221,13 @@ bool BuildControlScript::judgeOverlaps(std::vector<engine::Ref<engine::Collider>
     engine::Object* root = owner.root();
     const auto* structure = root->get<structureScript>();
     if (!structure) {
-      if (owner.layer() != ground) return false;
+      if (owner.layer() != ground) return refuse(blocked);
     } else if (isProjected) {
       if (projector && projector->parent() == root) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i--));
     } else {
-      if (exclusions.empty()) return false;
+      if (exclusions.empty()) return refuse(tooClose);
       for (auto allowed : exclusions)
-        if (structure->type != allowed) return false;
+        if (structure->type != allowed) return refuse(tooClose);
     }
   }
   return true;

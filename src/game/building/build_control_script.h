@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ class BuildControlScript : public engine::Behaviour {
   bool canProject = false;
   bool isBuilding = false;
   bool wasBuilding = false;
+  // Why the projection may not be placed, in the player's words; empty while it may.
+  std::string refusal;
   engine::Ref<engine::Object> destination;
   std::shared_ptr<engine::ui::Sprite> defaultSecondaryImage;
   std::shared_ptr<engine::ui::Sprite> secondaryImage;
@@ -110,4 +113,9 @@ class BuildControlScript : public engine::Behaviour {
   void showSecondary(const std::shared_ptr<engine::ui::Sprite>& sprite);
   bool firstPassSnaps(std::vector<engine::Ref<engine::Collider>>& list);
   bool judgeOverlaps(std::vector<engine::Ref<engine::Collider>>& list);
+  // Records the reason and answers invalid.
+  bool refuse(const char* reason);
+  static constexpr const char* tooClose = "too close";
+  static constexpr const char* nothingToSnapTo = "nothing to snap to";
+  static constexpr const char* blocked = "blocked";
 };

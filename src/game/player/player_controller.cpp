@@ -24,6 +24,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/control_scheme.h"
 #include "game/player/input_manager.h"
+#include "game/player/interaction_aim.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
 #include "game/world/envoirnment_controller.h"
@@ -159,32 +160,51 @@ void playerController::onDisable() {
 void playerController::onDestroy() { unsubscribeFromDelegates(); }
 
 engine::Ref<Interactable> playerController::detectInteractable() {
-  engine::RaycastHit hit;
   const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
-  if (engine::Physics::raycast(eye.position(), eye.forward(), hit, range, interactLayer)) {
-    engine::Object* root = hit.root();
-    if (root->compareTag("Interactable")) {
-      target = root->get<Interactable>();
-      if (interactText) {
-        interactText->setEnabled(true);
-        auto* pickup = root->get<ItemScript>();
-        interactText->text = pickup && pickup->item ? pickup->item->title : target ? target->interactName : "";
-      }
-    } else {
-      if (interactText) interactText->setEnabled(false);
-      target = nullptr;
+  Interactable* looked = interaction_aim::interactableInView(eye.position(), eye.forward(), range, interactLayer);
+  waterInReach_ = !looked && lookingAtWater();
+  if (!looked) {
+    if (interactText) {
+      interactText->setEnabled(waterInReach_);
+      if (waterInReach_) interactText->text = drinkPrompt;
     }
-  } else if (target) {
-    if (interactText) interactText->setEnabled(false);
     target = nullptr;
+    return target;
+  }
+  target = looked;
+  if (interactText) {
+    interactText->setEnabled(true);
+    auto* pickup = looked->object().get<ItemScript>();
+    interactText->text = pickup && pickup->item ? pickup->item->title : looked->interactName;
   }
   return target;
+}
+
+bool playerController::lookingAtWater() const {
+  const EnvoirnmentController* environment = EnvoirnmentController::instance.get();
+  if (!environment || !environment->waterTransform) return false;
+  const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
+  return interaction_aim::waterInView(eye.position(), eye.forward(), range, environment->waterTransform->position().y,
+                                      interactLayer);
+}
+
+void playerController::drink() {
+  playHands("Use");
+  modifyThirst(drinkAmount);
+}
+
+void playerController::announcePickup(const Item& item) {
+  ++pickupsTaken;
+  if (pickupNotice) pickupNotice->show("Picked up " + item.title, item.icon);
 }
 
 void playerController::checkInteraction() {
   if (!justInteracted && !engine::Input::current().getKeyDown(engine::Key::F)) return;
   justInteracted = false;
-  if (!target) return;
+  if (!target) {
+    if (waterInReach_) drink();
+    return;
+  }
   target->Interact(object());
   if (interactText) interactText->setEnabled(false);
   target = nullptr;
@@ -267,6 +287,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   AttackSound = clipAt(item->useSound);
   SaveLoadManager::instance->equipItem(item);
   playHands("BasicEquip");
+  if (equipNotice) equipNotice->show(item->title);
 }
 
 void playerController::UnequipItem() {

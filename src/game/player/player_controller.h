@@ -17,6 +17,7 @@
 #include "game/building/build_control_script.h"
 #include "game/combat/weapon_script.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/player/hud_notice.h"
 #include "game/vehicles/car_ui_control.h"
 
 class Interactable;
@@ -103,6 +104,11 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<engine::Object> groundDebrisEffect;  // earth thrown up by shots into the ground
   bool torchClicking = false;  // the fire button as the blowtorch last saw it
   engine::Ref<CarUiControl> carUi;  // the touch driving panel
+  engine::Ref<HudNotice> pickupNotice;  // "Picked up ..." with the item's icon
+  engine::Ref<HudNotice> equipNotice;   // the name of the item just taken in hand
+  int pickupsTaken = 0;  // this session, for the guide
+  int drinkAmount = 10;  // thirst one drink from a lake or river gives
+  std::string drinkPrompt = "Drink water";
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -147,7 +153,11 @@ class playerController : public engine::Behaviour, public IDamageable {
         .field("groundDebrisEffect", &playerController::groundDebrisEffect)
         .field("waterFilter", &playerController::waterFilter)
         .field("headPos", &playerController::headPos)
-        .field("carUi", &playerController::carUi);
+        .field("carUi", &playerController::carUi)
+        .field("pickupNotice", &playerController::pickupNotice)
+        .field("equipNotice", &playerController::equipNotice)
+        .field("drinkAmount", &playerController::drinkAmount)
+        .field("drinkPrompt", &playerController::drinkPrompt);
   }
 
   void awake() override;
@@ -181,6 +191,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   engine::Ref<engine::Object> debrisFor(const engine::RaycastHit& hit) const;
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
   void playHands(const std::string& state);
+  // The confirmation of a pickup the backpack or hotbar took.
+  void announcePickup(const Item& item);
   // Getting into and out of a vehicle (defined with the vehicles).
   void startDriving(engine::Object& vehicle);
   void StopDriving();
@@ -195,6 +207,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   void unsubscribeFromDelegates();
   engine::Ref<Interactable> detectInteractable();
   void checkInteraction();
+  bool lookingAtWater() const;
+  void drink();
   void dispatchItemUse();
   void setHandsController(const std::shared_ptr<engine::AnimatorController>& controller);
   void showStat(const engine::Ref<engine::ui::StatBar>& bar, int value);
@@ -206,4 +220,5 @@ class playerController : public engine::Behaviour, public IDamageable {
   void checkForEnemy(int _damage);
 
   Event<bool>::Id underwaterSubscription_ = 0;
+  bool waterInReach_ = false;
 };

@@ -72,7 +72,30 @@ void playerMovementHandler::GroundCheck() {
 void playerMovementHandler::handleMovement() {
   if (player && player->isDriving) return;
   processMovement();
-  processPose();
+  if (!swimming) processPose();
+}
+
+bool playerMovementHandler::inDeepWater() const {
+  const EnvoirnmentController* environment = EnvoirnmentController::instance.get();
+  if (!environment || !environment->waterTransform || stoppedDrivingLastFrame) return false;
+  return environment->waterTransform->position().y - object().position().y > swimDepth;
+}
+
+// The water carries the player back to floating with the head out; C held dives. Gravity and the
+// jump are left to the ground: under the surface they keep the values the water event gave them.
+void playerMovementHandler::swim(Vec3 stroke) {
+  float dt = engine::Time::deltaTime();
+  if (pose != poseMode::stand) switchPoseMode(poseMode::stand);
+  float surface = EnvoirnmentController::instance->waterTransform->position().y;
+  float rise = std::clamp((surface - floatDepth - object().position().y) * 3, -diveSpeed, diveSpeed);
+  bool diving = engine::Input::current().getKey(engine::Key::C);
+  horizontalVelocity_ = {0, diving ? -diveSpeed : rise, 0};
+  engine::Object& self = object();
+  velocity = self.rotation() * Vec3::scale(stroke, self.lossyScale()) * swimSpeedFactor;
+  if (rb) rb->move(horizontalVelocity_ * dt + velocity);
+  playFootsteps(nullptr);
+  recoilMultiplier = 1;
+  setWalkAnimation(false, false);
 }
 
 bool playerMovementHandler::processStamina() {
@@ -124,6 +147,11 @@ void playerMovementHandler::processMovement() {
   }
 
   if (pose == poseMode::stand && !processStamina()) return;
+
+  bool wasSwimming = swimming;
+  swimming = inDeepWater();
+  if (swimming) return swim(velocity);
+  if (wasSwimming) horizontalVelocity_ = {};  // out on the bottom: the water's lift ends here
 
   const Vec3 up = Vec3::up(), down = Vec3::down();
   bool jumpAsked = justJumped || input.getKeyDown(engine::Key::Space);

@@ -74,6 +74,13 @@ class playerMovementHandler : public engine::Behaviour {
   bool justJumped = false;
   // Gamepad look: "Mouse X"/"Mouse Y" units per second with the right stick pushed fully.
   float stickLookSpeed = 60;
+  // Deep water: deeper than `swimDepth` below the surface at the player's origin, they swim with the
+  // origin `floatDepth` under it (the head above), strokes `swimSpeedFactor` of walking, diving at `diveSpeed`.
+  float swimDepth = 1.2f;
+  float floatDepth = 1.3f;
+  float swimSpeedFactor = 0.55f;
+  float diveSpeed = 1.5f;
+  bool swimming = false;
 
   template <class R>
   static void reflect(R& r) {
@@ -97,7 +104,11 @@ class playerMovementHandler : public engine::Behaviour {
         .field("JumpForce", &playerMovementHandler::JumpForce)
         .field("gravity", &playerMovementHandler::gravity)
         .field("GroundCheckDistance", &playerMovementHandler::GroundCheckDistance)
-        .field("stickLookSpeed", &playerMovementHandler::stickLookSpeed);
+        .field("stickLookSpeed", &playerMovementHandler::stickLookSpeed)
+        .field("swimDepth", &playerMovementHandler::swimDepth)
+        .field("floatDepth", &playerMovementHandler::floatDepth)
+        .field("swimSpeedFactor", &playerMovementHandler::swimSpeedFactor)
+        .field("diveSpeed", &playerMovementHandler::diveSpeed);
   }
 
   // The world-space velocity of jumping and gravity, in units per second.
@@ -117,6 +128,9 @@ class playerMovementHandler : public engine::Behaviour {
  private:
   void GroundCheck();
   void processMovement();
+  // True when the player is in deep water this frame.
+  bool inDeepWater() const;
+  void swim(Vec3 stroke);
   void processPose();
   void switchPoseMode(poseMode _pose);
   // Returns false when sprinting ran out of stamina this frame, which skips the rest of the move.

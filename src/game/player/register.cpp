@@ -1,12 +1,17 @@
 #include "game/player/register.h"
 
 #include "engine/core/registry.h"
+#include "game/player/bar_readout.h"
+#include "game/player/breath.h"
+#include "game/player/build_refusal_label.h"
 #include "game/player/camera_follow_script.h"
 #include "game/player/camera_motion.h"
 #include "game/player/death_screen.h"
 #include "game/player/desktop_controls.h"
+#include "game/player/first_minutes_guide.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
+#include "game/player/hud_notice.h"
 #include "game/player/interact_prompt.h"
 #include "game/player/joystick_script.h"
 #include "game/player/pause_menu.h"
@@ -31,4 +36,9 @@ void registerPlayerTypes() {
   registry.add<StateFade>("StateFade");
   registry.add<InteractPrompt>("InteractPrompt");
   registry.add<CameraMotion>("CameraMotion");
+  registry.add<HudNotice>("HudNotice");
+  registry.add<BarReadout>("BarReadout");
+  registry.add<BuildRefusalLabel>("BuildRefusalLabel");
+  registry.add<FirstMinutesGuide>("FirstMinutesGuide");
+  registry.add<Breath>("Breath");
 }

@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "game/vehicles/car_ui_button.h"
 #include "game/vehicles/car_ui_control.h"
+#include "game/vehicles/speedometer.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_script.h"
 #include "game/vehicles/vehicle_slot.h"
@@ -18,4 +19,5 @@ void registerVehicleTypes() {
   registry.add<VehicleSlot>("VehicleSlot");
   registry.add<CarUiControl>("CarUiControl");
   registry.add<CarUiButton>("CarUiButton");
+  registry.add<Speedometer>("Speedometer");
 }

@@ -17,12 +17,8 @@ engine::Ref<EnvoirnmentController> EnvoirnmentController::instance;
 namespace {
 
 constexpr float birdsShownSeconds = 20;
+constexpr float nightStart = 180, nightEnd = 280;  // the sun angles of the night window
 constexpr float firefliesShownSeconds = 10;
-
-bool sameColor(Color a, Color b) {
-  float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
-  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
-}
 
 float towards(float a, float b, float f) { return a + (b - a) * f; }
 
@@ -128,38 +124,26 @@ void EnvoirnmentController::calculateSun() {
     if (sun) sun->setEulerAngles({90, -130, 0});
     xRotation = 90;
   }
+  // The look is eased at the authored rate towards a mix of day and night that follows the sun through
+  // dusk and dawn, so the sky, the fog and the light turn together and without a step.
   float f = std::clamp(lerpCoefficient * dt * timeSpeed, 0.0f, 1.0f);
+  float w = nightWeight(xRotation);
   engine::RenderSettings& settings = renderSettings();
-  float intensity = sunLight ? sunLight->intensity : 0;
-  auto setIntensity = [&](float value) {
-    if (sunLight) sunLight->intensity = value;
-  };
-  if (xRotation > 180 && xRotation < 280) {
-    if (!(intensity == 0 && sameColor(settings.ambientLight, nightAmbientColor))) {
-      if (intensity < nightLightIntensity + 0.01f) {
-        setNightLight();
-      } else {
-        settings.fogColor = nightAmbientColor;
-        settings.ambientLight = Color::lerp(settings.ambientLight, nightAmbientColor, f);
-        setSkyTint(Color::lerp(skyTint(), nightSkyColor, f));
-        setIntensity(towards(intensity, 0, f));
-      }
-    }
-    isDay = false;
-  } else {
-    if (!(intensity == 1 && sameColor(settings.ambientLight, dayAmbientColor))) {
-      if (intensity > dayLightIntensity - 0.01f) {
-        setDayLight();
-      } else {
-        settings.fogColor = Color::lerp(settings.ambientLight, dayAmbientColor, f);
-        settings.ambientLight = Color::lerp(settings.ambientLight, dayAmbientColor, f);
-        setSkyTint(Color::lerp(skyTint(), daySkyColor, f));
-        setIntensity(towards(intensity, 1, f));
-      }
-    }
-    isDay = true;
-  }
+  settings.ambientLight = Color::lerp(settings.ambientLight, Color::lerp(dayAmbientColor, nightAmbientColor, w), f);
+  settings.fogColor = settings.ambientLight;
+  setSkyTint(Color::lerp(skyTint(), Color::lerp(daySkyColor, nightSkyColor, w), f));
+  if (sunLight) sunLight->intensity = towards(sunLight->intensity, towards(dayLightIntensity, nightLightIntensity, w), f);
+  isDay = !(xRotation > nightStart && xRotation < nightEnd);
   time = (xRotation - startRotation) / 15;
+}
+
+float EnvoirnmentController::nightWeight(float angle) const {
+  auto ramp = [this](float from) {
+    float t = std::clamp((from + twilightDegrees / 2) / std::max(twilightDegrees, 1e-3f), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  if (angle < (nightStart + nightEnd) / 2) return ramp(angle - nightStart);
+  return 1 - ramp(angle - nightEnd);
 }
 
 void EnvoirnmentController::checkPlayerRegion() {

@@ -28,6 +28,8 @@ class EnvoirnmentController : public engine::Behaviour {
   engine::Ref<engine::Light> sunLight;
   float timeSpeed = 1;
   float lerpCoefficient = 1;
+  // Width in sun degrees of dusk and of dawn, centred on the edges of the night window.
+  float twilightDegrees = 30;
   Color nightAmbientColor{0.05f, 0.06f, 0.1f, 1};
   Color dayAmbientColor{0.45f, 0.47f, 0.52f, 1};
   Color daySkyColor{0.5f, 0.65f, 0.9f, 1};
@@ -70,6 +72,7 @@ class EnvoirnmentController : public engine::Behaviour {
         .field("sunLight", &EnvoirnmentController::sunLight)
         .field("timeSpeed", &EnvoirnmentController::timeSpeed)
         .field("lerpCoefficient", &EnvoirnmentController::lerpCoefficient)
+        .field("twilightDegrees", &EnvoirnmentController::twilightDegrees)
         .field("nightAmbientColor", &EnvoirnmentController::nightAmbientColor)
         .field("dayAmbientColor", &EnvoirnmentController::dayAmbientColor)
         .field("daySkyColor", &EnvoirnmentController::daySkyColor)
@@ -99,6 +102,8 @@ class EnvoirnmentController : public engine::Behaviour {
 
  private:
   void calculateSun();
+  // How far into the night look the sun's angle is: 0 by day, 1 by night, smooth through twilight.
+  float nightWeight(float angle) const;
   void releaseBirdsOrFireflies();
   void checkPlayerRegion();
   void checkIfUnderwater();

@@ -47,12 +47,15 @@ TEST_F(Building, AProjectionOverAStructureOrThePlayerIsRed) {
   startBuilding(carry("Bed"));
   EXPECT_FALSE(builder().isProjected);
   EXPECT_FALSE(green());
+  EXPECT_EQ(builder().refusal, "too close");
   aimAt({20, 0, 0}, 0.5f);
   frames(20);
   EXPECT_FALSE(green());
+  EXPECT_EQ(builder().refusal, "blocked");
   aimAt({20, 0, 0});
   frames(20);
   EXPECT_TRUE(green());
+  EXPECT_EQ(builder().refusal, "");
   InputManager::justFired2 = true;
   frame();
   EXPECT_FALSE(builder().isBuilding);
@@ -90,6 +93,7 @@ TEST_F(Building, AWallIsRedUntilSnappedAndABrokenSnapWaitsBeforeSnappingAgain) {
   startBuilding(carry("Wall"));
   EXPECT_FALSE(builder().isProjected);
   EXPECT_FALSE(green()) << "a wall must stand on a connection point";
+  EXPECT_EQ(builder().refusal, "nothing to snap to");
   aimAt({0, 0.4f, 1.5f});
   frames(20);
   ASSERT_TRUE(builder().isProjected);

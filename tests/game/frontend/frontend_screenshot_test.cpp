@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/picture.h"
 #include "support/process.h"
@@ -179,6 +180,11 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
     EXPECT_FALSE(world.any(648, 640, 704, 688, salmon)) << shot << ": the second cell stays empty";
   }
   {
+    Picture picked(shots / "picked.png");
+    EXPECT_TRUE(picked.any(470, 450, 510, 490, salmon)) << "the pickup's message with the axe's icon";
+    EXPECT_TRUE(picked.any(520, 460, 670, 478, [](Pixel p) { return p.r > 200 && p.g > 190; })) << "and its words";
+  }
+  {
     Picture killed(shots / "killed.png");
     EXPECT_TRUE(killed.any(540, 550, 800, 625, blood)) << "blood where the zombie fell";
   }
@@ -203,6 +209,64 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
   EXPECT_EQ(state["player"]["hotbar"][0], "Fire Axe") << state["player"].dump();
   EXPECT_GE(state["zombies"]["killed"].get<int>(), 1);
   EXPECT_TRUE(fs::exists(fs::path(dir.path) / "savegame" / "First Steps.save")) << "saved when it was left";
+}
+
+// The guide followed from its first hint to its end, headless: the newcomer's run with the map opened and
+// closed on the way into town and the inventory opened and closed once the axe is taken. Each hint stays
+// until its task is done: half-way it asks for the pickup, at the end it is gone and stays off.
+TEST(FrontEndHeadless, TheGuideLeadsTheNewcomerFromItsFirstHintToItsEnd) {
+  std::ifstream planned(fs::path(ASHGROVE_SOURCE_DIR) / "tests/game/frontend/newcomer.script");
+  ASSERT_TRUE(planned) << "newcomer.script is missing";
+  std::vector<std::pair<int, std::string>> steps{{256, "press M"}, {257, "release M"}, {259, "press M"}, {260, "release M"},
+                                                 {303, "press B"}, {304, "release B"}, {305, "press B"}, {306, "release B"}};
+  for (std::string line; std::getline(planned, line);)
+    if (!line.empty() && line[0] != '#' && line.find(" screenshot ") == std::string::npos)
+      steps.emplace_back(std::stoi(line), line.substr(line.find(' ') + 1));
+  std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  TempDir dir;
+  fs::path script = fs::path(dir.path) / "guide.script";
+  {
+    std::ofstream out(script);
+    for (const auto& [frame, step] : steps) out << frame << " " << step << "\n";
+  }
+  auto guideAt = [&](int frames) {
+    fs::path report = fs::path(dir.path) / "report.json";
+    std::error_code ignored;
+    fs::remove_all(fs::path(dir.path) / "run", ignored);
+    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --seed 1 --frame-time 0.05 --frames " + std::to_string(frames) +
+                    " --input-script " + script.string() + " --report " + report.string() + " --data-dir " +
+                    (fs::path(dir.path) / "run").string());
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in)["player"]["guide"];
+  };
+  auto early = guideAt(100);
+  EXPECT_EQ(early["step"], 0);
+  EXPECT_EQ(early["hint"], "Move the mouse to look around");
+  auto halfWay = guideAt(280);  // looked, walked, saw the map, is in the warehouse
+  EXPECT_EQ(halfWay["step"], 4);
+  EXPECT_EQ(halfWay["hint"], "Look at an item and press F to pick it up");
+  auto end = guideAt(430);  // took the axe, looked in the backpack, swung at a zombie
+  EXPECT_EQ(end["step"], 7);
+  EXPECT_EQ(end["hint"], "");
+}
+
+// H puts the guide away for good: the next visit to the world starts without it.
+TEST(FrontEndHeadless, HDismissesTheGuideAndItStaysOff) {
+  TempDir dir;
+  auto guideAfter = [&](const std::string& script, const std::string& world) {
+    fs::path input = fs::path(dir.path) / "input.script", report = fs::path(dir.path) / "report.json";
+    std::ofstream(input) << script;
+    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --frame-time 0.05 --frames 80 --world " + world +
+                    " --input-script " + input.string() + " --report " + report.string() + " --data-dir " + dir.path);
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in)["player"]["guide"];
+  };
+  EXPECT_EQ(guideAfter("", "Meadow")["step"], 0) << "a new player starts with the first hint";
+  auto dismissed = guideAfter("60 press H\n61 release H\n", "Meadow");
+  EXPECT_EQ(dismissed["hint"], "");
+  EXPECT_EQ(guideAfter("", "Orchard")["hint"], "") << "nor does another world bring it back";
 }
 
 // The same first steps without a window: a script alone makes the world through the menus.

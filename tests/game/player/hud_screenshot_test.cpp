@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "common/vec.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/serialization_manager.h"
 #include "support/picture.h"
@@ -12,7 +13,9 @@
 #include "support/temp_dir.h"
 
 // The player's screens as a player meets them, in a 1280x720 window on a virtual display: the HUD on
-// foot in the desktop and the touch scheme, a punch, the pause panel, and the death screen after starving.
+// foot in the desktop and the touch scheme, a punch, the pause panel, the death screen after starving,
+// the first hint with the numbers on the bars, the map's legend, a refused placement with its reason,
+// the speedometer, and the lake from a swimmer's eyes.
 // The pictures stay in the build folder (screenshots/player/) for a person to look at.
 
 namespace {
@@ -38,12 +41,26 @@ class PlayerScreens : public ::testing::Test {
     EXPECT_EQ(o.exitCode, 0) << o.output;
     return shot;
   }
+  // A world record of the meadow with the player placed, facing north; shoot() plays it.
+  SaveData& world(Vec3 at) {
+    engine::Application::setPersistentDataPath(dir.path);
+    saved = std::make_shared<SaveData>();
+    saved->saveName = "Meadow";
+    saved->playerPosition = at;
+    saved->inventoryItems.emplace();
+    saved->hotbarItems.emplace(2);
+    saved->allVehicles.emplace();
+    return *saved;
+  }
+  void keep() { ASSERT_TRUE(SerializationManager::save("Meadow", *saved)); }
   static bool white(Pixel p) { return p.r > 215 && p.g > 215 && p.b > 215; }
+  static bool light(Pixel p) { return p.r > 170 && p.g > 170 && p.b > 170; }
   static bool fireRed(Pixel p) { return p.r > p.g + 40; }
   static int brightness(Pixel p) { return p.r + p.g + p.b; }
   static bool skin(Pixel p) { return p.r > p.g + 10 && p.g > p.b && p.r > p.b + 20; }
 
   TempDir dir;
+  std::shared_ptr<SaveData> saved;
   fs::path shots = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "player";
 };
 
@@ -136,6 +153,81 @@ TEST_F(PlayerScreens, StarvingShowsTheDeathScreenWithItsThreeChoices) {
   EXPECT_GT(revive.g, revive.r + 40) << "revive button " << revive;
   EXPECT_NEAR(reset.r, reset.b, 20) << "reset button " << reset;
   EXPECT_NEAR(menu.r, menu.b, 20) << "menu button " << menu;
+}
+
+TEST_F(PlayerScreens, TheFirstHintAndTheNumbersOnTheBars) {
+  Picture pic(shoot("first-hint", 70));
+  ASSERT_TRUE(pic.loaded());
+  auto hintYellow = [](Pixel p) { return p.r > 200 && p.g > 180 && p.b < 170; };
+  EXPECT_LT(brightness(pic.at(30, 30)), 200) << "the hint's dark panel at the top left " << pic.at(30, 30);
+  EXPECT_TRUE(pic.any(100, 20, 420, 55, hintYellow)) << "with its words";
+  Pixel sky = pic.at(640, 40);
+  EXPECT_GT(sky.b, sky.r + 30) << "the middle of the sky stays clear " << sky;
+  for (int y : {609, 631, 653, 675, 697}) EXPECT_TRUE(pic.any(286, y - 7, 320, y + 7, light)) << "a number beside the bar at " << y;
+}
+
+TEST_F(PlayerScreens, AnAxeSwingCrossesTheMiddleOfTheView) {
+  auto axe = std::make_shared<itemData>();
+  axe->type = "WeaponItem";
+  axe->title = "Fire Axe";
+  axe->id = "Fire Axe-1";
+  world({31, 23.2f, -51.2f}).hotbarItems->at(0) = axe;
+  saved->equippedItem = axe;
+  keep();
+  // the strike is 0.3 s into the swing: six frames after the click
+  Picture resting(shoot("axe-rest", 62)), swinging(shoot("axe-swing", 67, "61 button 0 down\n62 button 0 up\n"));
+  ASSERT_TRUE(resting.loaded() && swinging.loaded());
+  auto axeRed = [](Pixel p) { return p.r > 90 && p.g < 50 && p.b < 50; };
+  EXPECT_FALSE(resting.any(340, 150, 720, 600, axeRed)) << "at rest the axe's head is off to the right";
+  EXPECT_TRUE(swinging.any(340, 150, 720, 600, axeRed)) << "mid-swing it crosses the middle";
+}
+
+TEST_F(PlayerScreens, TheMapHasALegend) {
+  Picture pic(shoot("map-legend", 66, "60 press M\n61 release M\n"));
+  ASSERT_TRUE(pic.loaded());
+  Pixel house = pic.at(1010, 250), shop = pic.at(1010, 278), you = pic.at(1010, 474);
+  EXPECT_GT(house.r, house.b + 60) << "the house swatch " << house;
+  EXPECT_GT(shop.b, shop.r + 60) << "the shop swatch " << shop;
+  EXPECT_GT(you.r, you.g + 100) << "the player's swatch " << you;
+  EXPECT_TRUE(pic.any(1030, 240, 1180, 260, white)) << "the labels beside them";
+}
+
+TEST_F(PlayerScreens, AWallWithNothingToStandOnIsRedAndSaysWhy) {
+  auto wall = std::make_shared<itemData>();
+  wall->type = "BuildItem";
+  wall->title = "Wall";
+  wall->id = "Wall-1";
+  world({31, 23.2f, -51.2f}).inventoryItems->push_back(wall);
+  keep();
+  Picture pic(shoot("refused", 80, "60 press B\n61 release B\n62 move 90 542\n63 button 0 down\n64 button 0 up\n"
+                                   "66 move 171 520\n67 button 0 down\n68 button 0 up\n"));  // the wall, Equip
+  ASSERT_TRUE(pic.loaded());
+  auto reasonRed = [](Pixel p) { return p.r > 200 && p.g < 150 && p.b < 150; };
+  EXPECT_TRUE(pic.any(560, 420, 720, 440, reasonRed)) << "the reason under the crosshair";
+}
+
+TEST_F(PlayerScreens, TheSpeedometerWhileDriving) {
+  world({31, 23.2f, -51.2f});
+  auto car = std::make_shared<VehicleData>();
+  car->title = "Hatchback";
+  car->position = {31, 23.2f, -48.5f};
+  car->rotation = {0, 90, 0};
+  car->health = 100;
+  saved->allVehicles->push_back(car);
+  keep();
+  Picture pic(shoot("speedometer", 110, "56 look 0 -25\n60 press F\n61 release F\n64 press W\n"));
+  ASSERT_TRUE(pic.loaded());
+  EXPECT_TRUE(pic.any(1000, 640, 1165, 680, white)) << "km/h at the lower right";
+}
+
+TEST_F(PlayerScreens, ASwimmerSeesTheLakeSurface) {
+  world({-270, 5.5f, -250});
+  keep();
+  Picture pic(shoot("swimmer", 90, "60 look 0 -40\n"));
+  ASSERT_TRUE(pic.loaded());
+  Pixel water = pic.at(640, 560);
+  EXPECT_GT(water.b, water.r + 20) << "the water below the horizon " << water;
+  EXPECT_FALSE(pic.any(620, 500, 660, 600, [](Pixel p) { return p.g > p.b + 30; })) << "no green bottom seen through it";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/shapes.h"
 #include "game/integration/game_scene_fixture.h"
+#include "game/player/breath.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_movement_handler.h"
 #include "game/world/envoirnment_controller.h"
@@ -218,6 +219,55 @@ TEST_F(Movement, UnderWaterGravityAndJumpWeakenAndTheTintShows) {
   EXPECT_FLOAT_EQ(movement().gravity, gravity);
   EXPECT_FLOAT_EQ(movement().JumpForce, jump);
   EXPECT_FALSE(player().waterFilter->enabled());
+}
+
+// Deep water over the platform: the player floats with the head out, strokes slower than walking,
+// dives on C, drowns slowly once the breath is spent, and drinks with the interaction key.
+TEST_F(Movement, InDeepWaterThePlayerSwimsDivesDrownsAndDrinks) {
+  engine::Object& water = *EnvoirnmentController::instance->waterTransform;
+  Vec3 lake = water.position();
+  float surface = platform.y + 5;
+  water.setPosition({lake.x, surface, lake.z});
+  frames(240);
+  EXPECT_TRUE(movement().swimming);
+  EXPECT_GT(player().headPos->position().y, surface) << "floating with the head out";
+  EXPECT_NEAR(body().position().y, surface - movement().floatDepth, 0.1f);
+  auto& breath = *body().get<Breath>();
+  EXPECT_FALSE(breath.breathBar->object().activeSelf()) << "no breath bar above the surface";
+
+  Vec3 start = body().position();
+  hold(Key::W);
+  frames(120);
+  release(Key::W);
+  float swum = Vec3::distance(flat(body().position()), flat(start));
+  EXPECT_NEAR(swum, movement().defaultSpeed * 2 * movement().swimSpeedFactor, 0.6f);
+
+  hold(Key::C);
+  frames(120);
+  EXPECT_LT(player().headPos->position().y, surface);
+  EXPECT_TRUE(movement().isUnderwater);
+  EXPECT_TRUE(breath.breathBar->object().activeSelf());
+  int health = player().health;
+  frames(60);
+  EXPECT_EQ(player().health, health) << "held breath";
+  breath.breath = 0.5f;
+  frames(60 * 3);
+  EXPECT_EQ(player().health, health - breath.drownDamage) << "one drowning hit once the breath ran out";
+  release(Key::C);
+  frames(240);
+  EXPECT_GT(player().headPos->position().y, surface) << "back up";
+  EXPECT_FALSE(breath.breathBar->object().activeSelf());
+
+  player().thirst = 50;
+  movement().currentMouseLook.y = -60;  // looking down at the water
+  frames(2);
+  EXPECT_EQ(player().interactText->text, player().drinkPrompt);
+  hold(Key::F);
+  frame();
+  release(Key::F);
+  frame();
+  EXPECT_EQ(player().thirst, 50 + player().drinkAmount);
+  water.setPosition(lake);
 }
 
 }  // namespace

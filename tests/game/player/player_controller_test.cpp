@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/items/item_fixture.h"
+#include "game/items/pickups/item_script.h"
+#include "game/player/hud_notice.h"
 #include "game/player/spawn_handler.h"
 
 namespace {
@@ -88,6 +90,43 @@ TEST_F(Player, InteractionRequestWithoutATargetOnlyClearsTheRequest) {
   frames(1);
   EXPECT_FALSE(controller->justInteracted);
   EXPECT_TRUE(inventory->items.empty());
+}
+
+// A pickup a few degrees off the crosshair answers, one far off or out of reach does not, and taking it
+// says so with its name.
+TEST_F(Player, InteractionForgivesAFewDegreesButNotTheReach) {
+  engine::Object* eye = runtime->create("Eye", player);
+  eye->setPosition({0, 1.6f, 0});
+  controller->firstPersonCamera = eye;
+  auto* notice = runtime->create("PickupNotice")->add<HudNotice>();
+  notice->label = runtime->create("Label", &notice->object())->add<engine::ui::Text>();
+  controller->pickupNotice = notice;
+  engine::Object* soda = copyOf("Soda")->generateInteract({0, 1.6f, 2});
+  engine::Object* farSoda = copyOf("Soda")->generateInteract({4, 1.6f, 2.2f});  // 4.6 m away, reach is 3
+  frames(2);
+  auto centreOf = [](engine::Object* pickup) {
+    engine::Collider& shape = *pickup->get<ItemScript>()->col;
+    return shape.object().transformPoint(shape.center);
+  };
+  auto targetLookingOff = [&](engine::Object* pickup, float degrees) {
+    Vec3 toCentre = (centreOf(pickup) - eye->position()).normalized();
+    eye->setRotation(Quat::euler(0, degrees, 0) * Quat::lookRotation(toCentre));
+    frames(1);
+    return controller->target.get();
+  };
+  for (float degrees : {0.0f, 3.0f, -4.0f}) EXPECT_TRUE(targetLookingOff(soda, degrees)) << degrees << " degrees off";
+  for (float degrees : {12.0f, -20.0f}) EXPECT_FALSE(targetLookingOff(soda, degrees)) << degrees << " degrees off";
+  EXPECT_FALSE(targetLookingOff(farSoda, 0)) << "out of reach";
+
+  targetLookingOff(soda, 3);
+  controller->justInteracted = true;
+  frames(1);
+  ASSERT_EQ(inventory->items.size(), 1u);
+  EXPECT_EQ(inventory->items[0]->title, "Soda");
+  EXPECT_TRUE(notice->showing());
+  EXPECT_EQ(notice->label->text, "Picked up Soda");
+  frames(200);
+  EXPECT_FALSE(notice->showing());
 }
 
 TEST_F(Player, ASpawnWithoutAPlayerTemplateSaysSoAndLeavesThePlayerBe) {

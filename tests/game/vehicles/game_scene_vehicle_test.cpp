@@ -4,8 +4,10 @@
 #include "engine/assets/catalogue.h"
 #include "engine/ui/button.h"
 #include "engine/ui/stat_bar.h"
+#include "engine/ui/text.h"
 #include "game/console/creative/creative_mode_handler.h"
 #include "game/player/input_manager.h"
+#include "game/vehicles/speedometer.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_spawn_point.h"
 #include "game/vehicles/vehicle_script.h"
@@ -53,6 +55,11 @@ TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
   Vec3 start = car.object().position();
   input.keyChanged(engine::Key::W, true);
   for (int i = 0; i < 90; ++i) frame();
+  ASSERT_TRUE(runtime->findFirst<Speedometer>());
+  auto& speedometer = *runtime->findFirst<Speedometer>()->text;
+  EXPECT_TRUE(speedometer.enabled());
+  EXPECT_EQ(speedometer.text, std::to_string(std::lround(car.rb->speed() * 3.6f)) + " km/h");
+  EXPECT_NE(speedometer.text, "0 km/h") << "the speedometer while driving";
   input.keyChanged(engine::Key::W, false);
   EXPECT_GT((car.object().position() - start).magnitude(), 3) << "W drives";
   input.keyChanged(engine::Key::Space, true);
@@ -63,6 +70,7 @@ TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
   for (int i = 0; i < 240; ++i) frame();
   pressKey(engine::Key::F);
   EXPECT_FALSE(player().isDriving);
+  EXPECT_FALSE(speedometer.enabled()) << "and not on foot";
   EXPECT_LT((player().object().position() - car.exitPoint->position()).magnitude(), 0.5f);
   EXPECT_EQ(player().object().parent(), nullptr);
   Vec3 left = car.object().position();

@@ -81,6 +81,42 @@ TEST_F(Vehicle, ThrottleDrivesForwardSteeringTurnsAndReleasingItBrakes) {
   EXPECT_LT(v.vc->forwardSpeed(), 1) << "pressing back brakes";
 }
 
+// Every car at full throttle for ten seconds, over a kerb taken at an angle, weaving, then a hard turn
+// with the hand brake pulled: it slides and spins but stays on its wheels throughout.
+TEST_F(Vehicle, AtFullSpeedAndThroughAHandBrakeTurnEveryCarStaysOnItsWheels) {
+  for (const char* name : {"Hatchback", "Sedan", "PickupTruck"}) {
+    SCOPED_TRACE(name);
+    VehicleScript& v = place({0, 0.5f, -150}, 0, name);
+    engine::Object* kerb = block("Kerb", {0, 0.1f, 0}, {30, 0.2f, 0.5f}, "Ground");
+    kerb->setRotation(Quat::euler(0, 30, 0));
+    driveTouch(v, 1);
+    float lowest = 1, top = 0;
+    auto watch = [&](float s) {
+      for (int i = 0; i < static_cast<int>(s * 60); ++i) {
+        frames(1);
+        lowest = std::min(lowest, Vec3::dot(v.object().up(), Vec3::up()));
+        top = std::max(top, v.vc->forwardSpeed());
+      }
+    };
+    watch(10);
+    EXPECT_GT(top, v.vc->topSpeed - 2) << "full speed";
+    EXPECT_LT(top, v.vc->topSpeed + 2) << "and no faster";
+    v.vc->steering = 1;
+    watch(2);
+    v.vc->steering = -1;
+    watch(1);
+    v.vc->steering = 1;
+    v.vc->handBrake = true;
+    watch(3);
+    v.vc->handBrake = false;
+    v.vc->accelForward = 0;
+    watch(3);
+    EXPECT_GT(lowest, 0.75f) << "tilted " << std::acos(lowest) * mathf::rad2deg << " degrees at worst";
+    runtime->destroyImmediate(&v.object());
+    runtime->destroyImmediate(kerb);
+  }
+}
+
 TEST_F(Vehicle, APadDrivesWithItsTriggersAndHandBrakesWithSouth) {
   VehicleScript& v = place({0, 0.5f, 0});
   v.vc->activeControl = true;

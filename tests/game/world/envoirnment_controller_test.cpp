@@ -136,29 +136,38 @@ TEST_F(Environment, AFullDayTakes720SecondsAndWrapsToHourZero) {
   EXPECT_NEAR(Vec3::distance(environment->sun->forward(), Vec3{0, -1, 0}), 0, 1e-3f) << "the sun is overhead again";
 }
 
-TEST_F(Environment, TheLookBlendsTowardsNightInTheNightWindowAndBackToDayAfterIt) {
+// Dusk, played second by second at the shipped rates: the sky, the fog and the light leave the day look
+// before the sun reaches the night window and reach the night look after it, and no second changes the
+// sky by more than a small step. Dawn brings the day look back the same way.
+TEST_F(Environment, DuskAndDawnBlendSkyFogAndLightInSmallSteps) {
   environment->lerpCoefficient = 0.5f;
-  environment->setTime(5.99f);  // just before the night window: the day look at once
-  frames(4, step);             // past 180 degrees
+  environment->setTime(4.5f);  // 157.5 degrees: the day look
+  auto sky = [&] { return settings().skybox->getColor("_Tint"); };
+  Color before = sky();
+  float biggest = 0, lightBefore = environment->sunLight->intensity;
+  bool darkenedInDaylight = false;
+  for (int second = 0; second < 120; ++second) {  // 60 degrees of sun, through dusk
+    frames(4, step);
+    Color now = sky();
+    biggest = std::max(biggest, std::abs(now.r - before.r) + std::abs(now.g - before.g) + std::abs(now.b - before.b));
+    if (environment->isDay && environment->sunLight->intensity < lightBefore - 0.05f) darkenedInDaylight = true;
+    EXPECT_EQ(settings().fogColor, settings().ambientLight) << "the fog turns with the light, second " << second;
+    before = now;
+  }
+  EXPECT_TRUE(darkenedInDaylight) << "dusk begins before the night window";
+  EXPECT_LT(biggest, 0.06f) << "the largest change of the sky in one second";
   EXPECT_FALSE(environment->isDay);
-  EXPECT_EQ(settings().fogColor, environment->nightAmbientColor) << "fog goes to the night colour at once";
-  float mid = environment->sunLight->intensity;
-  EXPECT_LT(mid, 1);
-  EXPECT_GT(mid, 0.5f) << "the light fades gradually";
-  EXPECT_NE(settings().ambientLight, environment->nightAmbientColor);
-  frames(200, step);
-  EXPECT_EQ(settings().ambientLight, environment->nightAmbientColor) << "a dim enough sun snaps to the night look";
-  EXPECT_FLOAT_EQ(environment->sunLight->intensity, 0);
+  EXPECT_NEAR(environment->sunLight->intensity, environment->nightLightIntensity, 0.02f);
+  Color night = sky();
+  EXPECT_NEAR(night.b, environment->nightSkyColor.b, 0.02f);
 
-  environment->setTime(13);  // 285 degrees: the night look from setTime, then the day window blends
-  EXPECT_EQ(settings().ambientLight, environment->nightAmbientColor);
-  frames(1, step);
-  EXPECT_TRUE(environment->isDay);
-  EXPECT_GT(environment->sunLight->intensity, 0);
+  environment->setTime(12);  // 270 degrees, before dawn
+  frames(4 * 4, step);
   EXPECT_LT(environment->sunLight->intensity, 0.2f);
-  frames(200, step);
-  EXPECT_EQ(settings().ambientLight, environment->dayAmbientColor);
-  EXPECT_FLOAT_EQ(environment->sunLight->intensity, 1);
+  frames(4 * 120, step);
+  EXPECT_TRUE(environment->isDay);
+  EXPECT_NEAR(environment->sunLight->intensity, environment->dayLightIntensity, 0.02f);
+  EXPECT_NEAR(settings().ambientLight.r, environment->dayAmbientColor.r, 0.02f);
 }
 
 TEST_F(Environment, BeforeThePlayerSpawnsOnlyTheSunMoves) {

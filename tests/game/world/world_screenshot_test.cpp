@@ -117,10 +117,10 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_GT(brightness(lit), brightness(ground) + 40) << "the flashlight lights the road ahead " << lit;
     EXPECT_TRUE(pic.any(575, 630, 635, 690, [](Pixel p) { return p.r > p.b + 60; })) << "the flashlight in the hotbar";
   }
-  // under the lake, looking up at its surface
+  // under the lake, looking up at its surface: diving (C held), or the water would carry the player up
   save("Lake", {-270, 2.5f, -250}, 0, 0);
   {
-    Picture pic(shoot("Lake"));
+    Picture pic(shoot("Lake", "1 press C\n"));
     ASSERT_TRUE(pic.loaded());
     Pixel above = pic.at(640, 60), ahead = pic.at(640, 300), bed = pic.at(640, 650);
     EXPECT_GT(above.b, above.r + 40) << "the surface above " << above;

@@ -57,6 +57,7 @@ void ItemScript::Interact(engine::Object& interactor) {
   bool taken = toHotbar ? HandsManager::instance->Pickup(item) : Inventory::instance->addItem(item);
   if (!taken) return;
   onItemPickedUp.raise(*this);
+  playerController::instance->announcePickup(*item);
   if (!playerController::instance->equippedItem && !item->notEquippable) item->equip();
   engine::destroy(&object());
   item->holder = &interactor;
