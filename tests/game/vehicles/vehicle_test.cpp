@@ -84,7 +84,7 @@ TEST_F(Vehicle, ThrottleDrivesForwardSteeringTurnsAndReleasingItBrakes) {
 // Every car at full throttle for ten seconds, over a kerb taken at an angle, weaving, then a hard turn
 // with the hand brake pulled: it slides and spins but stays on its wheels throughout.
 TEST_F(Vehicle, AtFullSpeedAndThroughAHandBrakeTurnEveryCarStaysOnItsWheels) {
-  for (const char* name : {"Hatchback", "Sedan", "PickupTruck"}) {
+  for (const char* name : {"Hatchback", "Sedan", "PickupTruck", "Van", "PoliceCar"}) {
     SCOPED_TRACE(name);
     VehicleScript& v = place({0, 0.5f, -150}, 0, name);
     engine::Object* kerb = block("Kerb", {0, 0.1f, 0}, {30, 0.2f, 0.5f}, "Ground");
