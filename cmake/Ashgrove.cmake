@@ -28,9 +28,9 @@ function(ashgrove_library name)
 endfunction()
 
 # ashgrove_test(NAME SOURCES ... LIBS ...): a GoogleTest suite registered with ctest.
-find_package(GTest REQUIRED)
-include(GoogleTest)
 function(ashgrove_test name)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock ashgrove_warnings)

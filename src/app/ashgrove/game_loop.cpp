@@ -15,12 +15,14 @@
 #include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/mods/mods.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
@@ -135,6 +137,7 @@ int runGame(const Options& options) {
   SceneFailures failures(scenes, platform->headless());
   try {
     registerTypes();
+    engine::Mods::load();
     registerScenes(scenes);
     // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
     engine::NavMesh::setCacheFolder(engine::Application::persistentDataPath() + "/cache/navmesh");
@@ -149,6 +152,7 @@ int runGame(const Options& options) {
   // A terminal closed or a session ending quits as the player would, saving the world.
   engine::Application::quitOnSignals();
   engine::Log::info("Ashgrove " + engine::Application::version() + " started");
+  engine::Log::info("Content from " + engine::Content::root());
   FrameDriver frames(runtime, *platform, options.frameTime);
   FrameReport frameStats;
   if (options.frameStats || options.report) frames.recordInto(&frameStats);

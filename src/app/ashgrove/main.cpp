@@ -1,6 +1,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/ashgrove/content_commands.h"
 #include "app/ashgrove/game_loop.h"
 #include "app/ashgrove/options.h"
 #include "engine/app/application.h"
@@ -21,5 +22,7 @@ int main(int argc, char** argv) {
     std::cout << "Ashgrove " << engine::Application::version() << "\n";
     return 0;
   }
+  if (options.checkContent) return checkContentCommand(options);
+  if (options.contentReference) return contentReferenceCommand();
   return runGame(options);
 }

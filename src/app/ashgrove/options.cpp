@@ -52,6 +52,10 @@ Options parseOptions(int argc, char** argv) {
     else if (a == "--report") o.report = std::string(valueOf(i, argc, argv, a));
     else if (a == "--touch") o.touch = true;
     else if (a == "--frame-stats") o.frameStats = true;
+    else if (a == "--check-content") {
+      o.checkContent = true;
+      if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.contentDir = std::string(argv[++i]);
+    } else if (a == "--content-reference") o.contentReference = true;
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
   if (o.scene == gameSceneName && !o.world)
@@ -77,5 +81,8 @@ const char* usageText() {
          "  --input-script F   play the keys, mouse moves, touches and gamepad written in F, frame by frame\n"
          "  --report FILE      after the last frame, write the game's state to FILE as JSON\n"
          "  --touch            play with the touch controls (as on a touch screen)\n"
-         "  --frame-stats      at the end, print the time and draw calls of the last 100 frames\n";
+         "  --frame-stats      at the end, print the time and draw calls of the last 100 frames\n"
+         "  --check-content [DIR]  load every file of the content (DIR, else the game's) and of the\n"
+         "                     mods that are on, list every error, and exit 1 if there is one\n"
+         "  --content-reference  print the fields of every content type as Markdown and exit\n";
 }

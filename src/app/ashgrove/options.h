@@ -20,6 +20,9 @@ struct Options {
   std::optional<std::string> report;       // the game's state as JSON after the last frame
   bool touch = false;                      // play with the touch controls
   bool frameStats = false;                 // print frame times and draw calls at the end
+  bool checkContent = false;               // list every content error and exit
+  std::optional<std::string> contentDir;   // the content folder --check-content checks
+  bool contentReference = false;           // print the content types' fields as Markdown and exit
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on a bad flag.

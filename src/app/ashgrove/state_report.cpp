@@ -6,6 +6,8 @@
 #include "engine/app/files.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/mods/mods.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/building/structure_script.h"
 #include "game/inventory/hands_manager.h"
@@ -96,6 +98,22 @@ json regionState() {
   return {{"awake", awake}, {"total", total}};
 }
 
+// Every mod with its state, in load order.
+json modState() {
+  json out = json::array();
+  for (const engine::Mod& m : engine::Mods::list())
+    out.push_back({{"name", m.name}, {"version", m.version}, {"state", engine::stateName(m.state)}});
+  return out;
+}
+
+// How many active objects draw each model, by the model's asset path.
+json modelState() {
+  json out = json::object();
+  for (engine::MeshFilter* f : engine::Runtime::current().findAll<engine::MeshFilter>())
+    if (f->model && !f->mesh) out[f->model->assetPath] = out.value(f->model->assetPath, 0) + 1;
+  return out;
+}
+
 }  // namespace
 
 bool writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
@@ -107,6 +125,8 @@ bool writeStateReport(const std::string& path, int frames, double seconds, const
                  {"regions", regionState()},
                  {"structures", structureScript::builtCount()},
                  {"vehicles", vehicleManager::instance ? static_cast<int>(vehicleManager::instance->allVehicles.size()) : 0},
+                 {"mods", modState()},
+                 {"models", modelState()},
                  {"rendering", drawing.json()},
                  {"frames", frames},
                  {"seconds", seconds}};

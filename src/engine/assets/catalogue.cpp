@@ -119,18 +119,22 @@ std::vector<Object*> AssetCatalogue::templatesIn(const std::string& folder) {
 std::vector<std::string> AssetCatalogue::assetPathsIn(const std::string& folder) {
   namespace fs = std::filesystem;
   std::vector<std::string> out;
-  fs::path base = fs::path(Content::root());
-  fs::path dir = base / folder;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return out;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    fs::path rel = fs::relative(it->path(), base);
-    rel.replace_extension();
-    out.push_back(rel.generic_string());
+  for (const std::string& layer : Content::layers()) {
+    fs::path base(layer);
+    fs::path dir = base / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+      fs::path rel = fs::relative(it->path(), base);
+      rel.replace_extension();
+      out.push_back(rel.generic_string());
+    }
   }
+  // A mod's file of a base path replaces it rather than adding a second one.
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

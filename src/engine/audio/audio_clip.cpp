@@ -1,9 +1,13 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "common/mathf.h"
+#include "engine/audio/sound_file.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -18,9 +22,32 @@ std::shared_ptr<AudioClip> AudioClip::synthesize(Waveform waveform, float freque
   return c;
 }
 
+void AudioClip::validate(const Json&, LoadContext& c) const {
+  if (file.empty()) return;
+  try {
+    if (!std::filesystem::is_regular_file(Content::resolve(file))) c.fail("file", "no sound file \"" + file + "\"");
+  } catch (const DataError& e) {
+    c.fail("file", e.what());
+  }
+}
+
+float AudioClip::length() const {
+  if (!file.empty()) return static_cast<float>(samples().size()) / sampleRate;
+  return duration > 0 ? duration : 0;
+}
+
 const std::vector<float>& AudioClip::samples() const {
   if (made_) return samples_;
   made_ = true;
+  if (!file.empty()) {
+    try {
+      samples_ = *SoundFile::load(file);
+      for (float& s : samples_) s *= volume;
+    } catch (const DataError& e) {
+      Log::warning("Sound " + assetPath + " is silent: " + e.what());
+    }
+    return samples_;
+  }
   auto n = static_cast<std::size_t>(length() * sampleRate);
   samples_.resize(n);
   std::minstd_rand noise(12345);

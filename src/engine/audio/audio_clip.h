@@ -1,17 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/registry.h"
 
 namespace engine {
 
 enum class Waveform { Sine, Square, Noise, Chirp };
 
-// A mono sound. Clips are synthesised in code: from data, by waveform, pitch, length,
-// volume and an exponential fade (`decay` per second; 0 keeps the level).
+// A mono sound: decoded from an Ogg Vorbis or WAV `file` of the content (its `volume` applies),
+// or synthesised from data by waveform, pitch, length, volume and an exponential fade (`decay`
+// per second; 0 keeps the level).
 class AudioClip : public Asset {
  public:
   static constexpr int sampleRate = 44100;
@@ -21,6 +24,7 @@ class AudioClip : public Asset {
   float duration = 0.5f;
   float volume = 0.5f;
   float decay = 0;
+  std::string file;  // content path of a sound file; empty: synthesised
 
   template <class R>
   static void reflect(R& r) {
@@ -28,14 +32,17 @@ class AudioClip : public Asset {
         .field("frequencyHz", &AudioClip::frequencyHz)
         .field("duration", &AudioClip::duration)
         .field("volume", &AudioClip::volume)
-        .field("decay", &AudioClip::decay);
+        .field("decay", &AudioClip::decay)
+        .field("file", &AudioClip::file);
   }
+  void validate(const Json& source, LoadContext& c) const;
 
   static std::shared_ptr<AudioClip> synthesize(Waveform waveform, float frequencyHz, float duration,
                                                float volume = 0.5f, float decay = 0);
-  // Samples in [-1, 1], made on first use.
+  // Samples in [-1, 1], made or decoded on first use (a file that cannot be decoded is silent,
+  // with a warning).
   const std::vector<float>& samples() const;
-  float length() const { return duration > 0 ? duration : 0; }
+  float length() const;
 
  private:
   mutable std::vector<float> samples_;

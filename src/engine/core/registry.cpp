@@ -133,6 +133,11 @@ const TypeInfo& Registry::insert(TypeInfo info) {
   return *raw;
 }
 
+std::string registeredName(std::type_index type) {
+  const TypeInfo* info = Registry::global().find(type);
+  return info ? info->name : "data asset";
+}
+
 const TypeInfo* Registry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second;

@@ -326,7 +326,55 @@ struct FieldInfo {
   std::function<void(void*, const Json&, LoadContext&)> load;
   std::function<Json(const void*)> save;
   std::function<void(void*, const void*, const CopyContext&)> copy;
+  std::function<std::string()> kind;  // what the field holds, in words, for the content reference
 };
+
+// The name of a registered class, for the content reference (asked once every class is registered).
+std::string registeredName(std::type_index type);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+
+// What a field of type T holds, in words.
+template <class T>
+std::string fieldKind() {
+  if constexpr (std::is_same_v<T, bool>) return "true or false";
+  else if constexpr (std::is_integral_v<T>)
+    return "whole number, " + std::to_string(std::numeric_limits<T>::lowest()) + " to " + std::to_string(std::numeric_limits<T>::max());
+  else if constexpr (std::is_floating_point_v<T>) return "number";
+  else if constexpr (std::is_same_v<T, std::string>) return "text";
+  else if constexpr (std::is_same_v<T, Vec2>) return "[x, y]";
+  else if constexpr (std::is_same_v<T, Vec3>) return "[x, y, z]";
+  else if constexpr (std::is_same_v<T, Quat>) return "rotation: Euler degrees [x, y, z] or [x, y, z, w]";
+  else if constexpr (std::is_same_v<T, Color>) return "colour: [r, g, b] or [r, g, b, a] from 0 to 1, or \"#rrggbb(aa)\"";
+  else if constexpr (std::is_enum_v<T>) {
+    std::string names;
+    for (std::string_view n : EnumNames<T>::names) names += (names.empty() ? "" : ", ") + std::string(n);
+    return names.empty() ? "whole number" : "one of " + names;
+  } else if constexpr (IsRef<T>::value) {
+    return "object path: \"./Child\" in the same file, or a template";
+  } else if constexpr (IsAssetPtr<T>::value) {
+    return "asset path (" + registeredName(typeid(typename IsAssetPtr<T>::Target)) + "), or null";
+  } else if constexpr (IsVector<T>::value) {
+    return "list of (" + fieldKind<typename T::value_type>() + ")";
+  } else if constexpr (IsArray<T>::value) {
+    return "list of " + std::to_string(std::tuple_size<T>::value) + " (" + fieldKind<typename T::value_type>() + ")";
+  } else if constexpr (Reflected<T>) {
+    Reflect<T> r;
+    T::reflect(r);
+    std::string fields;
+    for (const FieldInfo& f : r.fields) fields += (fields.empty() ? "" : "; ") + f.name + ": " + f.kind();
+    return "object {" + fields + "}";
+  } else {
+    return "value";
+  }
+}
 
 // Collects the fields of class T.
 template <class T>
@@ -342,7 +390,8 @@ class Reflect {
         [m](const void* o) { return FieldTraits<M>::save(static_cast<const T*>(o)->*m); },
         [m](void* d, const void* s, const CopyContext& c) {
           FieldTraits<M>::copy(static_cast<T*>(d)->*m, static_cast<const T*>(s)->*m, c);
-        }});
+        },
+        [] { return fieldKind<M>(); }});
     return *this;
   }
   std::vector<FieldInfo> fields;
@@ -410,6 +459,8 @@ class Registry {
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
+  // Every registered type, in the order of registration.
+  const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
   template <class T>
   const TypeInfo* of() const {
     return find(typeid(T));

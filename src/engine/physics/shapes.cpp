@@ -63,28 +63,52 @@ std::size_t CapsuleCollider::shapeHash() const { return hashFloats({radius, heig
 
 // --- mesh ------------------------------------------------------------------------
 
+void MeshCollider::takeModel() const {
+  const Mesh* mesh = vertices.empty() && model ? model->mesh().get() : nullptr;
+  if (mesh == takenFrom_) return;
+  takenFrom_ = mesh;
+  modelVertices_.clear();
+  modelTriangles_.clear();
+  if (!mesh) return;
+  for (const Vertex& v : mesh->vertices) modelVertices_.push_back(v.position);
+  for (std::uint32_t i : mesh->indices) modelTriangles_.push_back(static_cast<int>(i));
+}
+const std::vector<Vec3>& MeshCollider::shapeVertices() const {
+  takeModel();
+  return takenFrom_ ? modelVertices_ : vertices;
+}
+const std::vector<int>& MeshCollider::shapeTriangles() const {
+  takeModel();
+  return takenFrom_ ? modelTriangles_ : triangles;
+}
+
 btCollisionShape* MeshCollider::makeShape(Vec3 scale) const {
-  int n = static_cast<int>(vertices.size());
+  const auto& points = shapeVertices();
+  const auto& tris = shapeTriangles();
+  int n = static_cast<int>(points.size());
   bool any = false;
-  for (std::size_t i = 0; i + 2 < triangles.size() && !any; i += 3) any = validTriangle(triangles, i, n);
+  for (std::size_t i = 0; i + 2 < tris.size() && !any; i += 3) any = validTriangle(tris, i, n);
   if (!any) {
     Log::warning("MeshCollider on '" + object().name() + "' has no valid triangles");
     return new btEmptyShape();
   }
-  return new OwnedMeshShape(vertices, triangles, scale);
+  return new OwnedMeshShape(points, tris, scale);
 }
 std::size_t MeshCollider::shapeHash() const {
-  return hashFloats({static_cast<float>(vertices.size()), static_cast<float>(triangles.size()),
-                     static_cast<float>(version_)}) ^
-         std::hash<const void*>()(vertices.data()) ^ std::hash<const void*>()(triangles.data()) << 1;
+  const auto& points = shapeVertices();
+  const auto& tris = shapeTriangles();
+  return hashFloats({static_cast<float>(points.size()), static_cast<float>(tris.size()), static_cast<float>(version_)}) ^
+         std::hash<const void*>()(points.data()) ^ std::hash<const void*>()(tris.data()) << 1;
 }
 void MeshCollider::appendTriangles(TriangleSoup& soup) const {
+  const auto& points = shapeVertices();
+  const auto& tris = shapeTriangles();
   int base = static_cast<int>(soup.vertices.size());
-  int n = static_cast<int>(vertices.size());
-  for (Vec3 v : vertices) soup.vertices.push_back(object().transformPoint(v + center));
-  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    if (validTriangle(triangles, i, n))
-      for (int k = 0; k < 3; ++k) soup.indices.push_back(base + triangles[i + k]);
+  int n = static_cast<int>(points.size());
+  for (Vec3 v : points) soup.vertices.push_back(object().transformPoint(v + center));
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    if (validTriangle(tris, i, n))
+      for (int k = 0; k < 3; ++k) soup.indices.push_back(base + tris[i + k]);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/render/model.h"
 
 namespace engine {
 
@@ -49,17 +51,20 @@ class CapsuleCollider : public Collider {
   std::size_t shapeHash() const override;
 };
 
-// A triangle mesh in the object's axes, for static geometry.
+// A triangle mesh in the object's axes, for static geometry: its own lists, or when they are empty
+// the triangles of a model (so a template drawing a model can collide with the very same shape).
 class MeshCollider : public Collider {
  public:
   std::vector<Vec3> vertices;
   std::vector<int> triangles;  // three vertex indices per triangle
+  std::shared_ptr<Model> model;
 
   template <class R>
   static void reflect(R& r) {
     Collider::reflect(r);
     r.field("vertices", &MeshCollider::vertices);
     r.field("triangles", &MeshCollider::triangles);
+    r.field("model", &MeshCollider::model);
   }
   btCollisionShape* makeShape(Vec3 scale) const override;
   std::size_t shapeHash() const override;
@@ -68,7 +73,15 @@ class MeshCollider : public Collider {
   void refresh() { ++version_; }
 
  private:
+  // The lists the shape is made of; a model's are copied out once.
+  const std::vector<Vec3>& shapeVertices() const;
+  const std::vector<int>& shapeTriangles() const;
+  void takeModel() const;
+
   int version_ = 0;
+  mutable std::vector<Vec3> modelVertices_;
+  mutable std::vector<int> modelTriangles_;
+  mutable const Mesh* takenFrom_ = nullptr;
 };
 
 // A height field whose corner sits at the object's position: samplesX by samplesZ heights

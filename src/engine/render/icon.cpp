@@ -30,7 +30,7 @@ void collect(const Object& root, const Object& o, std::vector<Triangle>& out) {
     const Mesh& mesh = f->shape();
     Mat4 m = relativeTo(root, o);
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-      const Material* mat = r->materials.empty() ? nullptr : r->materials[std::min(s, r->materials.size() - 1)].get();
+      const Material* mat = r->materialOf(*f, s);
       Color c = mat ? mat->color : Color::white();
       const Mesh::SubMesh& sm = mesh.submeshes[s];
       for (std::uint32_t i = sm.first; i + 2 < sm.first + sm.count; i += 3)

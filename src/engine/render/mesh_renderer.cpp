@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Material& MeshRenderer::material() {
@@ -8,6 +10,11 @@ Material& MeshRenderer::material() {
     materials[0] = std::make_shared<Material>();
   }
   return *materials[0];
+}
+
+const Material* MeshRenderer::materialOf(const MeshFilter& filter, std::size_t submesh) const {
+  const auto& list = !materials.empty() || filter.mesh || !filter.model ? materials : filter.model->materials();
+  return list.empty() ? nullptr : list[std::min(submesh, list.size() - 1)].get();
 }
 
 }  // namespace engine

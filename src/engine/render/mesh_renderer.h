@@ -5,25 +5,32 @@
 #include "engine/core/behaviour.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model.h"
 
 namespace engine {
 
-// The shape an object draws: a primitive by name (from data) or a mesh set in code.
+// The shape an object draws: a primitive by name or a model (from data), or a mesh set in code.
 class MeshFilter : public Behaviour {
  public:
   PrimitiveType primitive = PrimitiveType::Box;
+  std::shared_ptr<Model> model;  // drawn in place of the primitive when set
   std::shared_ptr<const Mesh> mesh;
 
   template <class R>
   static void reflect(R& r) {
-    r.field("primitive", &MeshFilter::primitive);
+    r.field("primitive", &MeshFilter::primitive).field("model", &MeshFilter::model);
   }
-  // The set mesh, else the primitive's.
-  const Mesh& shape() const { return mesh ? *mesh : *Mesh::primitive(primitive); }
+  // The set mesh, else the model's, else the primitive's.
+  const Mesh& shape() const {
+    if (mesh) return *mesh;
+    if (model && model->mesh()) return *model->mesh();
+    return *Mesh::primitive(primitive);
+  }
 };
 
 // Draws the object's MeshFilter: submesh i with materials[i] (the last material for any
-// further submeshes). A renderer with no material draws in plain white.
+// further submeshes). A renderer with no material draws a model in its own materials, and
+// anything else in plain white.
 class MeshRenderer : public Behaviour {
  public:
   std::vector<std::shared_ptr<Material>> materials;
@@ -34,6 +41,8 @@ class MeshRenderer : public Behaviour {
   }
   // The first material, made (white) if there is none: set its colours freely.
   Material& material();
+  // What submesh i of the filter's shape is drawn with; null: plain white.
+  const Material* materialOf(const MeshFilter& filter, std::size_t submesh) const;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/terrain.h"
@@ -15,6 +16,7 @@ namespace engine {
 void registerRenderTypes() {
   Registry& r = Registry::global();
   r.add<Material>("Material");
+  r.add<Model>("Model");
   r.add<MeshFilter>("MeshFilter");
   r.add<MeshRenderer>("MeshRenderer");
   r.add<Camera>("Camera");

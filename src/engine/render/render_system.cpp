@@ -73,7 +73,7 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
         Bounds part = mesh.submeshBounds[s].transformed(model);
         if (!frustum.intersects(part) || outOfReach(part)) continue;
       }
-      const Material* m = r->materials.empty() ? nullptr : r->materials[std::min(s, r->materials.size() - 1)].get();
+      const Material* m = r->materialOf(*f, s);
       v.items.push_back({&mesh, m, model, s});
     }
   }

@@ -30,14 +30,18 @@ std::shared_ptr<Texture> Texture::solid(Color color) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const std::uint8_t* rgba) {
+  auto t = std::make_shared<Texture>(width, height);
+  std::copy(rgba, rgba + t->pixels_.size(), t->pixels_.begin());
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
-  std::filesystem::path p(path);
-  if (p.is_relative()) p = std::filesystem::path(Content::root()) / p;
+  std::filesystem::path p(Content::resolve(path));
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(p.string().c_str(), &w, &h, &channels, 4);
   if (!data) throw std::runtime_error("cannot read image " + p.string() + ": " + stbi_failure_reason());
-  auto t = std::make_shared<Texture>(w, h);
-  std::copy(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, t->pixels_.begin());
+  auto t = fromPixels(w, h, data);
   stbi_image_free(data);
   return t;
 }

@@ -14,6 +14,8 @@ class Texture {
  public:
   Texture(int width, int height);
   static std::shared_ptr<Texture> solid(Color color);
+  // A copy of width x height RGBA8 pixels, top row first.
+  static std::shared_ptr<Texture> fromPixels(int width, int height, const std::uint8_t* rgba);
   // A PNG/JPEG/TGA file; relative paths are under the content folder (data/).
   // Throws std::runtime_error naming the file when it cannot be read.
   static std::shared_ptr<Texture> load(const std::string& path);

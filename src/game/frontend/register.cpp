@@ -12,6 +12,7 @@
 #include "game/frontend/main_menu_button.h"
 #include "game/frontend/menu_backdrop.h"
 #include "game/frontend/menu_manager.h"
+#include "game/frontend/mods_menu.h"
 #include "game/frontend/menu_navigation.h"
 #include "game/frontend/preview_turntable.h"
 #include "game/frontend/saves_menu_manager.h"
@@ -40,4 +41,5 @@ void registerFrontendTypes() {
   registry.add<AdsManager>("AdsManager");
   registry.add<BannerAd>("BannerAd");
   registry.add<AdsScreen>("AdsScreen");
+  registry.add<ModsMenu>("ModsMenu");
 }
