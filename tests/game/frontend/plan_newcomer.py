@@ -14,7 +14,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'newcomer.script'
 WORK = tempfile.mkdtemp()
 DEGREES_PER_UNIT = 0.4  # mouse look
 AXE = (63.4, -1.1)       # the fire axe on the warehouse floor
-EYE_HEIGHT = 1.2         # of the first-person camera above the axe
 ROUTE = [(48, -2), (61.6, -1.1)]  # up the south road to the warehouse door, then in to the axe
 
 steps = []
@@ -85,10 +84,9 @@ for i, (x, z) in enumerate(ROUTE):
 at(f + 1, 'release W', 'release LeftShift')
 f += 15
 
-# Look down at the axe, however far short of it or past the route's end the sprint stopped, take it,
-# and take it in hand.
+# Look down at the axe (its middle, 0.4 m up, from eyes 1.6 m up), take it, and take it in hand.
 p = state(f)['player']
-down = math.degrees(math.atan2(EYE_HEIGHT, max(0.5, math.hypot(AXE[0] - p['position'][0], AXE[1] - p['position'][2]))))
+down = math.degrees(math.atan2(1.2, math.hypot(AXE[0] - p['position'][0], AXE[1] - p['position'][2])))
 at(f + 1, 'look %.1f %.1f' % (turn_towards(p, *AXE) / DEGREES_PER_UNIT, -down / DEGREES_PER_UNIT))
 at(f + 15, 'press F')
 at(f + 16, 'release F')

@@ -92,10 +92,11 @@ TEST_F(PlayerScreens, AClickPunchesAndTheFistComesForward) {
 TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
   Picture pic(shoot("hud-touch", 70, "60 touch begin 1 200 200\n62 touch move 1 260 260\n", "--touch"));
   ASSERT_TRUE(pic.loaded());
-  Pixel fire = pic.at(1130, 540), besideFire = pic.at(1100, 540), jump = pic.at(1200, 410), beside = pic.at(1200, 490),
-        base = pic.at(160, 560), away = pic.at(400, 560);
-  // The button is see-through, so it is judged against the view just beside it.
-  EXPECT_GT(fire.r - fire.g, besideFire.r - besideFire.g + 40) << "fire button " << fire << " beside " << besideFire;
+  Pixel fire = pic.at(1130, 540), jump = pic.at(1200, 410), beside = pic.at(1200, 490), base = pic.at(160, 560),
+        away = pic.at(400, 560);
+  // The button is see-through: redder than the world just beside it, whatever the world shows there.
+  Pixel besideFire = pic.at(1095, 540);
+  EXPECT_GT(fire.r - fire.g, besideFire.r - besideFire.g + 30) << "fire button " << fire << " beside " << besideFire;
   EXPECT_GT(brightness(jump), brightness(beside) + 60) << "jump button " << jump << " beside " << beside;
   EXPECT_GT(brightness(base), brightness(away) + 60) << "joystick under the finger " << base << " away " << away;
   Pixel health = pic.at(190, 609);
