@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ashgrove/register.h"
 #include "common/random.h"
@@ -19,75 +23,161 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
+// Frames of the default world and of the main menu drawn to a 1280x720 window: run under a display,
+// for Mesa's software renderer
+//   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x720x24' bench_render
+// Each reports the real time of a frame with its median and p95, the processor time of all the
+// process's threads a frame (the software rasterizer's included), and what the frame drew.
+// Figures, before and after, are in README.md beside this file.
+
 namespace {
 
-// A frame of the default world standing in the town at noon, at each graphics tier (0 low, 1
-// medium, 2 high), drawn to a 1280x720 window: run it under a display, for Mesa's software
-// renderer `LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x720x24' bench_render`.
-//
-// Real time a frame on llvmpipe, 2 threads, on a shared machine (two runs each, and runs vary by a
-// few ms):
-//   tier        0 (default)   1          2
-//   before      28 ms         46 ms      68 ms
-//   after       15-18 ms      32-34 ms   52-59 ms
-//   then        14.5 ms       31 ms      48-54 ms
-//   zombies     18-28 ms      39-46 ms   64-92 ms
-// Most of it was fragment shading of the lit meshes: the shader ran its shadow taps, texture
-// fetch and fog on every pixel even where a uniform switched them off, as llvmpipe runs both
-// sides of such a branch. The shaders are now compiled per set of switches. The third row: the
-// window is no longer cleared under a frame that covers it, and tier 0 draws the 3D view at half
-// the window's size (the UI stays sharp at full size). Until then the town's zombies slept by a
-// fault; the last row has them awake and at the player, seeded, with the player kept standing.
-// Their cost is the main thread's (their bodies, brains and poses), which shares the two cores
-// with the rasterizer; the hit flash, once the whole screen blended at full size, now lines the
-// screen's edges only and half as long. On the same machine at the same hour, the town without
-// its zombies took 19 ms at tier 0.
-void BM_TownAtNoon(benchmark::State& state) {
-  engine::Log::setEchoToStderr(false);
-  std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-world-bench").string();
-  engine::Application::setPersistentDataPath(folder);
-  engine::Preferences::reload();
-  engine::Preferences::setInt("gfxTier", static_cast<int>(state.range(0)));
-  engine::NavMesh::setCacheFolder(folder + "/cache/navmesh");
-  std::string why;
-  engine::WindowSettings window;
-  window.uncapped = true;
-  std::unique_ptr<engine::Platform> platform = engine::makeSdlPlatform(window, why);
-  {
-    engine::Runtime rt;
+// Times every frame itself, so the median and the 95th percentile can be told apart from the mean.
+class FrameTimes {
+ public:
+  void add(double seconds) { times_.push_back(seconds * 1e3); }
+  void report(benchmark::State& state) {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    auto at = [&](double share) { return times_[std::min(times_.size() - 1, static_cast<std::size_t>(share * static_cast<double>(times_.size())))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+  }
+
+ private:
+  std::vector<double> times_;
+};
+
+// A game run in a window (or headless, when there is no display) whose frames the benchmark times.
+struct WindowedRun {
+  explicit WindowedRun(int tier) {
+    engine::Log::setEchoToStderr(false);
+    std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-world-bench").string();
+    engine::Application::setPersistentDataPath(folder);
+    engine::Preferences::reload();
+    engine::Preferences::setInt("gfxTier", tier);
+    engine::NavMesh::setCacheFolder(folder + "/cache/navmesh");
+    engine::WindowSettings window;
+    window.uncapped = true;
+    platform = engine::makeSdlPlatform(window, why);
     static bool registered = (registerTypes(), true);
     (void)registered;
-    auto& scenes = engine::SceneManager::get();
-    scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
-    if (!enterWorld("Bench")) {
-      state.SkipWithError("the bench world cannot be made");
-      return;
-    }
-    SaveData::current()->playerPosition = {40, 23.05f, 8};
-    SaveData::current()->timeOfDay = 0;
-    Random::seed(1);  // the same zombies come the same way in every run
-    scenes.loadScene(gameSceneName);
-    auto step = [&] {
-      if (platform) platform->pumpEvents(rt);
-      // the town's zombies come for the player: kept standing, the view stays the town's
-      if (playerController::instance) playerController::instance->heal(playerController::maxStat);
-      rt.frame(1.0f / 60.0f);
-      if (platform) platform->present();
-    };
-    for (int i = 0; i < 600; ++i) {
+  }
+  void step() {
+    if (platform) platform->pumpEvents(runtime);
+    // the town's zombies come for the player: kept standing, the view stays the town's
+    if (playerController::instance) playerController::instance->heal(playerController::maxStat);
+    runtime.frame(1.0f / 60.0f);
+    if (platform) platform->present();
+  }
+  void measure(benchmark::State& state) {
+    FrameTimes times;
+    for (auto _ : state) {
+      auto begin = std::chrono::steady_clock::now();
       step();
-      auto& manager = SaveLoadManager::instance;
-      if (manager && manager->loadingScreen && !manager->loadingScreen->enabled()) break;
+      std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+      state.SetIterationTime(took.count());
+      times.add(took.count());
     }
-    for (auto _ : state) step();
-    engine::RenderStats stats = rt.service<engine::RenderSystem>().stats();
+    times.report(state);
+    engine::RenderStats stats = runtime.service<engine::RenderSystem>().stats();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
     state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
     state.counters["grassTiles"] = stats.grassTiles;
     state.SetLabel(platform ? "drawn" : "not drawn: " + why);
   }
+
+  std::string why;
+  std::unique_ptr<engine::Platform> platform;
+  engine::Runtime runtime;  // after the platform: torn down before the window goes
+};
+
+// Standing on the street at the south of the town, looking north along it, at an hour of the
+// game's day (0 noon, 12 midnight), with its zombies awake and coming; `furnish` adds to the world's
+// record before it loads.
+void townFrames(benchmark::State& state, int tier, float hour, const std::function<void(SaveData&)>& furnish = {}) {
+  WindowedRun run(tier);
+  auto& scenes = engine::SceneManager::get();
+  scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
+  if (!enterWorld("Bench")) {
+    state.SkipWithError("the bench world cannot be made");
+    return;
+  }
+  SaveData& world = *SaveData::current();
+  world.playerPosition = {40, 23.05f, 8};
+  world.playerRotation = {};
+  world.timeOfDay = hour;
+  world.builtStructures.emplace();
+  world.allVehicles.emplace();
+  if (furnish) furnish(world);
+  Random::seed(1);  // the same zombies come the same way in every run
+  scenes.loadScene(gameSceneName);
+  for (int i = 0; i < 600; ++i) {
+    run.step();
+    auto& manager = SaveLoadManager::instance;
+    if (manager && manager->loadingScreen && !manager->loadingScreen->enabled()) break;
+  }
+  run.measure(state);
 }
-BENCHMARK(BM_TownAtNoon)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_Town(benchmark::State& state) {
+  townFrames(state, static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+}
+BENCHMARK(BM_Town)
+    ->ArgNames({"tier", "hour"})
+    ->ArgsProduct({{0, 1, 2}, {0, 12}})
+    ->UseManualTime()->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+// The same view with a player's base beside the street: 2,000 foundations and walls in rows west of
+// it, most in sight, and 50 parked cars.
+void BM_TownWithBase(benchmark::State& state) {
+  townFrames(state, 0, 0, [](SaveData& world) {
+    auto record = [](const std::string& title) {
+      auto r = std::make_shared<itemData>();
+      r->type = "BuildItem";
+      r->title = title;
+      return r;
+    };
+    auto foundation = record("Foundation"), wall = record("Wall");
+    for (int i = 0; i < 1000; ++i) {
+      Vec3 at{-60 + static_cast<float>(i % 25) * 3.0f, 23, 20 + static_cast<float>(i / 25) * 3.0f};
+      auto f = std::make_shared<StructureData>();
+      f->buildItem = foundation;
+      f->position = at;
+      f->health = 800;
+      f->occupiedConnectionPoints = {2};
+      auto w = std::make_shared<StructureData>();
+      w->buildItem = wall;
+      w->position = at + Vec3{0, 0.4f, 1.5f};
+      w->health = 500;
+      world.builtStructures->push_back(f);
+      world.builtStructures->push_back(w);
+    }
+    const char* models[] = {"Sedan", "Hatchback", "Pickup truck"};
+    for (int i = 0; i < 50; ++i) {
+      auto v = std::make_shared<VehicleData>();
+      v->title = models[i % 3];
+      v->position = {-66 + static_cast<float>(i % 10) * 4.0f, 24, 10 - static_cast<float>(i / 10) * 6.0f};
+      v->health = 100;
+      world.allVehicles->push_back(v);
+    }
+  });
+}
+BENCHMARK(BM_TownWithBase)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The main menu as the game opens on it, with its 3D backdrop and the turning character, at the tier
+// the player chose.
+void BM_MainMenu(benchmark::State& state) {
+  WindowedRun run(static_cast<int>(state.range(0)));
+  auto& scenes = engine::SceneManager::get();
+  scenes.registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
+  scenes.loadScene("MainMenu");
+  for (int i = 0; i < 30; ++i) run.step();
+  run.measure(state);
+}
+BENCHMARK(BM_MainMenu)->ArgName("tier")->Arg(0)->Arg(2)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

@@ -23,7 +23,10 @@ namespace {
 
 constexpr float frameTime = 1.0f / 60.0f;
 
-// A 240 by 240 floor with the player in the middle and the zombie template ready.
+// A floor with the player in the middle and the zombie template ready, wide enough for the
+// largest horde's rings (5,000 reach about 190 m out).
+constexpr float yardSize = 480;
+
 struct Yard {
   std::unique_ptr<engine::Runtime> runtime;
   engine::Object* player = nullptr;
@@ -36,7 +39,7 @@ struct Yard {
     engine::Object* floor = runtime->create("Floor");
     floor->setPosition({0, -0.5f, 0});
     floor->setLayer(engine::Layers::nameToLayer("Ground"));
-    floor->add<engine::BoxCollider>()->size = {240, 1, 240};
+    floor->add<engine::BoxCollider>()->size = {yardSize, 1, yardSize};
     player = runtime->create("Player");
     player->setTag("Player");
     player->setLayer(engine::Layers::nameToLayer("Player"));
@@ -70,12 +73,14 @@ struct Yard {
 // posing the bones 21% and the animators 4%.
 void BM_AwakeZombiesChasing(benchmark::State& state) {
   Yard yard;
-  yard.horde(static_cast<int>(state.range(0)));
+  auto horde = yard.horde(static_cast<int>(state.range(0)));
   yard.frames(30);
+  for (ZombieBrain* z : horde)
+    if (z->object().position().y < -1) return state.SkipWithError("a zombie started off the floor and fell");
   for (auto _ : state) yard.runtime->frame(frameTime);
   state.SetLabel("one frame");
 }
-BENCHMARK(BM_AwakeZombiesChasing)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_AwakeZombiesChasing)->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // 1,000 awake zombies, and as many again asleep in far regions as the argument says.
 void BM_AwakeBesideSleepingZombies(benchmark::State& state) {

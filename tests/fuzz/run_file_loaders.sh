@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the glTF model and sound file fuzzers with clang (libFuzzer + ASan + UBSan) and runs each for a
 # bounded time, seeded with the game's models and the test mod's sound. Usage:
-# tests/fuzz/run_file_loaders.sh model|sound [SECONDS] (default 30). Exits non-zero on a finding; the
+# tests/fuzz/run_file_loaders.sh model|sound [SECONDS] (default 30). Models the fuzzer once found
+# faults with are kept in tests/fuzz/models/. Exits non-zero on a finding; the
 # crashing input is left in the build folder.
 set -euo pipefail
 
@@ -21,7 +22,7 @@ case "$target" in
       "$root"/src/engine/render/mat4.cpp
       "$root"/tests/fuzz/model_fuzzer.cpp)
     libs=(-ltinygltf -lstb)
-    seeds=("$root/data/Models" "$root/tests/mods/TestMod/Models")
+    seeds=("$root/data/Models" "$root/tests/mods/TestMod/Models" "$root/tests/fuzz/models")
     max_len=65536 ;;
   sound)
     sources=("$root"/src/engine/audio/sound_file.cpp "$root"/tests/fuzz/sound_fuzzer.cpp)

@@ -1,7 +1,10 @@
 #include "graph_json.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 using namespace engine::nrbf;
 using json = nlohmann::ordered_json;
@@ -90,8 +93,19 @@ json object(const Graph& g, const Object& o) {
 
 }  // namespace
 
-json graphToJson(const Graph& graph) {
-  json objects = json::array();
-  for (const Object& o : graph.objects) objects.push_back(object(graph, o));
-  return {{"root", graph.objects[graph.root].id}, {"objects", std::move(objects)}};
+// Laid out as one JSON tree dumped with an indent of 2 would be, without the tree: each object is
+// made, written and let go in turn. Texts never hold a raw line break, so indenting is by lines.
+void writeGraphJson(const Graph& graph, std::ostream& out) {
+  out << "{\n  \"root\": " << json(graph.objects[graph.root].id).dump() << ",\n  \"objects\": [";
+  const char* separator = "\n    ";
+  for (const Object& o : graph.objects) {
+    std::string text = object(graph, o).dump(2, ' ', false, json::error_handler_t::replace);
+    out << separator;
+    std::size_t from = 0;
+    for (std::size_t line = text.find('\n'); line != std::string::npos; from = line + 1, line = text.find('\n', from))
+      out.write(text.data() + from, static_cast<std::streamsize>(line + 1 - from)) << "    ";
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+    separator = ",\n    ";
+  }
+  out << (graph.objects.empty() ? "]" : "\n  ]") << "\n}\n";
 }

@@ -29,9 +29,7 @@ int check(const std::string& path) {
 }
 
 int dump(const std::string& path) {
-  std::cout << graphToJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)))
-                   .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-            << '\n';
+  writeGraphJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)), std::cout);
   return 0;
 }
 

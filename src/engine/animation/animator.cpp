@@ -24,7 +24,8 @@ void Animator::reset() {
   time_ = 0;
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->parameters)
-    values_[p.name] = {p.type, p.defaultBool, p.defaultFloat};
+    if (Value* v = find(p.name)) *v = {p.type, p.defaultBool, p.defaultFloat};
+    else values_.emplace_back(p.name, Value{p.type, p.defaultBool, p.defaultFloat});
   if (const AnimatorState* s = controller_->entryState()) enter(*s, 0);
 }
 
@@ -90,17 +91,19 @@ void Animator::play(const std::string& state, float normalizedTime) {
 
 Animator::Value* Animator::parameter(const std::string& name, const char* what) {
   if (!initialised_) reset();
-  auto it = values_.find(name);
-  if (it == values_.end()) {
-    Log::warning("Animator on " + object().name() + ": no " + what + " parameter \"" + name + "\"");
-    return nullptr;
-  }
-  return &it->second;
+  Value* v = find(name);
+  if (!v) Log::warning("Animator on " + object().name() + ": no " + what + " parameter \"" + name + "\"");
+  return v;
+}
+
+Animator::Value* Animator::find(const std::string& name) {
+  for (auto& [key, value] : values_)
+    if (key == name) return &value;
+  return nullptr;
 }
 
 const Animator::Value* Animator::parameter(const std::string& name) const {
-  auto it = values_.find(name);
-  return it == values_.end() ? nullptr : &it->second;
+  return const_cast<Animator*>(this)->find(name);
 }
 
 void Animator::setBool(const std::string& name, bool value) {
@@ -147,8 +150,7 @@ bool Animator::tryTransitions(const std::vector<AnimatorTransition>& list) {
     if (!to) continue;
     // A trigger is used up by the transition it fires.
     for (const AnimatorCondition& c : t.conditions)
-      if (auto it = values_.find(c.parameter); it != values_.end() && it->second.type == ParameterType::Trigger)
-        it->second.flag = false;
+      if (Value* v = find(c.parameter); v && v->type == ParameterType::Trigger) v->flag = false;
     enter(*to, 0);
     return true;
   }

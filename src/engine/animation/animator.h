@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "common/quat.h"
 #include "engine/animation/animator_controller.h"
@@ -74,7 +76,9 @@ class Animator : public Behaviour {
   void reset();
 
   std::shared_ptr<AnimatorController> controller_;
-  std::unordered_map<std::string, Value> values_;
+  Value* find(const std::string& name);
+  // A controller has a handful of parameters, read several times a frame: a list beats hashing names.
+  std::vector<std::pair<std::string, Value>> values_;
   std::string current_;
   float time_ = 0;
   bool initialised_ = false;

@@ -68,6 +68,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
   Quat worldRot = rotation();
   Vec3 worldScale = lossyScale();
   detachFromParent();
+  transformChanged();
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(this);
@@ -135,23 +136,36 @@ bool Object::isChildOf(const Object* ancestor) const {
   return false;
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+void Object::refreshWorld() const {
+  if (parent_) {
+    const WorldTransform& p = parent_->world();
+    world_.position = p.position + p.rotation * Vec3::scale(p.scale, localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = Vec3::scale(p.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldValid_ = true;
+}
 
-void Object::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Object::transformChanged() {
+  if (!worldValid_) return;
+  worldValid_ = false;
+  ++transformVersion_;
+  for (Object* c : children_) c->transformChanged();
+}
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+void Object::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Object::setRotation(Quat r) {
   r = r.normalized();
-  localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r;
+  storeLocalRotation(parent_ ? (parent_->rotation().inverse() * r).normalized() : r);
 }
 
 void Object::setPositionAndRotation(Vec3 p, Quat r) {
   setPosition(p);
   setRotation(r);
 }
-
-Vec3 Object::lossyScale() const { return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 Vec3 Object::transformPoint(Vec3 local) const { return position() + rotation() * Vec3::scale(lossyScale(), local); }
 
@@ -166,7 +180,7 @@ void Object::translate(Vec3 delta, bool local) { setPosition(position() + (local
 void Object::rotate(Vec3 eulerDegrees, bool world) {
   Quat q = Quat::euler(eulerDegrees);
   if (world) setRotation(q * rotation());
-  else localRotation_ = (localRotation_ * q).normalized();
+  else setLocalRotation(localRotation_ * q);
 }
 
 void Object::lookAt(Vec3 target, Vec3 up) {

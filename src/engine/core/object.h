@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,21 +66,27 @@ class Object {
 
   // transform
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    if (worldValid_ && p != localPosition_) transformChanged();
+    localPosition_ = p;
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  void setLocalRotation(Quat r) { storeLocalRotation(r.normalized()); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    if (worldValid_ && s != localScale_) transformChanged();
+    localScale_ = s;
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) { storeLocalRotation(Quat::euler(e)); }
 
-  Vec3 position() const;
+  Vec3 position() const { return world().position; }
   void setPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const { return world().rotation; }
   void setRotation(Quat r);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return world().scale; }
   void setPositionAndRotation(Vec3 p, Quat r);
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -95,6 +102,9 @@ class Object {
   // Rotates by Euler angles about this object's own axes, or the world's when `world`.
   void rotate(Vec3 eulerDegrees, bool world = false);
   void lookAt(Vec3 target, Vec3 up = Vec3::up());
+  // Changes whenever the world position, rotation or scale may have changed (this object's own
+  // transform, an ancestor's, or the parent), so a mirror of the pose can skip an object that kept it.
+  std::uint32_t transformVersion() const { return transformVersion_; }
 
   // behaviours
   template <class T, class... Args>
@@ -127,6 +137,24 @@ class Object {
   void refreshActiveInHierarchy(bool parentActive);
   void markActiveInHierarchy(bool parentActive, std::vector<Ref<Object>>& woke);
   void detachFromParent();
+  struct WorldTransform {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // Composed from the parent's on first read after a change, in the order a walk up the chain would.
+  const WorldTransform& world() const {
+    if (!worldValid_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+  // The world transform of this object and its descendants is stale. A stale object's descendants
+  // are stale too (a cache is filled parent first), so the walk stops at one.
+  void transformChanged();
+  void storeLocalRotation(Quat r) {
+    if (worldValid_ && r != localRotation_) transformChanged();
+    localRotation_ = r;
+  }
   // The list this object stands in: its parent's children, or the scene's (or templates') roots.
   std::vector<Object*>& siblings() const;
 
@@ -145,6 +173,9 @@ class Object {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  mutable WorldTransform world_;
+  mutable bool worldValid_ = false;
+  std::uint32_t transformVersion_ = 0;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::size_t slot_ = 0;  // index in the runtime's object table
 };

@@ -307,7 +307,10 @@ void Runtime::freeObject(Object& o) {
   if (!o.isTemplate_)
     for (auto& b : o.behaviours_) unlist(*b);
   for (Object* pending : pendingDestroy_)
-    if (pending->parent_ == &o) pending->parent_ = nullptr;
+    if (pending->parent_ == &o) {
+      pending->transformChanged();
+      pending->parent_ = nullptr;
+    }
   std::size_t slot = o.slot_;
   if (slot != objects_.size() - 1) {
     std::swap(objects_[slot], objects_.back());
@@ -332,7 +335,10 @@ void Runtime::runPendingDestroys() {
   }
   // Every hook has run: parent links of detached tops are no longer needed, and a parent
   // may go before its former child.
-  for (Object* o : toFree) o->parent_ = nullptr;
+  for (Object* o : toFree) {
+    o->transformChanged();
+    o->parent_ = nullptr;
+  }
   for (Object* o : toFree) freeObject(*o);
 }
 

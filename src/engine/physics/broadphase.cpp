@@ -11,9 +11,8 @@ namespace {
 // Room for a moving body to move before its leaf is updated, as in Bullet's own tree.
 constexpr btScalar leafMargin = 0.05f;
 
-bool isTerrain(const void* userPtr) {
-  auto* p = static_cast<const Proxy*>(static_cast<const btCollisionObject*>(userPtr)->getUserPointer());
-  return p && p->heightfield;
+Proxy* proxyOf(const btBroadphaseProxy* proxy) {
+  return static_cast<Proxy*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
 }
 
 struct LeafVisitor : btDbvt::ICollide {
@@ -29,17 +28,20 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
                                            btDispatcher* dispatcher) {
   btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                                            collisionFilterMask, dispatcher);
-  if (!isTerrain(userPtr)) {
-    rayLeaves_[proxy] = rayTree_.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+  // every object the world adds names its Proxy; a terrain stays out of the ray tree
+  Proxy* owner = proxyOf(proxy);
+  if (owner && !owner->heightfield) {
+    owner->rayLeaf = rayTree_.insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
     ++rayTreeChanges_;
   }
   return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (auto it = rayLeaves_.find(proxy); it != rayLeaves_.end()) {
-    rayTree_.remove(it->second);
-    rayLeaves_.erase(it);
+  Proxy* owner = proxyOf(proxy);
+  if (owner && owner->rayLeaf) {
+    rayTree_.remove(owner->rayLeaf);
+    owner->rayLeaf = nullptr;
     ++rayTreeChanges_;
   }
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
@@ -48,9 +50,9 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* dispatcher) {
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-  if (auto it = rayLeaves_.find(proxy); it != rayLeaves_.end()) {
+  if (Proxy* owner = proxyOf(proxy); owner && owner->rayLeaf) {
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-    rayTree_.update(it->second, volume, leafMargin);  // only when it has left its leaf
+    rayTree_.update(owner->rayLeaf, volume, leafMargin);  // only when it has left its leaf
   }
 }
 

@@ -2,8 +2,6 @@
 // The Bullet side of physics. Only the physics sources include this header.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
-#include <unordered_map>
-
 namespace engine {
 
 // Bullet's broadphase with a second tree for ray queries that leaves the terrains out. A
@@ -23,7 +21,6 @@ class Broadphase : public btDbvtBroadphase {
 
  private:
   btDbvt rayTree_;
-  std::unordered_map<const btBroadphaseProxy*, btDbvtNode*> rayLeaves_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int rayTreeChanges_ = 0;  // leaves added or removed since the tree was last built from the top
 };

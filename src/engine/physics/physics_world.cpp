@@ -111,11 +111,21 @@ void PhysicsWorld::sync() {
     }
     pendingWheels_ = std::move(waiting);
   }
-  for (auto& e : colliders_) {
-    if (e->built && signatureOf(*e->collider) == e->signature) continue;
-    if (e->built) endContacts(*e->collider);
-    unbuild(*e);
-    build(*e);
+  // A shape whose object kept its transform and whose fields are as built needs nothing.
+  moved_.clear();
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {  // an exit hook may remove shapes
+    ColliderEntry* e = colliders_[i].get();
+    const Collider& c = *e->collider;
+    std::uint32_t version = c.object().transformVersion();
+    std::size_t parameters = parametersOf(c);
+    if (e->built && version == e->version && parameters == e->parameters) continue;
+    if (!e->built || parameters != e->parameters || signatureOf(c, parameters) != e->signature) {
+      if (e->built) endContacts(c);
+      unbuild(*e);
+      build(*e);
+    }
+    e->version = version;
+    if (e->object) moved_.push_back(e);
   }
   for (auto& b : bodies_) {
     if (b->dirty) rebuildBody(*b);
@@ -123,8 +133,9 @@ void PhysicsWorld::sync() {
     syncBodyPose(*b);
   }
   if (jointsDirty_) tieJoints();
-  for (auto& e : colliders_)
+  for (ColliderEntry* e : moved_)
     if (e->object) follow(*e);
+  moved_.clear();
   needsSync_ = false;
 }
 
@@ -166,11 +177,13 @@ void PhysicsWorld::physicsStep(float dt) {
     b->vehicle->updateVehicle(dt);
   }
   world_->stepSimulation(dt, 0, dt);
-  std::vector<BodyEntry*> order;
-  for (auto& b : bodies_) order.push_back(b.get());
-  std::stable_sort(order.begin(), order.end(),
-                   [](BodyEntry* x, BodyEntry* y) { return depthOf(x->rb->object()) < depthOf(y->rb->object()); });
-  for (BodyEntry* b : order) writeBack(*b);
+  // parents first, so a child body's pose is written under its parent's new one
+  writeOrder_.clear();
+  for (auto& b : bodies_) writeOrder_.emplace_back(depthOf(b->rb->object()), b.get());
+  auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(writeOrder_.begin(), writeOrder_.end(), shallower))
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), shallower);
+  for (auto& [depth, b] : writeOrder_) writeBack(*b);
   for (auto& b : bodies_) {
     if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
     for (const WheelEntry& e : b->wheels) {

@@ -27,6 +27,18 @@ class CharacterJoint;
 class Heightfield;
 class WheelCollider;
 struct BodyEntry;
+struct JointEntry;
+
+// Moves the last entry into this one's place: no scan, and the order of the rest is of no account.
+template <class Entry>
+void removeByIndex(std::vector<std::unique_ptr<Entry>>& list, Entry& e) {
+  std::size_t i = e.index;
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+}
 
 // How a Bullet collision object maps back: set as its user pointer.
 struct Proxy {
@@ -38,6 +50,7 @@ struct Proxy {
   bool trigger = false;
   bool solid = true;  // a body with no solid shapes meets nothing
   const Heightfield* heightfield = nullptr;  // a terrain with its own object: ray queries walk it themselves
+  btDbvtNode* rayLeaf = nullptr;             // in the broadphase's ray tree, while in the world
 };
 
 struct Pose {
@@ -48,12 +61,15 @@ struct Pose {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
+  std::size_t index = 0;       // in the world's colliders
   BodyEntry* owner = nullptr;  // none: static, or a character
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> object;  // own object when static, a trigger or a character
   Proxy proxy;
-  std::size_t signature = 0;  // shape fields, centre, scale, trigger flag and layer when built
-  Pose pose;                  // last pose given to `object`
+  std::size_t parameters = 0;  // shape fields, centre, trigger flag and layer when built
+  std::size_t signature = 0;   // the parameters and the scale when built
+  std::uint32_t version = 0;   // the object's transform version at the last sync
+  Pose pose;                   // last pose given to `object`
   bool built = false;
 };
 
@@ -64,6 +80,9 @@ struct WheelEntry {
 
 struct BodyEntry {
   Rigidbody* rb = nullptr;
+  std::size_t index = 0;  // in the world's bodies
+  std::vector<ColliderEntry*> owned;  // every shape it owns, built or not
+  std::vector<JointEntry*> joints;    // tied to it, on either side
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
   std::unique_ptr<btRigidBody> body;
@@ -91,6 +110,7 @@ struct BodyEntry {
 
 struct JointEntry {
   CharacterJoint* joint = nullptr;
+  std::size_t index = 0;           // in the world's joints
   BodyEntry* body = nullptr;       // the joint's own
   BodyEntry* connected = nullptr;  // none: tied to the world
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
@@ -198,8 +218,10 @@ class PhysicsWorld : public System {
   void interpolate();
   BodyEntry* ownerFor(const Collider& c);
   void reassignOwners();
+  void setOwner(ColliderEntry& e, BodyEntry* owner);
   void removeObject(btRigidBody& object);
-  std::size_t signatureOf(const Collider& c) const;
+  std::size_t parametersOf(const Collider& c) const;
+  std::size_t signatureOf(const Collider& c, std::size_t parameters) const;
   void gatherContacts(float dt);
   void endContacts(const Collider& c);
   void deliver(const Contact& contact, Phase phase);
@@ -214,6 +236,8 @@ class PhysicsWorld : public System {
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::vector<ColliderEntry*> moved_;  // scratch of sync: shapes whose objects moved
+  std::vector<std::pair<int, BodyEntry*>> writeOrder_;  // scratch of the step: bodies by depth
   std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
   std::vector<std::unique_ptr<JointEntry>> joints_;
   bool jointsDirty_ = false;  // a joint or a body it may tie came, went or was rebuilt

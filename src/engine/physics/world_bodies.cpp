@@ -27,9 +27,10 @@ void PhysicsWorld::add(Collider& c) {
   if (c.world_) return;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
+  e->index = colliders_.size();
   c.world_ = this;
   c.entry_ = e.get();
-  e->owner = ownerFor(c);
+  setOwner(*e, ownerFor(c));
   colliders_.push_back(std::move(e));
   needsSync_ = true;
 }
@@ -39,15 +40,18 @@ void PhysicsWorld::remove(Collider& c) {
   endContacts(c);
   ColliderEntry* e = c.entry_;
   unbuild(*e);
+  setOwner(*e, nullptr);
+  std::erase(moved_, e);
   c.world_ = nullptr;
   c.entry_ = nullptr;
-  std::erase_if(colliders_, [e](const auto& p) { return p.get() == e; });
+  removeByIndex(colliders_, *e);
 }
 
 void PhysicsWorld::add(Rigidbody& rb) {
   if (rb.world_) return;
   auto b = std::make_unique<BodyEntry>();
   b->rb = &rb;
+  b->index = bodies_.size();
   b->motion = std::make_unique<btDefaultMotionState>();
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass, b->motion.get(), &b->empty);
   b->body = std::make_unique<btRigidBody>(info);
@@ -64,20 +68,18 @@ void PhysicsWorld::add(Rigidbody& rb) {
 void PhysicsWorld::remove(Rigidbody& rb) {
   if (rb.world_ != this) return;
   BodyEntry* b = rb.entry_;
-  for (auto& e : colliders_)
-    if (e->owner == b) {
-      endContacts(*e->collider);
-      unbuild(*e);
-      e->owner = nullptr;
-    }
+  for (ColliderEntry* e : std::vector<ColliderEntry*>(b->owned)) {
+    endContacts(*e->collider);
+    unbuild(*e);
+    setOwner(*e, nullptr);
+  }
   for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
-  for (auto& j : joints_)
-    if (j->body == b || j->connected == b) untie(*j);
+  for (JointEntry* j : std::vector<JointEntry*>(b->joints)) untie(*j);
   jointsDirty_ = true;
   if (b->inWorld) world_->removeRigidBody(b->body.get());
   rb.world_ = nullptr;
   rb.entry_ = nullptr;
-  std::erase_if(bodies_, [b](const auto& p) { return p.get() == b; });
+  removeByIndex(bodies_, *b);
   ownersDirty_ = needsSync_ = true;
 }
 
@@ -109,17 +111,27 @@ void PhysicsWorld::reassignOwners() {
     if (owner == e->owner) continue;
     endContacts(*e->collider);
     unbuild(*e);
-    e->owner = owner;
+    setOwner(*e, owner);
   }
+}
+
+void PhysicsWorld::setOwner(ColliderEntry& e, BodyEntry* owner) {
+  if (e.owner) std::erase(e.owner->owned, &e);
+  e.owner = owner;
+  if (owner) owner->owned.push_back(&e);
 }
 
 // --- building Bullet objects -------------------------------------------------
 
-std::size_t PhysicsWorld::signatureOf(const Collider& c) const {
-  Vec3 s = c.object().lossyScale();
-  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center.x, c.center.y, c.center.z, s.x, s.y, s.z}));
+std::size_t PhysicsWorld::parametersOf(const Collider& c) const {
+  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center.x, c.center.y, c.center.z}));
   h = combine(h, c.isTrigger ? 1 : 2);
   return combine(h, static_cast<std::size_t>(c.object().layer()));
+}
+
+std::size_t PhysicsWorld::signatureOf(const Collider& c, std::size_t parameters) const {
+  Vec3 s = c.object().lossyScale();
+  return combine(parameters, Collider::hashFloats({s.x, s.y, s.z}));
 }
 
 Pose PhysicsWorld::shapePose(const Collider& c) {
@@ -134,7 +146,8 @@ void PhysicsWorld::removeObject(btRigidBody& object) {
 
 void PhysicsWorld::build(ColliderEntry& e) {
   Collider& c = *e.collider;
-  e.signature = signatureOf(c);
+  e.parameters = parametersOf(c);
+  e.signature = signatureOf(c, e.parameters);
   e.shape.reset(c.makeShape(c.object().lossyScale()));
   e.shape->setUserPointer(&c);
   e.proxy = {};

@@ -15,6 +15,7 @@ void PhysicsWorld::add(CharacterJoint& j) {
     Log::warning("CharacterJoint on '" + j.object().name() + "' needs a Rigidbody on its object");
   auto e = std::make_unique<JointEntry>();
   e->joint = &j;
+  e->index = joints_.size();
   j.world_ = this;
   j.entry_ = e.get();
   joints_.push_back(std::move(e));
@@ -27,7 +28,7 @@ void PhysicsWorld::remove(CharacterJoint& j) {
   untie(*e);
   j.world_ = nullptr;
   j.entry_ = nullptr;
-  std::erase_if(joints_, [e](const auto& p) { return p.get() == e; });
+  removeByIndex(joints_, *e);
 }
 
 namespace {
@@ -95,6 +96,8 @@ void PhysicsWorld::tie(JointEntry& j) {
   c.setAngularLowerLimit(btVector3(low, -swing1, -swing2) * mathf::deg2rad);
   c.setAngularUpperLimit(btVector3(high, swing1, swing2) * mathf::deg2rad);
   world_->addConstraint(&c, true);
+  j.body->joints.push_back(&j);
+  if (j.connected) j.connected->joints.push_back(&j);
 }
 
 void PhysicsWorld::untie(JointEntry& j) {
@@ -103,7 +106,11 @@ void PhysicsWorld::untie(JointEntry& j) {
   j.constraint.reset();
   // a body held at rest by the joint would otherwise sleep on where it hung
   j.body->body->activate(true);
-  if (j.connected) j.connected->body->activate(true);
+  std::erase(j.body->joints, &j);
+  if (j.connected) {
+    j.connected->body->activate(true);
+    std::erase(j.connected->joints, &j);
+  }
   j.body = j.connected = nullptr;
 }
 

@@ -181,9 +181,56 @@ std::shared_ptr<Mesh> Mesh::terrain(int resolution, Vec3 size, const std::functi
       m->submeshes.push_back({first, static_cast<std::uint32_t>(m->indices.size()) - first});
       m->submeshBounds.push_back(box);
     }
-  m->recalculateNormals();
+  m->recalculateNormals();  // of the full surface alone: the skirts below keep the normals of their edge
+
+  // coarser levels (every 2nd and every 4th sample), and a skirt below each chunk edge
+  float quad = size.x / static_cast<float>(n - 1), skirt = quad * 2;
+  std::vector<std::uint32_t> below(m->vertices.size(), 0);
+  auto lowered = [&](std::uint32_t i) {
+    if (!below[i]) {
+      Vertex v = m->vertices[i];
+      v.position.y -= skirt;
+      below[i] = static_cast<std::uint32_t>(m->vertices.size());
+      m->vertices.push_back(v);
+    }
+    return below[i];
+  };
+  for (std::uint32_t every = 2; every <= std::min(chunk, 4u) && every < un; every *= 2) {
+    std::vector<SubMesh>& level = m->lods.emplace_back();
+    for (std::uint32_t cz = 0; cz + 1 < un; cz += chunk)
+      for (std::uint32_t cx = 0; cx + 1 < un; cx += chunk) {
+        auto first = static_cast<std::uint32_t>(m->indices.size());
+        std::uint32_t ez = std::min(cz + chunk, un - 1), ex = std::min(cx + chunk, un - 1);
+        auto at = [&](std::uint32_t x, std::uint32_t z) { return std::min(z, ez) * un + std::min(x, ex); };
+        for (std::uint32_t z = cz; z < ez; z += every)
+          for (std::uint32_t x = cx; x < ex; x += every) {
+            std::uint32_t a = at(x, z), b = at(x, z + every), c = at(x + every, z + every), d = at(x + every, z);
+            for (std::uint32_t i : {a, b, c, a, c, d}) m->indices.push_back(i);
+          }
+        // a skirt below each edge
+        auto hang = [&](std::uint32_t p, std::uint32_t q) {
+          std::uint32_t pb = lowered(p), qb = lowered(q);
+          for (std::uint32_t i : {p, pb, qb, p, qb, q}) m->indices.push_back(i);
+        };
+        for (std::uint32_t x = cx; x < ex; x += every) {
+          hang(at(x + every, cz), at(x, cz));
+          hang(at(x, ez), at(x + every, ez));
+        }
+        for (std::uint32_t z = cz; z < ez; z += every) {
+          hang(at(cx, z), at(cx, z + every));
+          hang(at(ex, z + every), at(ex, z));
+        }
+        level.push_back({first, static_cast<std::uint32_t>(m->indices.size()) - first});
+      }
+  }
+  m->lodDistance = quad * 25;
   m->changed();
   return m;
+}
+
+std::size_t Mesh::lodAt(float distance) const {
+  if (lods.empty() || lodDistance <= 0) return 0;
+  return std::min(lods.size(), static_cast<std::size_t>(std::max(0.0f, distance / lodDistance)));
 }
 
 }  // namespace engine

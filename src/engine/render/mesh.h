@@ -31,6 +31,14 @@ class Mesh {
   // Optional, one per submesh in the mesh's own space: a renderer then culls each submesh alone
   // (the chunks of a terrain).
   std::vector<Bounds> submeshBounds;
+  // Optional, with the bounds: coarser index ranges of every submesh, level k (from 1) drawn from
+  // lodDistance * k away (lods[k - 1][submesh]).
+  std::vector<std::vector<SubMesh>> lods;
+  float lodDistance = 0;
+  // The index range of a submesh at a level of detail (0 the full one).
+  const SubMesh& range(std::size_t submesh, std::size_t lod) const { return lod == 0 ? submeshes[submesh] : lods[lod - 1][submesh]; }
+  // The level of detail for a distance.
+  std::size_t lodAt(float distance) const;
 
   // Call after changing the arrays: recomputes the bounds and tells the GPU copy to follow.
   void changed();
@@ -44,7 +52,9 @@ class Mesh {
   static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
   // A heightfield of `resolution` x `resolution` samples over size.x by size.z, heights
   // height(u, v) * size.y for u, v in [0, 1]; its corner is at the origin. Its submeshes are
-  // square chunks of at most `chunkQuads` quads a side, each with its bounds.
+  // square chunks of at most `chunkQuads` quads a side, each with its bounds, and coarser levels of
+  // every chunk (every 2nd sample from 25 quads away on, every 4th from 50), with skirts hanging below
+  // their edges so that no gap opens beside a finer neighbour.
   static std::shared_ptr<Mesh> terrain(int resolution, Vec3 size, const std::function<float(float, float)>& height,
                                        int chunkQuads = 32);
 

@@ -209,9 +209,39 @@ class Reader {
   std::string name_;
 };
 
+// The two formats glTF allows. The image library guesses among more, and the guess of its measuring call
+// and of its decoding call can differ, so a file that measures small could still decode huge.
+bool pngOrJpeg(const unsigned char* bytes, int size) {
+  static constexpr unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr unsigned char jpeg[] = {0xFF, 0xD8, 0xFF};
+  return (size >= 8 && std::memcmp(bytes, png, 8) == 0) || (size >= 3 && std::memcmp(bytes, jpeg, 3) == 0);
+}
+
+// Whether every chunk of a PNG fits in the file. The image library sizes its buffer from a chunk's stated
+// length before it reads the chunk, so a 2 KB file could make it ask for a gigabyte.
+bool pngChunksFit(const unsigned char* bytes, int size) {
+  std::size_t at = 8, end = static_cast<std::size_t>(size);
+  while (at + 12 <= end) {
+    std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+                         (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (length > end - at - 12) return false;
+    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 // Images are measured before they are decoded, so an oversized one costs nothing.
 bool loadImage(tinygltf::Image* image, const int, std::string* err, std::string*, int, int, const unsigned char* bytes,
                int size, void*) {
+  if (!pngOrJpeg(bytes, size)) {
+    *err = "a texture must be a PNG or JPEG image";
+    return false;
+  }
+  if (bytes[0] == 0x89 && !pngChunksFit(bytes, size)) {
+    *err = "a texture is a damaged PNG image";
+    return false;
+  }
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, size, &w, &h, &channels)) {
     *err = "a texture is not an image that can be read";

@@ -50,10 +50,11 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
   Frustum frustum(v.projection * v.view);
   Runtime& rt = Runtime::current();
   // beyond the draw distance, or too small for their distance to show
+  auto distanceTo = [&](const Bounds& box) { return Vec3::distance(Vec3::max(box.min, Vec3::min(v.eye, box.max)), v.eye); };
   auto outOfReach = [&](const Bounds& box) {
-    Vec3 nearest = Vec3::max(box.min, Vec3::min(v.eye, box.max));
-    float distance = Vec3::distance(nearest, v.eye);
-    return distance > settings.drawDistance || box.extents().magnitude() < distance * settings.smallObjectCull;
+    float distance = distanceTo(box);
+    return distance > settings.drawDistance ||
+           (distance > settings.smallObjectCullFrom && box.extents().magnitude() < distance * settings.smallObjectCull);
   };
   for (MeshRenderer* r : rt.findAll<MeshRenderer>()) {
     const Object& o = r->object();
@@ -69,12 +70,14 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
     }
     bool chunked = mesh.submeshBounds.size() == mesh.submeshes.size();
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+      std::size_t lod = 0;
       if (chunked) {
         Bounds part = mesh.submeshBounds[s].transformed(model);
         if (!frustum.intersects(part) || outOfReach(part)) continue;
+        lod = mesh.lodAt(distanceTo(part));
       }
       const Material* m = r->materialOf(*f, s);
-      v.items.push_back({&mesh, m, model, s});
+      v.items.push_back({&mesh, m, model, s, lod});
     }
   }
   v.time = Time::time();

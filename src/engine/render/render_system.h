@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mat4.h"
+#include "engine/render/renderer_info.h"
 
 namespace engine {
 
@@ -30,9 +31,11 @@ struct RenderSettings {
   Ref<Light> sun;
   int qualityLevel = 0;
   // Nothing is drawn beyond this distance (keep the fog's end within it to hide the edge), and
-  // objects smaller than this share of their distance are left out (0 keeps them all).
+  // objects smaller than this share of their distance are left out (0 keeps them all), though
+  // never nearer than smallObjectCullFrom: a bullet hole or blood the player just made stays in sight.
   float drawDistance = 1000;
   float smallObjectCull = 0;
+  float smallObjectCullFrom = 25;
   // Shadow map size of the sun (0: no shadows) and how far from the eye its shadows reach.
   int shadowResolution = 0;
   float shadowDistance = 60;
@@ -54,6 +57,7 @@ struct DrawItem {
   const Material* material;  // none: plain white
   Mat4 model;
   std::size_t submesh;
+  std::size_t lod = 0;  // the submesh's level of detail (Mesh::range)
 };
 
 struct LightItem {
@@ -86,6 +90,7 @@ class RenderBackend {
   // After the last camera: the colour grade of the active volume, if there is one.
   virtual void finish(const PostProcessVolume* post) = 0;
   virtual RenderStats stats() const { return {}; }
+  virtual RendererInfo rendererInfo() const { return {}; }
 };
 
 // Renders every enabled camera in depth order through the backend. Without a backend nothing
@@ -111,6 +116,7 @@ class RenderSystem : public System {
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   bool hasBackend() const { return backend_ != nullptr; }
   RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
+  RendererInfo rendererInfo() const { return backend_ ? backend_->rendererInfo() : RendererInfo{}; }
 
  private:
   std::unique_ptr<RenderBackend> backend_;

@@ -44,7 +44,8 @@ void Terrain::rebuild() {
                           maxBladesPerTile);
   for (int i = 0; i < blades; ++i) {
     Vec3 base{unit(random) * grassTileSize, 0, unit(random) * grassTileSize};
-    float rank = unit(random), turn = unit(random) * 6.2832f;
+    // evenly spread ranks in order, jittered within their step, so any density keeps blades spread over the tile
+    float rank = (static_cast<float>(i) + unit(random)) / static_cast<float>(blades), turn = unit(random) * 6.2832f;
     float height = 0.35f + 0.3f * unit(random), half = 0.05f;
     Vec3 side{std::cos(turn) * half, 0, std::sin(turn) * half};
     Vec3 normal = Vec3{-side.z, 0, side.x}.normalized();

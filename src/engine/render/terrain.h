@@ -57,6 +57,7 @@ class Terrain : public Behaviour {
   // camera cost anything. Blades are triangles in the tile's own space (x and z from 0 to
   // grassTileSize, y the height above the ground): base left, base right, tip; each vertex's
   // uv.x is the blade's rank in [0, 1) (density keeps ranks below it) and uv.y 1 at the tip.
+  // Blades come in order of rank, so a density is drawn by its share of the tile's first blades.
   static constexpr float grassTileSize = 8;
   static constexpr int maxBladesPerTile = 6000;
   const std::shared_ptr<const Mesh>& grassTile() const { return grassTile_; }

@@ -8,6 +8,7 @@
 #include "game/common/scene_instance.h"
 #include "game/frontend/visibility.h"
 #include "game/frontend/master_volume.h"
+#include "game/world/effect_manager.h"
 
 engine::Ref<MenuManager> MenuManager::instance;
 
@@ -26,7 +27,10 @@ void MenuManager::start() {
   // A volume never stored would read as 0, silence, for everyone who has not opened the settings yet.
   bool stored = engine::Preferences::hasKey(masterVolumePrefName);
   applyMasterVolume(runtime(), masterAudio, stored ? engine::Preferences::getFloat(masterVolumePrefName) : 1.0f);
-  runtime().service<engine::RenderSystem>().settings.qualityLevel = engine::Preferences::getInt(gfxTierPrefName);
+  // the 3D backdrop costs what the world's view does at the same tier
+  engine::RenderSettings& render = runtime().service<engine::RenderSystem>().settings;
+  render.qualityLevel = engine::Preferences::getInt(gfxTierPrefName);
+  render.renderScale = effectManager::renderScaleOf(render.qualityLevel);
 }
 
 void MenuManager::switchMode(screenModes _mode) {

@@ -14,7 +14,8 @@ void settingsMenuScript::start() {
   if (sensitivitySlider) sensitivitySlider->onValueChanged.add(lifetime(), [this](float) { setSensitivity(); });
 
   bool initialized = engine::Preferences::getString(initializationPrefName) == initializedMarker;
-  int tier = initialized ? engine::Preferences::getInt(gfxTierPrefName) : defaultTier;
+  int tier = initialized ? engine::Preferences::getInt(gfxTierPrefName)
+                         : firstRunTier(runtime().service<engine::RenderSystem>().rendererInfo());
   float volume = initialized ? engine::Preferences::getFloat(masterVolumePrefName) : defaultVolume;
   float sensitivity = initialized ? engine::Preferences::getFloat(sensitivityPrefName) : defaultSensitivity;
   if (graphicsDropdown) graphicsDropdown->setValueWithoutNotify(tier);

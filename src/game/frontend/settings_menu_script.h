@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
+#include "engine/render/renderer_info.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -16,6 +17,7 @@ class settingsMenuScript : public engine::Behaviour {
   enum class gfxMode { low = 0, medium = 1, high = 2 };
   static constexpr const char* initializedMarker = "yes";
   static constexpr int defaultTier = 0;
+  static constexpr int gpuDefaultTier = 2;
   static constexpr float defaultVolume = 1;
   static constexpr float defaultSensitivity = 8;
 
@@ -46,6 +48,9 @@ class settingsMenuScript : public engine::Behaviour {
   }
 
   void start() override;
+  // The tier first written for a player who has chosen none: the lowest on a software renderer (and
+  // headless), the highest on a graphics card.
+  static int firstRunTier(const engine::RendererInfo& renderer) { return renderer.gpu() ? gpuDefaultTier : defaultTier; }
 
   void setGraphics();
   void setSoundLevel();

@@ -21,6 +21,10 @@ const std::array<RenderTier, 3> renderTiers{{
     {620, 90, 600, 0.003f, 2048, 70, 1},
 }};
 
+const RenderTier& tierRow(int tier) {
+  return renderTiers[static_cast<std::size_t>(std::clamp(tier, 0, static_cast<int>(renderTiers.size()) - 1))];
+}
+
 }  // namespace
 
 void effectManager::awake() {
@@ -38,6 +42,8 @@ void effectManager::destoryAllEffects() {
 void effectManager::switchPostProcessing(bool state) {
   if (ppVolume) ppVolume->setEnabled(state);
 }
+
+float effectManager::renderScaleOf(int tier) { return tierRow(tier).renderScale; }
 
 void effectManager::applyRenderTier(int tier) {
   tier = std::clamp(tier, 0, static_cast<int>(renderTiers.size()) - 1);

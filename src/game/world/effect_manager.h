@@ -32,4 +32,6 @@ class effectManager : public engine::Behaviour {
   // The renderer's side of a graphics tier (0 low, 1 medium, 2 high): how far it draws and fogs,
   // which small things it leaves out, and the sun's shadows (none at the lowest tier).
   void applyRenderTier(int tier);
+  // The share of the window's size the 3D view is drawn at in a tier (any number: the nearest tier's).
+  static float renderScaleOf(int tier);
 };

@@ -192,3 +192,65 @@ TEST_F(Objects, KeptObjectsSurviveLeavingTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world pose walked up the parent chain from the local ones, as the cache must give it.
+Vec3 walkedPosition(const Object& o) {
+  if (!o.parent()) return o.localPosition();
+  const Object& p = *o.parent();
+  Vec3 scale = p.localScale();
+  Quat rotation = p.localRotation();
+  for (const Object* a = p.parent(); a; a = a->parent()) {
+    scale = Vec3::scale(a->localScale(), scale);
+    rotation = a->localRotation() * rotation;
+  }
+  return walkedPosition(p) + rotation * Vec3::scale(scale, o.localPosition());
+}
+
+}  // namespace
+
+// World poses are cached: every kind of change must reach the object and all below it.
+TEST_F(Objects, CachedWorldPosesFollowEveryChangeAboveThem) {
+  Object* root = runtime->create("root");
+  Object* arm = runtime->create("arm", root);
+  Object* hand = runtime->create("hand", arm);
+  Object* other = runtime->create("other");
+  hand->setLocalPosition({0, 0, 1});
+  arm->setLocalPosition({1, 0, 0});
+  std::vector<Object*> all{root, arm, hand, other};
+  auto expectWalked = [&](const char* step) {
+    for (Object* o : all) {
+      Vec3 got = o->position(), want = walkedPosition(*o);
+      EXPECT_NEAR(got.x, want.x, 1e-4) << step << ": " << o->name();
+      EXPECT_NEAR(got.y, want.y, 1e-4) << step << ": " << o->name();
+      EXPECT_NEAR(got.z, want.z, 1e-4) << step << ": " << o->name();
+    }
+  };
+  expectWalked("made");
+  std::uint32_t handVersion = hand->transformVersion(), otherVersion = other->transformVersion();
+  root->setPosition({5, 0, 0});
+  EXPECT_NE(hand->transformVersion(), handVersion);
+  expectWalked("root moved");
+  root->rotate({0, 90, 0});
+  expectWalked("root turned");
+  root->setLocalScale({2, 1, 3});
+  expectWalked("root scaled");
+  arm->setParent(other);
+  expectWalked("arm moved to another parent");
+  other->setLocalEulerAngles({30, 0, 0});
+  expectWalked("new parent turned");
+  hand->setParent(nullptr, false);
+  expectWalked("hand made a root keeping its local pose");
+  EXPECT_NE(other->transformVersion(), otherVersion);
+  handVersion = hand->transformVersion();
+  otherVersion = other->transformVersion();
+  hand->setPosition(hand->position());
+  arm->setLocalPosition({3, 3, 3});
+  EXPECT_EQ(hand->transformVersion(), handVersion);  // kept its place, and not below the arm any more
+  EXPECT_EQ(other->transformVersion(), otherVersion);
+  runtime->destroy(other);
+  runtime->frame(0.02f);
+  all = {root, hand};
+  expectWalked("after the destroy");
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "engine/app/application.h"
+#include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/audio/audio_clip.h"
@@ -116,6 +117,9 @@ TEST_F(ModsFolder, ABrokenModIsLeftOffWithItsFileAndProblemWhileTheOthersLoad) {
        "more than 200000 vertices"},
       {"a texture over the size limit", file("Models/Wide.glb", glb(3, Model::maxTextureSize + 1)), "Models/Wide.glb",
        "larger than 2048x2048"},
+      {"a texture whose PNG chunk claims more than the file holds",
+       file("Models/Lie.gltf", readFile(ASHGROVE_SOURCE_DIR "/tests/fuzz/models/png_chunk_longer_than_the_file.gltf")),
+       "Models/Lie.gltf", "damaged PNG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

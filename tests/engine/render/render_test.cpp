@@ -114,8 +114,8 @@ TEST(Mesh, PrimitivesHaveTheirUsualSizes) {
   EXPECT_NEAR(size(PrimitiveType::Cylinder).y, 2, 1e-4f);
   EXPECT_NEAR(size(PrimitiveType::Plane).x, 10, 1e-4f);
   auto t = Mesh::terrain(5, {40, 10, 20}, [](float u, float) { return u; });
-  EXPECT_EQ(t->vertices.size(), 25u);
-  EXPECT_EQ(t->indices.size(), 4u * 4u * 6u);
+  EXPECT_EQ(t->vertices.size(), 25u + 8u) << "5 x 5 samples, and a copy below each edge sample the coarser levels use";
+  EXPECT_EQ(t->range(0, 0).count, 4u * 4u * 6u);
   EXPECT_EQ(t->bounds().max, (Vec3{40, 10, 20}));
   for (const Vertex& v : t->vertices) EXPECT_GT(v.normal.y, 0);
 }
@@ -199,11 +199,15 @@ TEST_F(RenderTest, TerrainSamplesItsHeightsAndGrowsGrass) {
   EXPECT_FLOAT_EQ(t->sampleHeight({-100, 0, -100}), 2);  // the nearest corner
   ASSERT_TRUE(t->grassTile());
   EXPECT_EQ(t->grassTile()->indices.size(), 102u * 3);
+  float rank = 0;
   for (const Vertex& blade : t->grassTile()->vertices) {
     EXPECT_GE(blade.position.x, -0.1f);
     EXPECT_LE(blade.position.z, Terrain::grassTileSize + 0.1f);
+    EXPECT_GE(blade.uv.x, rank) << "blades in order of rank, so a density draws the first ones";
+    rank = blade.uv.x;
   }
-  EXPECT_EQ(o->get<MeshFilter>()->shape().vertices.size(), 9u);
+  EXPECT_LT(rank, 1);
+  EXPECT_EQ(o->get<MeshFilter>()->shape().range(0, 0).count, 4u * 6) << "2 x 2 quads of the 3 x 3 samples";
   EXPECT_FLOAT_EQ(t->grassAt(1, 1), 1) << "grass everywhere unless told";
   t->grassAmount = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
   EXPECT_FLOAT_EQ(t->grassAt(1, 1), 0.5f);
@@ -237,9 +241,12 @@ TEST_F(RenderTest, DistantAndTinyThingsAndUnseenTerrainChunksAreLeftOut) {
   pebble->setLocalScale({0.3f, 0.3f, 0.3f});  // 0.26 m across its half diagonal, under 1% of 80 m
   Object* house = box("a house as far", {4, 0, 80});
   house->setLocalScale({10, 4, 8});
+  // a bullet hole within reach of the player's gun stays, however small for its distance
+  box("a bullet hole 20 m off", {-2, 0, 20})->setLocalScale({0.07f, 0.07f, 0.001f});
+  box("one 30 m off", {-2, 0, 30})->setLocalScale({0.07f, 0.07f, 0.001f});
   View v = render().buildView(*cam, 16.0f / 9.0f);
-  EXPECT_EQ(v.items.size(), 2u);
-  EXPECT_EQ(v.culled, 2);
+  EXPECT_EQ(v.items.size(), 3u);
+  EXPECT_EQ(v.culled, 3);
 
   // a 256 m terrain in 8 x 8 chunks, seen from its middle looking north
   render().settings.drawDistance = 1000;
@@ -258,6 +265,21 @@ TEST_F(RenderTest, DistantAndTinyThingsAndUnseenTerrainChunksAreLeftOut) {
   for (const DrawItem& item : render().buildView(*cam, 16.0f / 9.0f).items) chunks += item.mesh == &t->get<MeshFilter>()->shape();
   EXPECT_GT(chunks, 5u);
   EXPECT_LT(chunks, 50u) << "the chunks behind and beside the camera are left out";
+
+  // far chunks are drawn from coarser samples: a quarter and a sixteenth of the triangles, and skirts
+  const Mesh& shape = t->get<MeshFilter>()->shape();
+  ASSERT_EQ(shape.lods.size(), 2u);
+  EXPECT_FLOAT_EQ(shape.lodDistance, 25);
+  EXPECT_LT(shape.range(0, 1).count, shape.range(0, 0).count / 3);
+  EXPECT_LT(shape.range(0, 2).count, shape.range(0, 1).count / 2);
+  cam->object().setPosition({-5, 5, -5});  // the corner, looking across it all
+  cam->object().setEulerAngles({10, 45, 0});
+  std::size_t seen[3] = {};
+  for (const DrawItem& item : render().buildView(*cam, 16.0f / 9.0f).items)
+    if (item.mesh == &shape) ++seen[item.lod];
+  EXPECT_GT(seen[0], 0u);
+  EXPECT_GT(seen[1], 0u);
+  EXPECT_GT(seen[2], 0u);
 }
 
 TEST_F(RenderTest, BelowAWaterSurfaceTheViewIsMurky) {

@@ -8,6 +8,7 @@
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/render/render_system.h"
 #include "game/combat/explosion_script.h"
 #include "game/combat/tree_script.h"
 #include "game/combat/weapon_script.h"
@@ -79,6 +80,24 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   EXPECT_TRUE(torch.any(700, 450, 1100, 700, [](Pixel p) { return p.b > p.r + 60; }))
       << "the blowtorch's blue flame at work";
   (void)ground;
+}
+
+TEST(RangeScreenshot, AHoleTenMetresAwayShowsAtTheLowestTier) {
+  if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
+  TempDir dir;
+  Outcome drawn = rerunUnderXvfb("RangeFar.*", shotsVariable, dir.path);
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  Picture before(fs::path(dir.path) / "backstop.png"), after(fs::path(dir.path) / "far holes.png");
+  ASSERT_TRUE(before.loaded() && after.loaded()) << drawn.output;
+  // pixels around the cross hair that went darker than the bare, shaded backstop they were: at 10 m
+  // a hole is a few pixels across
+  int darker = 0;
+  for (int y = 320; y < 400; ++y)
+    for (int x = 600; x < 680; ++x) {
+      Pixel was = before.exact(x, y), now = after.exact(x, y);
+      if ((now.r + now.g + now.b) * 5 < (was.r + was.g + was.b) * 4) ++darker;
+    }
+  EXPECT_GE(darker, 2) << "a hole in the backstop 10 m off";
 }
 
 TEST(RangeHeadless, TheFiringRangeRunsWithoutAComplaint) {
@@ -183,6 +202,48 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
     if (tree->object().position().x > 0) tree->takeDamage(1000);
   window.frames(8, 0.05f);
   ASSERT_TRUE(window.screenshot(fs::path(out) / "blast.png"));
+}
+
+// The drawing half of the test of far holes: the player 10 m before the backstop at the lowest tier,
+// the backstop bare, then after a few rounds from the hip.
+TEST(RangeFar, ShootTheBackstopFromTenMetres) {
+  const char* out = std::getenv(shotsVariable);
+  if (!out) GTEST_SKIP() << "draws only when started by RangeScreenshot";
+  engine::Log::setEchoToStderr(false);
+  SceneWindow window({.width = 1280, .height = 720, .title = "Range"});
+  ASSERT_TRUE(window.opened()) << window.error();
+  engine::Runtime& runtime = window.runtime();
+  engine::Application::setPersistentDataPath(out);
+  auto world = std::make_shared<SaveData>();
+  world->saveName = "range";
+  world->playerPosition = {0, 1, 19.5f};  // the backstop's face is at z 29.5
+  SaveData::setCurrent(world);
+  window.load(102, "Range", "Scenes/Range");
+  for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
+                               !SaveLoadManager::instance->loadingScreen->enabled());
+       ++i)
+    window.frame(0.1f);
+  ASSERT_TRUE(playerController::instance) << "the player spawned";
+  ASSERT_EQ(runtime.service<engine::RenderSystem>().settings.qualityLevel, 0) << "the tier of a first run";
+  ASSERT_GT(runtime.service<engine::RenderSystem>().settings.smallObjectCull, 0);
+
+  std::shared_ptr<Item> rifle;
+  for (const auto& item : SaveLoadManager::instance->AllItems)
+    if (item->title == "Rifle") rifle = item->copyItem();
+  ASSERT_TRUE(rifle);
+  rifle->generateData(*runtime.create("Scratch"));
+  rifle->equip();
+  std::static_pointer_cast<FirearmItem>(rifle)->currentMag->currentAmmo = 30;
+  window.frames(10);
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "backstop.png"));
+  for (int shot = 0; shot < 3; ++shot) {
+    InputManager::firing1 = true;
+    window.frames(2, 0.05f);
+    InputManager::firing1 = false;
+    window.frames(10, 0.05f);
+  }
+  window.frames(8, 0.15f);  // the dust settles
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "far holes.png"));
 }
 
 }  // namespace

@@ -39,6 +39,41 @@ TEST_F(Settings, TheFirstOpeningStoresTheDefaults) {
   EXPECT_EQ(screen().graphicsDropdown->value(), 0);
 }
 
+// A backend that draws nothing but names the driver, as the window's does.
+class NamedRenderer : public engine::RenderBackend {
+ public:
+  explicit NamedRenderer(engine::RendererInfo info) : info_(std::move(info)) {}
+  void beginFrame(int, int) override {}
+  void drawView(const engine::View&, const engine::RenderSettings&) override {}
+  void finish(const engine::PostProcessVolume*) override {}
+  engine::RendererInfo rendererInfo() const override { return info_; }
+
+ private:
+  engine::RendererInfo info_;
+};
+
+TEST_F(Settings, TheFirstTierFitsTheRendererAndAStoredChoiceWins) {
+  struct Case {
+    const char *vendor, *renderer;
+    int tier;
+  };
+  for (Case c : {Case{"Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", 0}, Case{"Mesa/X.org", "softpipe", 0},
+                 Case{"Google Inc.", "Google SwiftShader", 0}, Case{"Mesa", "zink (llvmpipe (LLVM 15.0.6, 256 bits))", 0},
+                 Case{"AMD", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", 2},
+                 Case{"NVIDIA Corporation", "NVIDIA GeForce GTX 1660/PCIe/SSE2", 2},
+                 Case{"Intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 2}}) {
+    runtime->service<engine::RenderSystem>().setBackend(std::make_unique<NamedRenderer>(engine::RendererInfo{c.vendor, c.renderer}));
+    Preferences::setString("settingsInitialized", "");
+    open("Options");
+    EXPECT_EQ(Preferences::getInt("gfxTier"), c.tier) << c.renderer;
+    EXPECT_EQ(screen().graphicsDropdown->value(), c.tier) << c.renderer;
+    // the player's own choice, once stored, is kept on any machine
+    screen().graphicsDropdown->setValue(1);
+    open("Options");
+    EXPECT_EQ(Preferences::getInt("gfxTier"), 1) << c.renderer;
+  }
+}
+
 TEST_F(Settings, StoredValuesAreShownUnlessTheMarkerIsMissing) {
   for (std::string marker : {"yes", "no", ""}) {
     Preferences::setString("settingsInitialized", marker);

@@ -81,17 +81,21 @@ class WorldScreenshot : public ::testing::Test {
 };
 
 TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
-  // noon on the street from the south, looking north along it into the town
-  save("Noon", {40, 23.05f, 8}, 0, 0);
-  {
-    Picture pic(shoot("Noon"));
+  // noon on the street from the south, looking north along it into the town, at each tier (the
+  // pictures side by side in the README)
+  for (int tier : {0, 1, 2}) {
+    std::ofstream(fs::path(dir.path) / "preferences.json") << R"({"gfxTier": )" << tier << "}";
+    std::string world = tier == 0 ? "Noon" : "NoonTier" + std::to_string(tier);
+    save(world, {40, 23.05f, 8}, 0, 0);
+    Picture pic(shoot(world));
     ASSERT_TRUE(pic.loaded());
     Pixel sky = pic.at(640, 40), road = pic.at(640, 650), grass = pic.at(200, 500), station = pic.at(1150, 350);
-    EXPECT_GT(sky.b, sky.r + 30) << "blue sky " << sky;
-    EXPECT_LT(std::abs(road.r - road.b), 20) << "grey road ahead " << road;
-    EXPECT_GT(grass.g, grass.r + 30) << "sunlit grass beside it " << grass;
-    EXPECT_GT(station.b, station.r + 25) << "the police station's blue wall " << station;
+    EXPECT_GT(sky.b, sky.r + 30) << "blue sky " << sky << " at tier " << tier;
+    EXPECT_LT(std::abs(road.r - road.b), 20) << "grey road ahead " << road << " at tier " << tier;
+    EXPECT_GT(grass.g, grass.r + 30) << "sunlit grass beside it " << grass << " at tier " << tier;
+    EXPECT_GT(station.b, station.r + 25) << "the police station's blue wall " << station << " at tier " << tier;
   }
+  std::filesystem::remove(fs::path(dir.path) / "preferences.json");
   // dusk among the trees west of the town
   save("Dusk", {-136, 20.5f, -76}, 30, 5.6f);
   {

@@ -21,19 +21,24 @@
 namespace engine {
 namespace {
 
-const char* litVertex = R"(#version 330 core
+// The sun's diffuse light is worked out per vertex: the meshes are flat-faced or finely cut, so the
+// picture is the same, and a software rasteriser is spared that work on every pixel. The point and
+// spot lights, which fall off within a face, and the fog (a road is one long face) stay per pixel.
+const char* litVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;  // one per instance
 uniform mat4 uViewProj, uShadowMatrix;
-out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow;
+uniform vec3 uSunDir, uSunColor;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vShadow; out vec3 vSun;
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(aModel) * aNormal;
   vUv = aUv;
   vShadow = uShadowMatrix * w;
+  vSun = uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
   gl_Position = uViewProj * w;
 })";
 
@@ -44,10 +49,10 @@ void main() {})";
 // Switched by #defines, not uniforms: a software rasteriser runs both sides of a branch on a
 // uniform, so a draw pays only for the texture, shadows, lights and fog it uses.
 const char* litFragment = R"(
-in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow;
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec3 vSun;
 uniform vec4 uColor; uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
-uniform vec3 uAmbient, uSunDir, uSunColor, uEye, uFogColor;
+uniform vec3 uAmbient, uEye, uFogColor;
 uniform vec2 uFog;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz, range
@@ -62,7 +67,6 @@ void main() {
 #endif
   vec3 lit = base.rgb;
 #ifndef UNLIT
-  vec3 n = normalize(vNormal);
   float sunlit = 1.0;
 #ifdef SHADOWED
   vec3 p = vShadow.xyz / vShadow.w;
@@ -74,8 +78,9 @@ void main() {
                      texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, uShadowTexel), p.z - bias)));
   }
 #endif
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) * sunlit;
+  vec3 light = uAmbient + vSun * sunlit;
 #ifdef LIGHTS
+  vec3 n = normalize(vNormal);
   for (int i = 0; i < uLightCount; ++i) {
     vec3 d = uLightPos[i].xyz - vWorld;
     float dist = length(d);
@@ -88,27 +93,29 @@ void main() {
   lit = base.rgb * light;
 #endif
 #ifdef FOGGED
-  float f = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  lit = mix(lit, uFogColor, f);
+  lit = mix(lit, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
 #endif
   fragColor = vec4(lit, base.a);
 })";
 
+// A triangle over the whole view; the view direction through each corner, linear across the screen.
 const char* skyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform vec3 uRight, uUp, uForward;
+uniform vec2 uTan;
+out vec2 vNdc; out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   vNdc = p;
+  vDir = uForward + p.x * uTan.x * uRight + p.y * uTan.y * uUp;
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* skyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform vec3 uRight, uUp, uForward, uZenith, uHorizon, uSunDir, uSunColor;
-uniform vec2 uTan;
+in vec3 vDir;
+uniform vec3 uZenith, uHorizon, uSunDir, uSunColor;
 out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(uForward + vNdc.x * uTan.x * uRight + vNdc.y * uTan.y * uUp);
+  vec3 dir = normalize(vDir);
   float h = clamp(dir.y, 0.0, 1.0);
   vec3 c = mix(uHorizon, uZenith, sqrt(h));
   if (dir.y < 0.0) c = uHorizon * (1.0 + dir.y * 0.3);
@@ -132,7 +139,7 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r, 0.0, 1.0) * 1.5);
 })";
 
-const char* grassVertex = R"(#version 330 core
+const char* grassVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec2 aTile;  // the tile's corner, from the terrain's corner
@@ -141,7 +148,8 @@ uniform vec3 uEye, uOrigin, uSize;
 uniform sampler2D uHeights;  // r: height (0 to 1), g: grass amount
 uniform float uResolution, uTileSize;
 uniform float uDensity, uDistance, uTime, uSpeed, uSway;
-out float vTip; out vec3 vWorld;
+uniform vec2 uFog;
+out float vTip; out vec3 vWorld; out float vFog;
 void main() {
   // each tile turned by a quarter turn of its own, so the repeat does not show
   int turn = int(fract(sin(dot(aTile, vec2(12.9898, 78.233))) * 43758.5453) * 4.0);
@@ -162,13 +170,13 @@ void main() {
   w.xz += aUv.y * uSway * vec2(sin(phase), cos(phase * 0.7));
   vTip = aUv.y;
   vWorld = w.xyz;
+  vFog = clamp((distance(w, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * vec4(w, 1.0);
 })";
 
 const char* grassFragment = R"(
-in float vTip; in vec3 vWorld;
-uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uEye, uFogColor;
-uniform vec2 uFog;
+in float vTip; in vec3 vWorld; in float vFog;
+uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uFogColor;
 uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
@@ -181,7 +189,7 @@ void main() {
   vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
 #ifdef FOGGED
-  c = mix(c, uFogColor, clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+  c = mix(c, uFogColor, vFog);
 #endif
   fragColor = vec4(c, 1.0);
 })";
@@ -201,6 +209,29 @@ void main() {
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 })";
 
+// Edge smoothing of the small picture before it is stretched over the window (the stretch alone
+// shows every stair step of an edge twice as large): a pixel that stands out from its four
+// neighbours is blended towards the one across the edge, the more the more it stands out. Exact
+// texel reads, five a pixel: a software rasteriser pays four reads for every filtered one.
+const char* smoothFragment = R"(#version 330 core
+uniform sampler2D uFrame;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
+  vec3 c = texelFetch(uFrame, p, 0).rgb;
+  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb, s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb, w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+  float range = max(max(max(ln, ls), max(le, lw)), lc) - min(min(min(ln, ls), min(le, lw)), lc);
+  float standsOut = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
+  float blend = standsOut * 0.75 * step(0.04, range);
+  // an edge along x has its contrast across y: blend with the neighbour above or below
+  bool alongX = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
+  vec3 across = alongX ? (abs(ln - lc) >= abs(ls - lc) ? n : s) : (abs(le - lc) >= abs(lw - lc) ? e : w);
+  fragColor = vec4(mix(c, across, blend), 1.0);
+})";
+
 struct ParticleVertex {
   float x, y, z, u, v, r, g, b, a;
 };
@@ -218,7 +249,7 @@ unsigned variant(std::unordered_map<unsigned, unsigned>& cache, const char* vert
   const char* names[] = {"TEXTURED", "SHADOWED", "LIGHTS", "FOGGED", "UNLIT"};
   for (unsigned bit = 0; bit < std::size(names); ++bit)
     if (features & (1u << bit)) head += std::string("#define ") + names[bit] + "\n";
-  unsigned program = GlDevice::program(vertex, (head + fragment).c_str());
+  unsigned program = GlDevice::program((head + vertex).c_str(), (head + fragment).c_str());
   cache.emplace(features, program);
   return program;
 }
@@ -226,10 +257,11 @@ unsigned variant(std::unordered_map<unsigned, unsigned>& cache, const char* vert
 }  // namespace
 
 GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
-  depth_ = GlDevice::program(litVertex, depthFragment);
+  depth_ = GlDevice::program((std::string("#version 330 core\n") + litVertex).c_str(), depthFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
   grade_ = GlDevice::program(skyVertex, gradeFragment);
+  smooth_ = GlDevice::program(skyVertex, smoothFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -260,7 +292,9 @@ GlRenderer::~GlRenderer() {
   for (auto& [terrain, h] : heightTextures_) glDeleteTextures(1, &h.name);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+  if (smoothColor_) glDeleteRenderbuffers(1, &smoothColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   for (auto& [features, program] : litVariants_) glDeleteProgram(program);
@@ -269,7 +303,16 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
   glDeleteProgram(grade_);
+  glDeleteProgram(smooth_);
   if (gradeSource_) glDeleteTextures(1, &gradeSource_);
+}
+
+RendererInfo GlRenderer::rendererInfo() const {
+  auto text = [](GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+  };
+  return {text(GL_VENDOR), text(GL_RENDERER)};
 }
 
 void GlRenderer::beginFrame(int width, int height) {
@@ -341,7 +384,7 @@ std::vector<GlRenderer::Batch> GlRenderer::batch(const View& view) {
   // one draw per mesh, submesh and material, nearest first so the depth test spares the pixels behind
   struct Key {
     const Mesh* mesh;
-    std::size_t submesh;
+    std::size_t submesh, lod;
     const Material* material;
     bool operator==(const Key&) const = default;
   };
@@ -358,13 +401,13 @@ std::vector<GlRenderer::Batch> GlRenderer::batch(const View& view) {
   std::vector<Key> keys;
   for (const auto& [distance, i] : order) {
     const DrawItem& item = view.items[i];
-    Key key{item.mesh, item.submesh, item.material};
+    Key key{item.mesh, item.submesh, item.lod, item.material};
     std::size_t k = 0;
     while (k < keys.size() && !(keys[k] == key)) ++k;
     if (k == keys.size()) {
       keys.push_back(key);
       members.emplace_back();
-      batches.push_back({item.mesh, item.submesh, item.material, 0, 0});
+      batches.push_back({item.mesh, item.submesh, item.lod, item.material, 0, 0});
     }
     members[k].push_back(&item.model);
   }
@@ -389,7 +432,7 @@ void GlRenderer::drawBatch(const Batch& b) {
                           reinterpret_cast<void*>(b.first * sizeof(Mat4) + col * 4 * sizeof(float)));
     glVertexAttribDivisor(3 + col, 1);
   }
-  const Mesh::SubMesh& s = b.mesh->submeshes[b.submesh];
+  const Mesh::SubMesh& s = b.mesh->range(b.submesh, b.lod);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.first) * sizeof(std::uint32_t)),
                           static_cast<GLsizei>(b.count));
@@ -473,16 +516,26 @@ void GlRenderer::bindScene(float scale) {
   if (!sceneFbo_ || w != sceneWidth_ || h != sceneHeight_) {
     if (!sceneFbo_) {
       glGenFramebuffers(1, &sceneFbo_);
-      glGenRenderbuffers(1, &sceneColor_);
+      glGenTextures(1, &sceneColor_);
       glGenRenderbuffers(1, &sceneDepth_);
+      glGenFramebuffers(1, &smoothFbo_);
+      glGenRenderbuffers(1, &smoothColor_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, smoothColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smoothColor_);
     sceneWidth_ = w;
     sceneHeight_ = h;
   }
@@ -653,7 +706,10 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glVertexAttribDivisor(3, 1);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(tile.indices.size()), GL_UNSIGNED_INT, nullptr,
+    // the blades ranked below the density, which come first in the tile
+    auto blades = static_cast<GLsizei>(tile.indices.size() / 3);
+    GLsizei drawn = std::min(blades, static_cast<GLsizei>(std::ceil(static_cast<float>(blades) * std::min(t->detailObjectDensity, 1.0f))));
+    glDrawElementsInstanced(GL_TRIANGLES, drawn * 3, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(corners.size() / 2));
     ++stats_.drawCalls;
     stats_.grassTiles += static_cast<int>(corners.size() / 2);
@@ -662,10 +718,20 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
 
 void GlRenderer::finish(const PostProcessVolume* post) {
   if (scaled_) {
-    // stretch the smaller 3D view over the window-sized target
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    // smooth the smaller 3D view's edges, then stretch it over the window-sized target
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(smooth_);
+    glUniform1i(loc(smooth_, "uFrame"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);  // drawn into again next frame
     device_.bindTarget(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothFbo_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     device_.bindTarget(width_, height_);
   } else {

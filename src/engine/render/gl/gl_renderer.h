@@ -22,6 +22,7 @@ class GlRenderer : public RenderBackend {
   void drawView(const View& view, const RenderSettings& settings) override;
   void finish(const PostProcessVolume* post) override;
   RenderStats stats() const override { return stats_; }
+  RendererInfo rendererInfo() const override;
 
  private:
   struct GpuMesh {
@@ -31,7 +32,7 @@ class GlRenderer : public RenderBackend {
   // Items of one mesh, submesh and material, drawn as instances of one draw call.
   struct Batch {
     const Mesh* mesh;
-    std::size_t submesh;
+    std::size_t submesh, lod;
     const Material* material;
     std::size_t first, count;  // their model matrices in the frame's instance buffer
   };
@@ -57,13 +58,14 @@ class GlRenderer : public RenderBackend {
   // shader switches, one bit each, as the lit and grass shaders' #defines name them
   static constexpr unsigned Textured = 1, Shadowed = 2, Lights = 4, Fogged = 8, Unlit = 16;
   std::unordered_map<unsigned, unsigned> litVariants_, grassVariants_;  // program by features
-  unsigned depth_ = 0, sky_ = 0, particles_ = 0, grade_ = 0;
+  unsigned depth_ = 0, sky_ = 0, particles_ = 0, grade_ = 0, smooth_ = 0;
   unsigned gradeSource_ = 0;
   int gradeWidth_ = 0, gradeHeight_ = 0;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
-  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the colour a texture, for the edge smoothing
+  unsigned smoothFbo_ = 0, smoothColor_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
   bool scaled_ = false, sceneCleared_ = false, targetCleared_ = false;
   std::vector<Mat4> instances_;
