@@ -1,6 +1,9 @@
 #include "buildings.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace worldgen {
 
@@ -23,15 +26,49 @@ void wallWithOpening(Json& list, const std::string& name, double x0, double x1, 
                        height - gapHeight, t, material));
 }
 
-Json lootZone(const std::string& name, const BuildingPlan& b, double x, double z, double w, double d) {
+constexpr double lootDensity = 0.4;
+// A pickup lands up to a metre from its candidate point in x and z; a quarter more keeps it off the wall.
+constexpr double lootReach = 1.25;
+
+// The candidate points of a loot zone along one world axis, relative to the zone's centre, as the zone
+// lays them: a step apart, the first a step in from the box's edge, all short of the far edge.
+std::vector<float> lootGridAlong(double extent) {
+  const float step = static_cast<float>(1 / lootDensity), half = static_cast<float>(cm(extent)) * 0.5f;
+  std::vector<float> points;
+  for (int i = 1; -half + static_cast<float>(i) * step < half; ++i) points.push_back(-half + static_cast<float>(i) * step);
+  return points;
+}
+
+// The extent of a zone box along one world axis whose grid sits centred in a room of the given inner
+// extent, keeping every pickup inside its walls; throws when the room has no space for a single point.
+double lootExtentFor(const std::string& zone, double room) {
+  double step = 1 / lootDensity, usable = room - 2 * lootReach;
+  if (usable < 0) throw std::runtime_error(zone + ": a room " + std::to_string(room) + " m across has no place for loot");
+  // n points span (n - 1) steps; a box just short of (n + 1) steps holds exactly them, centred.
+  double extent = (std::floor(usable / step) + 2) * step - 0.1;
+  std::vector<float> grid = lootGridAlong(extent);
+  if (grid.empty() || grid.back() + lootReach > room / 2 + 1e-3 || grid.front() - lootReach < -room / 2 - 1e-3)
+    throw std::runtime_error(zone + ": its candidate points would put loot outside the walls");
+  return extent;
+}
+
+// A room's loot zone, from the room's inner walls in the building's frame. A zone lays its box along the
+// world's axes whatever its rotation, so the box is turned back to them and sized in world axes.
+Json lootZone(const std::string& name, const BuildingPlan& b, double x0, double x1, double z0, double z1) {
+  double turns = b.yaw / 90;
+  if (turns != std::round(turns)) throw std::runtime_error(b.name + ": loot zones need a building square to the axes");
+  bool across = static_cast<long>(std::round(turns)) % 2 != 0;  // the building's x runs along the world's z
+  double roomX = across ? z1 - z0 : x1 - x0, roomZ = across ? x1 - x0 : z1 - z0;
+  std::string zone = b.name + "/" + name;
   Json n = node(name);
   n["tag"] = "lootzone";
-  n["position"] = vec(x, floorTop, z);
-  n["scale"] = vec(w, 1, d);
+  n["position"] = vec((x0 + x1) / 2, floorTop, (z0 + z1) / 2);
+  if (b.yaw != 0) n["rotation"] = vec(0, -b.yaw, 0);
+  n["scale"] = vec(lootExtentFor(zone, roomX), 1, lootExtentFor(zone, roomZ));
   components(n).push_back({{"type", "LootZoneScript"},
                            {"zoneType", "World/LootZones/" + b.kind},
                            {"lootChance", 35},
-                           {"lootDensity", 0.4}});
+                           {"lootDensity", lootDensity}});
   return n;
 }
 
@@ -112,10 +149,8 @@ Json buildingNode(const BuildingPlan& b, double ground) {
   Json step = node("DoorStep");
   step["position"] = vec(0, floorTop, -d / 2 - 1.5);
   parts.push_back(step);
-  double inner = w - 2 * t - 1;
-  double frontDepth = split + d / 2 - 1.5, backDepth = d / 2 - split - 1.5;
-  parts.push_back(lootZone("LootZoneFront", b, 0, (-d / 2 + split) / 2, inner, frontDepth));
-  parts.push_back(lootZone("LootZoneBack", b, 0, (split + d / 2) / 2, inner, backDepth));
+  parts.push_back(lootZone("LootZoneFront", b, -w / 2 + t, w / 2 - t, -d / 2 + t, split - t / 2));
+  parts.push_back(lootZone("LootZoneBack", b, -w / 2 + t, w / 2 - t, split + t / 2, d / 2 - t));
   return n;
 }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -45,7 +46,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   namespace fs = std::filesystem;
-  for (const auto& [path, json] : worldgen::generateWorld(options)) {
+  std::map<std::string, worldgen::Json> files;
+  try {
+    files = worldgen::generateWorld(options);
+  } catch (const std::exception& e) {
+    std::cerr << "worldgen: the world cannot be made: " << e.what() << "\n";
+    return 1;
+  }
+  for (const auto& [path, json] : files) {
     fs::path file = fs::path(out) / (path + ".json");
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

@@ -19,7 +19,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/spawn_handler.h"
-#include "game/vehicles/vehicle_manager.h"
+#include "game/vehicles/vehicle_script.h"
 #include "game/world/envoirnment_controller.h"
 #include "game/world/regions/region_manager.h"
 #include "game/zombies/zombie_brain.h"
@@ -98,6 +98,12 @@ json regionState() {
   return {{"awake", awake}, {"total", total}};
 }
 
+// A scene started without a world (--scene Range) plays an unnamed record.
+json enteredWorld() {
+  const auto& record = SaveData::current();
+  return record && !record->saveName.empty() ? json(record->saveName) : json(nullptr);
+}
+
 // Every mod with its state, in load order.
 json modState() {
   json out = json::array();
@@ -118,13 +124,13 @@ json modelState() {
 
 bool writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
   json report = {{"scene", engine::SceneManager::get().activeSceneName()},
-                 {"world", SaveData::current() ? json(SaveData::current()->saveName) : json(nullptr)},
+                 {"world", enteredWorld()},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
                  {"player", playerState()},
                  {"zombies", zombieState()},
                  {"regions", regionState()},
                  {"structures", structureScript::builtCount()},
-                 {"vehicles", vehicleManager::instance ? static_cast<int>(vehicleManager::instance->allVehicles.size()) : 0},
+                 {"vehicles", engine::Runtime::current().findAll<VehicleScript>(true).size()},
                  {"mods", modState()},
                  {"models", modelState()},
                  {"rendering", drawing.json()},

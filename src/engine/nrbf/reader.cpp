@@ -38,11 +38,7 @@ class Reader {
   }
 
   Graph run() {
-    if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
-    std::int32_t rootId = i32();
-    i32();  // header id
-    std::int32_t major = i32(), minor = i32();
-    if (major != 1 || minor != 0) fail("unsupported format version");
+    std::int32_t rootId = header();
     for (;;) {
       RecordType type = recordType();
       if (type == RecordType::MessageEnd) break;
@@ -61,7 +57,32 @@ class Reader {
     return std::move(graph_);
   }
 
+  Graph leadingRoot() {
+    std::int32_t rootId = header();
+    RecordType type = recordType();
+    while (type == RecordType::BinaryLibrary) {
+      library();
+      type = recordType();
+    }
+    if (!isObjectRecord(type)) fail("unexpected record " + std::to_string(static_cast<int>(type)));
+    ObjectIndex first = object(type, 0);
+    if (graph_.object(first).id != rootId) fail("the stream does not start with its root");
+    for (Value* v : pending_) *v = Null{};  // what they name comes later
+    graph_.root = first.index;
+    return std::move(graph_);
+  }
+
  private:
+  // The stream header; returns the root's id.
+  std::int32_t header() {
+    if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
+    std::int32_t rootId = i32();
+    i32();  // header id
+    std::int32_t major = i32(), minor = i32();
+    if (major != 1 || minor != 0) fail("unsupported format version");
+    return rootId;
+  }
+
   [[noreturn]] static void fail(const std::string& why) { throw FormatError("nrbf: " + why); }
 
   static bool isObjectRecord(RecordType type) {
@@ -434,5 +455,9 @@ class Reader {
 Graph readGraph(std::string_view bytes) { return readGraph(std::string(bytes)); }
 
 Graph readGraph(std::string&& bytes) { return Reader(std::make_shared<const std::string>(std::move(bytes))).run(); }
+
+Graph readLeadingRoot(std::string_view bytes) {
+  return Reader(std::make_shared<const std::string>(bytes)).leadingRoot();
+}
 
 }  // namespace engine::nrbf

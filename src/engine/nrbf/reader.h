@@ -12,5 +12,9 @@ namespace engine::nrbf {
 Graph readGraph(std::string_view bytes);
 // The same, keeping the bytes as the graph's source instead of copying them.
 Graph readGraph(std::string&& bytes);
+// Only the root, when the stream starts with it (as BinaryFormatter writes): the header, the libraries
+// before it and its record with what that holds in place. References out of it read as null, and the
+// bytes after it are not looked at, so a prefix of the stream will do. Throws FormatError otherwise.
+Graph readLeadingRoot(std::string_view bytes);
 
 }  // namespace engine::nrbf

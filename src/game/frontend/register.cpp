@@ -6,6 +6,7 @@
 #include "game/frontend/back_to_screen_btn.h"
 #include "game/frontend/banner_ad.h"
 #include "game/frontend/char_customization.h"
+#include "game/frontend/character_colours.h"
 #include "game/frontend/customize_option.h"
 #include "game/frontend/customize_tab_script.h"
 #include "game/frontend/load_scene_script.h"
@@ -36,6 +37,7 @@ void registerFrontendTypes() {
   registry.add<HairColorObject>("HairColorObject");
   registry.add<SkinColorObject>("SkinColorObject");
   registry.add<CharCustomization>("CharCustomization");
+  registry.add<CharacterColours>("CharacterColours");
   registry.add<customizeTabScript>("customizeTabScript");
   registry.add<AdvertisingSettings>("AdvertisingSettings");
   registry.add<AdsManager>("AdsManager");

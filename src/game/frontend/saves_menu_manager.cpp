@@ -17,6 +17,7 @@
 #include "game/items/item.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/serialization_manager.h"
+#include "game/persistence/world_summary.h"
 
 namespace fs = std::filesystem;
 
@@ -35,10 +36,11 @@ std::string lastPlayedText(fs::file_time_type written) {
 
 struct SaveFile {
   fs::path path;
+  std::string world;
   fs::file_time_type written;
 };
 
-// Every file of the save folder, the most recently played first.
+// Every world's file of the save folder, the most recently played first.
 std::vector<SaveFile> listSaveFolder() {
   std::vector<SaveFile> files;
   std::error_code error;
@@ -46,8 +48,10 @@ std::vector<SaveFile> listSaveFolder() {
   for (fs::directory_iterator it(SerializationManager::saveFolder(), error), end; !error && it != end;
        it.increment(error)) {
     std::error_code e;
-    if (!it->is_regular_file(e)) continue;
-    files.push_back({it->path(), it->last_write_time(e)});
+    std::string world = worldNameOfFile(it->path().filename().string());
+    if (world.empty() || !it->is_regular_file(e)) continue;
+    fs::file_time_type written = it->last_write_time(e);
+    files.push_back({it->path(), world, e ? fs::file_time_type{} : written});
   }
   if (error) engine::Log::error("The save folder cannot be read: " + error.message());
   std::sort(files.begin(), files.end(), [](const SaveFile& a, const SaveFile& b) {
@@ -59,9 +63,10 @@ std::vector<SaveFile> listSaveFolder() {
 }  // namespace
 
 std::string worldNameOfFile(const std::string& fileName) {
-  std::string name = fileName;
-  for (std::size_t at; (at = name.find(".save")) != std::string::npos;) name.erase(at, 5);
-  return name;
+  constexpr std::string_view ending = ".save";
+  if (!fileName.ends_with(ending)) return {};
+  std::string name = fileName.substr(0, fileName.size() - ending.size());
+  return !name.empty() && SerializationManager::isValidName(name) ? name : std::string();
 }
 
 void SavesMenuManager::awake() {
@@ -95,7 +100,7 @@ void SavesMenuManager::loadSavesUI() {
   for (const SaveFile& file : listSaveFolder()) {
     saveFiles.push_back(file.path.string());
     if (!worldPanelTemplate) continue;
-    std::string name = worldNameOfFile(file.path.filename().string());
+    const std::string& name = file.world;
     engine::Object* entry = runtime().instantiate(*worldPanelTemplate, content.get());
     entry->setName(name);
     auto* display = entry->getInChildren<worldDisplayScript>(true);
@@ -105,10 +110,12 @@ void SavesMenuManager::loadSavesUI() {
     }
     if (!display) continue;
     display->saveName = name;
-    std::shared_ptr<SaveData> world = SerializationManager::Load(name);
-    std::error_code e;
-    auto written = fs::last_write_time(SerializationManager::savePath(name), e);
-    display->show(e ? std::string() : lastPlayedText(written), world && world->creativeMode, !world);
+    std::optional<WorldSummary> seen = readWorldSummary(file.path.string());
+    // A file whose head does not tell (damaged, or of an unusual shape) is read in full to know which.
+    if (!seen)
+      if (std::shared_ptr<SaveData> world = SerializationManager::Load(name)) seen = WorldSummary{world->creativeMode};
+    bool dated = file.written != fs::file_time_type{};
+    display->show(dated ? lastPlayedText(file.written) : std::string(), seen && seen->creativeMode, !seen);
   }
 
   setShown(emptyListText, saveFiles.empty());

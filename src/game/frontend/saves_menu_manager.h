@@ -111,5 +111,6 @@ struct engine::EnumNames<SavesMenuManager::rewardType> {
   static constexpr std::array<std::string_view, 2> names{"bonusKit", "creativeMode"};
 };
 
-// The world's name for a file of the save folder: the file name with every ".save" taken out.
+// The world's name for a file of the save folder: the file name without its ".save" ending; empty for a
+// file that is no world's (another ending, or a name no world may have).
 std::string worldNameOfFile(const std::string& fileName);

@@ -97,10 +97,11 @@ void DesktopControls::readGamepad(bool inventoryOpen) {
   if (input.getGamepadButtonDown(GamepadButton::DpadRight)) useHotbarCell(1);
 }
 
-// A held trigger or stick must not stay held for the next player.
+// A held button, trigger or stick must not stay held for the next player, nor for a revived one: a
+// mouse button let go over the death screen, with the pointer free, is never read here.
 void DesktopControls::onDisable() {
-  if (firingByPad_) InputManager::releaseFire1();
-  if (aimingByPad_) InputManager::releaseFire2();
+  InputManager::releaseFire1();
+  InputManager::releaseFire2();
   if (sprintingByStick_) InputManager::stoppedRunning();
   firingByPad_ = aimingByPad_ = sprintingByStick_ = false;
 }

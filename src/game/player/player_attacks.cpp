@@ -14,6 +14,7 @@
 #include "game/items/weapon_item.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/vehicles/vehicle_script.h"
 #include "game/zombies/zombie_brain.h"
 
 namespace {
@@ -108,8 +109,12 @@ void playerController::useBlowtorch() {
   const engine::Object& eye = firstPersonCamera ? *firstPersonCamera : object();
   engine::RaycastHit hit;
   if (!engine::Physics::raycast(eye.position(), eye.forward(), hit, range, ignoreHitLayer)) return;
-  // A vehicle on hit.root() is mended here by the player's `damage` once vehicles exist; anything else
-  // takes a weak swing.
+  // A vehicle is mended by the player's own `damage`; anything else takes a weak swing.
+  if (auto* vehicle = hit.root()->get<VehicleScript>()) {
+    vehicle->heal(damage);
+    showCrosshair();
+    return;
+  }
   checkForEnemy(std::static_pointer_cast<WeaponItem>(equippedItem)->damage);
 }
 

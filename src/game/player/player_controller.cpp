@@ -153,8 +153,11 @@ void playerController::unsubscribeFromDelegates() {
   underwaterSubscription_ = 0;
 }
 
+// A revived player left "attacking" could never punch, use an item or get into a car again.
 void playerController::onDisable() {
   if (crosshair) crosshair->setEnabled(false);
+  attacking = false;
+  isBusy = false;
 }
 
 void playerController::onDestroy() { unsubscribeFromDelegates(); }

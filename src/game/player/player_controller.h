@@ -164,7 +164,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   void start() override;
   void update() override;
   void lateUpdate() override;
-  // Death switches the player off mid-flash, which ends the routine that would hide the hit marker.
+  // Death switches the player off mid-routine: the hit marker's flash, a swing or a use end there, before
+  // they put out the marker or clear their flags.
   void onDisable() override;
   void onDestroy() override;
 

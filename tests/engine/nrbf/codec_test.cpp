@@ -139,6 +139,19 @@ TEST(NrbfCodec, EveryKindSurvivesWriteAndRead) {
   EXPECT_EQ(writeGraph(g), bytes);
 }
 
+// The root alone, from a stream cut short before its end: what lies past the root is never read.
+TEST(NrbfCodec, TheLeadingRootReadsFromTheHeadOfAStream) {
+  std::string bytes = writeGraph(everyKindGraph());
+  std::string head = bytes.substr(0, bytes.size() - 1);
+  EXPECT_THROW(readGraph(head), FormatError);
+  Graph whole = readGraph(bytes), root = readLeadingRoot(head);
+  const auto& expected = *whole.object({whole.root}).as<ClassObject>();
+  const auto& got = *root.object({root.root}).as<ClassObject>();
+  EXPECT_EQ(root.layoutOf(got).name, "All");
+  for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(got.members[i], expected.members[i]) << "primitive " << i;
+  EXPECT_THROW(readLeadingRoot(bytes.substr(0, 17)), FormatError) << "a header alone";
+}
+
 TEST(NrbfCodec, MonoBinaryFormatterStreamReadsAndWritesBackIdentically) {
   // Written by mono's BinaryFormatter: a SaveData-like graph with a struct Vec3, lists, arrays with null
   // runs and a firearm referenced from two places (before its record comes).

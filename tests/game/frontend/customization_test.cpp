@@ -150,4 +150,29 @@ TEST_F(Customization, AStoredHairMatchingNoOptionLeavesNoHairAndKeepsTheTitle) {
   EXPECT_EQ(Preferences::getString("hair"), "Dreadlocks");
 }
 
+// --world goes straight to the game scene: the colours chosen in an earlier run are worn all the same.
+TEST_F(Customization, AWorldEnteredWithoutTheMenusWearsTheStoredColours) {
+  Preferences::setString("hairColor", "Red");
+  Preferences::setString("skinColor", "Dark");
+  auto& catalogue = engine::AssetCatalogue::get();
+  auto hairMat = catalogue.load<engine::Material>("CharCustomize/Materials/Hair");
+  auto skinMat = catalogue.load<engine::Material>("Player/Materials/Skin");
+  const Color unset{1, 0, 1, 1};  // neither colour, as the materials would be had no screen touched them
+  hairMat->setColor("_Color", unset);
+  skinMat->setColor("_Color", unset);
+  SaveData::current()->saveName = "Straight";
+  open("Game");
+  ASSERT_TRUE(framesUntil([] { return playerController::instance != nullptr; }));
+  EXPECT_EQ(hairMat->getColor("_Color"), catalogue.load<HairColorObject>("CharCustomize/HairColors/3Red")->color);
+  Color dark = catalogue.load<SkinColorObject>("CharCustomize/SkinColors/4Dark")->color;
+  int skinned = 0;
+  for (engine::MeshRenderer* r : playerController::instance->object().getAllInChildren<engine::MeshRenderer>(true))
+    for (const auto& m : r->materials)
+      if (m == skinMat) {
+        EXPECT_EQ(m->getColor("_Color"), dark);
+        ++skinned;
+      }
+  EXPECT_GT(skinned, 0);
+}
+
 }  // namespace

@@ -217,11 +217,22 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
 TEST(FrontEndHeadless, TheGuideLeadsTheNewcomerFromItsFirstHintToItsEnd) {
   std::ifstream planned(fs::path(ASHGROVE_SOURCE_DIR) / "tests/game/frontend/newcomer.script");
   ASSERT_TRUE(planned) << "newcomer.script is missing";
-  std::vector<std::pair<int, std::string>> steps{{256, "press M"}, {257, "release M"}, {259, "press M"}, {260, "release M"},
-                                                 {303, "press B"}, {304, "release B"}, {305, "press B"}, {306, "release B"}};
+  std::vector<std::pair<int, std::string>> steps;
   for (std::string line; std::getline(planned, line);)
-    if (!line.empty() && line[0] != '#' && line.find(" screenshot ") == std::string::npos)
-      steps.emplace_back(std::stoi(line), line.substr(line.find(' ') + 1));
+    if (!line.empty() && line[0] != '#') steps.emplace_back(std::stoi(line), line.substr(line.find(' ') + 1));
+  // The moments of the plan, wherever a new plan puts them: the first look, the arrival in the warehouse,
+  // the axe taken and the zombie killed.
+  auto frameOf = [&](const std::string& step) {
+    for (const auto& [frame, s] : steps)
+      if (s.starts_with(step)) return frame;
+    ADD_FAILURE() << "newcomer.script has no " << step;
+    return 0;
+  };
+  int looked = frameOf("look"), arrived = frameOf("release W"), taken = frameOf("press F"),
+      killed = frameOf("screenshot killed.png");
+  std::erase_if(steps, [](const auto& step) { return step.second.starts_with("screenshot"); });
+  for (int i : {0, 3}) steps.insert(steps.end(), {{arrived - 17 + i, "press M"}, {arrived - 16 + i, "release M"}});
+  for (int i : {0, 2}) steps.insert(steps.end(), {{taken + 1 + i, "press B"}, {taken + 2 + i, "release B"}});
   std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   TempDir dir;
   fs::path script = fs::path(dir.path) / "guide.script";
@@ -240,13 +251,13 @@ TEST(FrontEndHeadless, TheGuideLeadsTheNewcomerFromItsFirstHintToItsEnd) {
     std::ifstream in(report);
     return nlohmann::json::parse(in)["player"]["guide"];
   };
-  auto early = guideAt(100);
+  auto early = guideAt(looked - 1);
   EXPECT_EQ(early["step"], 0);
   EXPECT_EQ(early["hint"], "Move the mouse to look around");
-  auto halfWay = guideAt(280);  // looked, walked, saw the map, is in the warehouse
+  auto halfWay = guideAt(arrived + 7);  // looked, walked, saw the map, is in the warehouse
   EXPECT_EQ(halfWay["step"], 4);
   EXPECT_EQ(halfWay["hint"], "Look at an item and press F to pick it up");
-  auto end = guideAt(430);  // took the axe, looked in the backpack, swung at a zombie
+  auto end = guideAt(killed + 1);  // took the axe, looked in the backpack, swung at a zombie
   EXPECT_EQ(end["step"], 7);
   EXPECT_EQ(end["hint"], "");
 }

@@ -122,6 +122,7 @@ while True:
     f += 4 if d < 6 else 10
 if walking:
     at(f + 1, 'release W')
+at(f + 2, 'look 0 %.1f' % (-20 / DEGREES_PER_UNIT))  # down at the body, where it bleeds
 at(f + 10, 'screenshot killed.png')
 f += 12
 

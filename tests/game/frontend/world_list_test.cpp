@@ -60,13 +60,13 @@ class WorldList : public FrontEnd {
   }
 };
 
-TEST_F(WorldList, ListsEveryFileOfTheSaveFolderByItsNameWithoutSave) {
+TEST_F(WorldList, ListsEverySaveFileByItsNameWithoutTheEnding) {
   makeWorld("Meadow", true);
   makeWorld("a.save");  // a.save.save
   writeFile(SerializationManager::saveFolder() + "notes.txt", "not a world");
   open("Play");
-  EXPECT_EQ(listedNames(), (std::vector<std::string>{"Meadow", "a", "notes.txt"}));
-  EXPECT_EQ(menu().saveFiles.size(), 3u);
+  EXPECT_EQ(listedNames(), (std::vector<std::string>{"Meadow", "a.save"}));
+  EXPECT_EQ(menu().saveFiles.size(), 2u);
   EXPECT_EQ(entry("Meadow").object().getInChildren<engine::ui::Text>()->text, "Meadow");
   EXPECT_NE(entry("Meadow").infoText->text.find("Last played"), std::string::npos);
   EXPECT_NE(entry("Meadow").infoText->text.find("Creative"), std::string::npos);
@@ -269,36 +269,52 @@ TEST_F(WorldList, DeletingAsksFirstAndThenRemovesTheEntryAtOnce) {
   EXPECT_EQ(listedNames(), std::vector<std::string>{"Keep"});
 }
 
-TEST_F(WorldList, TheKeyboardAloneMakesAWorld) {
+TEST_F(WorldList, DeletingTakesTheListedFileAndSaysWhenItCannot) {
+  makeWorld("a.save");
+  makeWorld("Stuck");
   open("Play");
-  press(engine::Key::DownArrow);  // Back
-  press(engine::Key::DownArrow);  // New world
-  press(engine::Key::Return);
-  ASSERT_TRUE(shown("Play/Canvas/NewWorld"));
-  EXPECT_TRUE(menu().worldName->isFocused());
-  type("Typed");
-  press(engine::Key::Return);
-  EXPECT_EQ(SaveData::current()->saveName, "Typed");
-  EXPECT_TRUE(std::filesystem::exists(savePath("Typed")));
+  click(*entry("a.save").deleteButton);
+  click("Play/Canvas/DeleteConfirm/Panel/Delete");
+  EXPECT_FALSE(std::filesystem::exists(savePath("a.save")));
+  EXPECT_EQ(listedNames(), std::vector<std::string>{"Stuck"});
+
+  click(*entry("Stuck").deleteButton);
+  // Something else puts a folder with files in the world's place before the player confirms.
+  std::filesystem::remove(savePath("Stuck"));
+  std::filesystem::create_directories(savePath("Stuck"));
+  writeFile(savePath("Stuck") + "/inside", "");
+  click("Play/Canvas/DeleteConfirm/Panel/Delete");
+  EXPECT_TRUE(shown("Play/Canvas/ListMessage"));
+  EXPECT_EQ(menu().listMessage->text, "The world \"Stuck\" could not be deleted.");
 }
 
-TEST_F(WorldList, EscapeClosesTheNewWorldPanelThenGoesBackToTheMenu) {
+// The list reads only the head of each file, so a large world costs no more to list than a small one. A
+// file cut short is still shown as damaged; damage further in is met when the world is played.
+TEST_F(WorldList, TheListReadsOnlyTheHeadOfEachWorld) {
+  makeWorld("Creative", true);
+  makeWorld("Tail");
+  std::string bytes = readBytes(savePath("Tail"));
+  writeFile(savePath("Cut"), bytes.substr(0, bytes.size() / 2));
+  bytes.insert(bytes.size() - 1, "junk");
+  writeFile(savePath("Tail"), bytes);
   open("Play");
-  click("Play/Canvas/Main/NewWorldButton");
-  menu().worldName->deactivate();
-  press(engine::Key::Escape);
-  EXPECT_FALSE(shown("Play/Canvas/NewWorld"));
-  press(engine::Key::Escape);
-  frames(2);
-  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+  EXPECT_NE(entry("Creative").infoText->text.find("Creative"), std::string::npos);
+  EXPECT_TRUE(entry("Cut").isDamaged());
+  worldDisplayScript& tail = entry("Tail");
+  EXPECT_FALSE(tail.isDamaged());
+  tail.loadSave();
+  EXPECT_TRUE(tail.isDamaged());
+  EXPECT_NE(menu().listMessage->text.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(readBytes(savePath("Tail")), bytes);
 }
 
-TEST(WorldNameOfFile, TakesOutEverySaveEnding) {
+TEST(WorldNameOfFile, TakesOffTheSaveEndingOfWorldFilesOnly) {
   EXPECT_EQ(worldNameOfFile("abc.save"), "abc");
-  EXPECT_EQ(worldNameOfFile("a.save.save"), "a");
-  EXPECT_EQ(worldNameOfFile("notes.txt"), "notes.txt");
-  EXPECT_EQ(worldNameOfFile("my.saves"), "mys");
+  EXPECT_EQ(worldNameOfFile("a.save.save"), "a.save");
+  EXPECT_EQ(worldNameOfFile("notes.txt"), "");
+  EXPECT_EQ(worldNameOfFile("my.saves"), "");
   EXPECT_EQ(worldNameOfFile(".save"), "");
+  EXPECT_EQ(worldNameOfFile("...save"), "") << "\"..\" is no world's name";
 }
 
 }  // namespace

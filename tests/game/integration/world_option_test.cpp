@@ -79,8 +79,12 @@ TEST_F(WorldOption, BadNamesAndUnreadableSavesAreRefusedWithoutTouchingAnything)
   testing::internal::CaptureStderr();
   EXPECT_EQ(play("../outside", 1), 2);
   EXPECT_EQ(play("", 1), 2);
+  EXPECT_EQ(play(" ", 1), 2) << "the world list refuses a blank name too";
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot be a world name"), std::string::npos);
+  EXPECT_NE(err.find("\" \" cannot be a world name: it may not be empty or only blanks"), std::string::npos) << err;
+  std::error_code e;
+  EXPECT_TRUE(std::filesystem::is_empty(SerializationManager::saveFolder(), e) || e) << "no world was made";
 
   engine::Application::setPersistentDataPath(dataDir.path);
   std::filesystem::create_directories(SerializationManager::saveFolder());
@@ -93,6 +97,28 @@ TEST_F(WorldOption, BadNamesAndUnreadableSavesAreRefusedWithoutTouchingAnything)
   std::stringstream text;
   text << kept.rdbuf();
   EXPECT_EQ(text.str(), "not a world");
+}
+
+// Scenes that are not a world are played with an unnamed record, which is never saved.
+TEST_F(WorldOption, ScenesThatAreNotAWorldWriteNoSaveAndReportTheirVehicles) {
+  for (const char* scene : {"Range", "vehicles"}) {
+    SaveData::setCurrent(std::make_shared<SaveData>());  // as a new process starts
+    Options o;
+    o.headless = true;
+    o.frames = 60;
+    o.dataDir = dataDir.path;
+    o.scene = scene;
+    o.report = dataDir.path + "/state.json";
+    ASSERT_EQ(runGame(o), 0) << scene;
+    nlohmann::json report = nlohmann::json::parse(std::ifstream(*o.report));
+    EXPECT_EQ(report["world"], nullptr) << scene;
+    if (std::string(scene) == "vehicles") {
+      EXPECT_EQ(report["vehicles"], 5) << "three parked cars and two from spawn points";
+    }
+    std::error_code e;
+    for (const auto& file : std::filesystem::directory_iterator(dataDir.path + "/savegame", e))
+      ADD_FAILURE() << scene << " wrote " << file.path();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_spawn_point.h"
 #include "game/vehicles/vehicle_script.h"
+#include "game/building/structure_script.h"
+#include "game/zombies/zombie_brain.h"
 
 // Vehicles in the game scene as the build ships it: the spawn points of a new world, getting in and
 // out with F, driving with W, and the car found again where it was left.
@@ -184,6 +186,34 @@ TEST_F(VehiclesInTheGame, TheCreativePanelsShowOnlyInACreativeWorld) {
     EXPECT_EQ(handlers[0]->consoleTabs->activeSelf(), creative);
     EXPECT_EQ(handlers[0]->consoleMenusTabs->activeSelf(), creative);
   }
+}
+
+TEST_F(VehiclesInTheGame, AnExplodingCarHurtsTheZombiesStructuresAndCarsAroundIt) {
+  enter("blast");
+  ASSERT_TRUE(finishLoading());
+  engine::Object& p = player().object();
+  Vec3 at = p.position() + p.forward() * 40;  // out of the player's reach
+  auto& catalogue = engine::AssetCatalogue::get();
+  auto make = [&](const char* path, Vec3 offset) {
+    Vec3 spot = at + offset;
+    spot.y = groundUnder(spot) + 0.5f;
+    return engine::instantiate(catalogue.templateAt(path), spot, Quat::identity());
+  };
+  VehicleScript& burning = *make("Vehicles/Hatchback", {})->get<VehicleScript>();
+  engine::Ref<VehicleScript> other = make("Vehicles/Sedan", {6, 0, 0})->get<VehicleScript>();
+  engine::Ref<VehicleScript> far = make("Vehicles/PickupTruck", {0, 0, 20})->get<VehicleScript>();
+  engine::Ref<ZombieBrain> zombie = make("Templates/Zombies/Zombie", {0, 0, 3})->get<ZombieBrain>();
+  engine::Ref<structureScript> wall = make("Templates/Structures/Wall", {-5, 0, 0})->get<structureScript>();
+  wall->health = 300;  // as built
+  for (int i = 0; i < 60; ++i) frame();
+  int farHealth = far->health;
+  burning.takeDamage(burning.health, {});
+  for (int i = 0; i < 60 * 11; ++i) frame();
+  EXPECT_TRUE(!zombie || zombie->isDead) << "a zombie 3 m away";
+  ASSERT_TRUE(other && wall && far);
+  EXPECT_LE(other->health, 0) << "a car 6 m away";
+  EXPECT_LT(wall->health, 300) << "a wall 5 m away (once for each of its shapes)";
+  EXPECT_EQ(far->health, farHealth) << "a car 20 m away";
 }
 
 }  // namespace

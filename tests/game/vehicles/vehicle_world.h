@@ -31,7 +31,7 @@ class VehicleWorld : public RuntimeTest {
     block("Floor", {0, -0.5f, 0}, {400, 1, 400}, "Ground");
     engine::Object* managers = runtime->create("Managers");
     manager = managers->add<vehicleManager>();
-    manager->explosionEffect = &engine::AssetCatalogue::get().templateAt("Templates/Vehicles/Explosion");
+    manager->explosionEffect = &engine::AssetCatalogue::get().templateAt("Templates/Effects/Explosion");
     manager->rustMat = engine::AssetCatalogue::get().load<engine::Material>("Vehicles/Materials/Rust");
     records = managers->add<SaveLoadManager>();
   }

@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "game/frontend/world_name.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/serialization_manager.h"
 
 EnterWorldResult enterWorld(const std::string& name) {
   std::string shown = SerializationManager::printableName(name);
-  if (name.empty()) return {shown + " cannot be a world name: it may not be empty"};
-  if (std::string problem = SerializationManager::nameProblem(name); !problem.empty())
+  if (std::string problem = newWorldNameProblem(name); !problem.empty())
     return {shown + " cannot be a world name: " + problem};
   // Whatever is at the world's path (a damaged file, a folder, a link to nothing) is never replaced.
   if (SerializationManager::hasFile(name)) {

@@ -52,6 +52,9 @@ void ensureLength(ItemList& list, std::size_t length) {
   if (list.size() < length) list.resize(length);
 }
 
+// A scene played without entering a world (--scene Range) has no world to keep: its record has no name.
+bool playsAWorld(const SaveData& record) { return !record.saveName.empty(); }
+
 bool handIsEmpty() { return !playerController::instance->equippedItem; }
 
 void requireItem(const std::shared_ptr<Item>& item) {
@@ -119,7 +122,7 @@ void SaveLoadManager::update() {
 }
 
 void SaveLoadManager::autosave() {
-  if (autosaveSeconds_ <= 0) return;
+  if (autosaveSeconds_ <= 0 || !playsAWorld(*SaveData::current())) return;
   sinceSave_ += engine::Time::deltaTime();
   if (sinceSave_ < autosaveSeconds_) return;
   if (updateSave()) engine::Log::info("Saved the world " + SerializationManager::printableName(SaveData::current()->saveName));
@@ -197,6 +200,7 @@ bool SaveLoadManager::updateSave() {
   if (broken_) return true;
   sinceSave_ = 0;
   SaveData& record = *SaveData::current();
+  if (!playsAWorld(record)) return true;
   if (playerController::instance) {
     const playerController& hero = *playerController::instance;
     const engine::Object& player = hero.object();
