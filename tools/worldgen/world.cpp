@@ -98,24 +98,43 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                         {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
                                         {"rareLoot", std::move(rare)},   {"rareChance", 10}};
   };
-  table("House", items({"Shirt", "Trousers", "Cap", "Cloth"}), items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks"}),
-        items({"Vest", "LargeBackpack"}));
-  table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle"}), items({"EnergyBar", "Flashlight"}),
-        items({"SmallBackpack"}));
-  table("Clinic", items({"Bandage", "Cloth"}), items({"Medkit", "Antibiotics"}), items({"Medkit"}));
-  table("Police", items({"PistolMagazine", "RifleMagazine", "GunParts"}), items({"Pistol", "Vest"}),
-        items({"Rifle", "RedDotSight", "Silencer"}));
-  table("GasStation", items({"Soda", "EnergyBar"}), items({"Rope", "Flashlight"}), items({"Blowtorch"}));
-  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap", "Log"}), items({"Rope", "FireAxe", "GunParts"}), items({"Blowtorch"}));
-  table("ZombieTown", items({"Bandage", "Soda"}), items({"CannedBeans", "PistolMagazine"}), items({"Pistol"}));
-  table("ZombieRoad", items({"WaterBottle", "Rope", "Cloth"}), items({"Bandage", "EnergyBar", "Sticks"}), items({"RifleMagazine"}));
-  for (const char* zone : {"Town", "Road"})
-    files[std::string("World/ZombieZones/") + zone] = {{"type", "ZombieSpawnZone"},
-                                                       {"lootDropType", std::string("World/LootZones/Zombie") + zone},
-                                                       {"pants", items({"Trousers"})},
-                                                       {"tops", items({"Shirt"})},
-                                                       {"vest", std::string(zone) == "Road" ? Json(nullptr) : Json("Items/Vest")},
-                                                       {"hats", items({"Cap"})}};
+  table("House", items({"Shirt", "Trousers", "Cap", "Cloth", "Apple", "CannedPeaches", "Juice", "Knife"}),
+        items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks", "Jacket", "CargoPants", "Beanie", "Painkillers", "BaseballBat"}),
+        items({"Vest", "LargeBackpack", "HikingBackpack", "HuntingRifle", "Revolver"}));
+  table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle", "Crackers", "CannedTuna", "Chocolate", "Juice"}),
+        items({"EnergyBar", "Flashlight", "EnergyDrink", "Apple", "CannedPeaches"}), items({"SmallBackpack", "HikingBackpack"}));
+  table("Clinic", items({"Bandage", "Cloth", "Painkillers"}), items({"Medkit", "Antibiotics", "Disinfectant", "Splint"}), items({"Medkit"}));
+  table("Police", items({"PistolMagazine", "RifleMagazine", "GunParts", "RevolverRounds", "ShotgunShells"}),
+        items({"Pistol", "Vest", "Revolver", "PoliceVest", "Shotgun", "Helmet", "WeaponLight"}),
+        items({"Rifle", "RedDotSight", "Silencer", "SMG", "TacticalVest", "Scope"}));
+  table("GasStation", items({"Soda", "EnergyBar", "Crackers", "EnergyDrink", "Chocolate"}), items({"Rope", "Flashlight", "Beanie", "Crowbar"}),
+        items({"Blowtorch"}));
+  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap", "Log", "Hammer"}),
+        items({"Rope", "FireAxe", "GunParts", "Crowbar", "Shovel", "Hatchet", "Machete"}), items({"Blowtorch", "Sledgehammer"}));
+  table("ZombieTown", items({"Bandage", "Soda", "Crackers"}), items({"CannedBeans", "PistolMagazine", "Painkillers"}), items({"Pistol"}));
+  table("ZombieRoad", items({"WaterBottle", "Rope", "Cloth"}), items({"Bandage", "EnergyBar", "Sticks", "Knife"}),
+        items({"RifleMagazine", "HuntingRifleMagazine"}));
+  // what the dead of the police station carry: ammunition mostly
+  table("ZombieSoldier", items({"PistolMagazine", "RifleMagazine", "RevolverRounds", "MRE"}),
+        items({"ShotgunShells", "HuntingRifleMagazine", "Bandage", "ArmyJacket", "ArmyTrousers"}), items({"TacticalVest", "Helmet", "SMG"}));
+  auto kinds = [](std::initializer_list<const char*> names) {
+    Json list = Json::array();
+    for (const char* n : names) list.push_back(std::string("Templates/Zombies/") + n);
+    return list;
+  };
+  // A town breeds mostly walkers with the odd runner and brute; runners roam the roads; soldiers
+  // guard the police station in army clothes.
+  auto zombies = [&](const std::string& zone, Json tops, Json pants, Json vest, Json hats, Json zombieKinds) {
+    files["World/ZombieZones/" + zone] = {{"type", "ZombieSpawnZone"}, {"lootDropType", "World/LootZones/Zombie" + zone},
+                                          {"pants", std::move(pants)},  {"tops", std::move(tops)},
+                                          {"vest", std::move(vest)},    {"hats", std::move(hats)},
+                                          {"zombieKinds", std::move(zombieKinds)}};
+  };
+  zombies("Town", items({"Shirt"}), items({"Trousers"}), "Items/Vest", items({"Cap"}),
+          kinds({"Zombie", "Zombie", "Zombie", "Zombie", "Runner", "Runner", "Brute"}));
+  zombies("Road", items({"Shirt"}), items({"Trousers"}), nullptr, items({"Cap"}), kinds({"Zombie", "Zombie", "Runner", "Runner"}));
+  zombies("Soldier", Json::array({"Zombies/Clothing/CamoShirt"}), Json::array({"Zombies/Clothing/CamoTrousers"}), "Items/TacticalVest",
+          items({"Helmet"}), kinds({"Soldier"}));
 }
 
 bool clearOfBuildings(const std::vector<BuildingPlan>& town, double x, double z, double margin);
@@ -213,6 +232,7 @@ Json vehicleSpawns(const Layout& layout) {
   const P2 c = Layout::town;
   spot("MainStreetWest", {c.x - 30, c.z - 2}, 90, "Town");
   spot("MainStreetEast", {c.x + 28, c.z + 2}, -90, "Town");
+  spot("PoliceStation", {c.x + 44, c.z - 2}, 90, "Police");
   return n;
 }
 
@@ -379,7 +399,7 @@ Json zombieZones(const Layout& layout) {
                               {"lootChance", 30},
                               // a candidate place every 4 m
                               {"zombieDensity", 1},
-                              {"zombieSpawnChance", kind == "Town" ? 35 : 30},
+                              {"zombieSpawnChance", kind == "Town" ? 35 : kind == "Soldier" ? 60 : 30},
                               {"zombieTemplate", "Templates/Zombies/Zombie"}});
     children(n).push_back(std::move(zn));
   };
@@ -388,6 +408,7 @@ Json zombieZones(const Layout& layout) {
   zone("MainStreetEast", c.x + 50, c.z, 50, 12, "Town");
   zone("CrossStreetNorth", c.x, c.z + 60, 12, 50, "Town");
   zone("CrossStreetSouth", c.x, c.z - 55, 12, 40, "Town");
+  zone("PoliceStation", c.x + 36, c.z - 9, 16, 9, "Soldier");
   int index = 0;
   for (const auto& road : layout.roads())
     for (std::size_t i = 12; i + 4 < road.size(); i += 8) {

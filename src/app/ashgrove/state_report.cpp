@@ -65,14 +65,17 @@ json playerState() {
           {"guide", guide}};
 }
 
-// Living zombies, those of them in awake regions, the killed ones, and the awake one nearest the player.
+// Living zombies, those of them in awake regions, the living by kind (their template's name), the killed
+// ones, and the awake one nearest the player.
 json zombieState() {
   int total = 0, awake = 0;
+  json kinds = json::object();
   const ZombieBrain* nearest = nullptr;
   float nearestDistance = 0;
   for (const ZombieBrain* z : engine::Runtime::current().findAll<ZombieBrain>(true)) {
     if (z->isDead) continue;
     ++total;
+    kinds[z->object().name()] = kinds.value(z->object().name(), 0) + 1;
     if (!z->object().activeInHierarchy()) continue;
     ++awake;
     if (!playerController::instance) continue;
@@ -84,7 +87,7 @@ json zombieState() {
     Vec3 at = nearest->object().position();
     closest = {{"position", {at.x, at.y, at.z}}, {"distance", nearestDistance}};
   }
-  return {{"awake", awake}, {"total", total}, {"killed", ZombieBrain::killedCount}, {"nearest", closest}};
+  return {{"awake", awake}, {"total", total}, {"kinds", kinds}, {"killed", ZombieBrain::killedCount}, {"nearest", closest}};
 }
 
 json regionState() {

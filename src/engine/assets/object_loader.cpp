@@ -67,7 +67,8 @@ void read(const Json& node, const char* key, T& out, LoadContext& c) {
   FieldTraits<T>::load(out, node[key], c);
 }
 
-Object* loadNode(const Json& node, Object* parent, const std::string& where, TreeContext& c) {
+// `into` is a child a template copy brought, which the node edits in place of making a new one.
+Object* loadNode(const Json& node, Object* parent, const std::string& where, TreeContext& c, Object* into = nullptr) {
   c.field = where;
   if (!node.is_object()) c.fail("expected an object node, got " + jsonKindName(node));
   static const char* known[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "template",
@@ -85,8 +86,8 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
   if (node.contains("name")) FieldTraits<std::string>::load(name, node["name"], c);
   std::string here = where.empty() ? name : where + "/" + name;
 
-  Object* o;
-  if (node.contains("template")) {
+  Object* o = into;
+  if (!o && node.contains("template")) {
     std::string path;
     c.field = here + ".template";
     FieldTraits<std::string>::load(path, node["template"], c);
@@ -98,7 +99,7 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
     }
     o = rt.copyAsTemplate(*from, parent);
     if (node.contains("name")) o->setName(name);
-  } else {
+  } else if (!o) {
     o = rt.createTemplate(name, parent);
   }
 
@@ -170,7 +171,19 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
     const Json& list = node["children"];
     c.field = here + ".children";
     if (!list.is_array()) c.fail("expected a list");
-    for (const Json& child : list) loadNode(child, o, here, c);
+    // On a copy of a template, a child node without a template of its own that names a child the copy
+    // brought edits that child, so a variant can change a part deep in the tree it starts from.
+    const std::vector<Object*> inherited = o->children();
+    for (const Json& child : list) {
+      Object* same = nullptr;
+      if (child.is_object() && !child.contains("template") && child.contains("name") && child["name"].is_string())
+        for (Object* k : inherited)
+          if (k->name() == child["name"].get<std::string>()) {
+            same = k;
+            break;
+          }
+      loadNode(child, o, here, c, same);
+    }
   }
   return o;
 }

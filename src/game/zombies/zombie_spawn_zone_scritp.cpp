@@ -144,15 +144,23 @@ void ZombieSpawnZoneScritp::respawnZombies() {
   });
 }
 
+const engine::Object* ZombieSpawnZoneScritp::chooseKind() const {
+  if (!zombieZone || zombieZone->zombieKinds.empty()) return zombieTemplate.get();
+  const auto& kinds = zombieZone->zombieKinds;
+  std::size_t at = kinds.size() > 1 ? static_cast<std::size_t>(Random::range(0, static_cast<int>(kinds.size()))) : 0;
+  return kinds[at].get();
+}
+
 bool ZombieSpawnZoneScritp::spawnZombie(Vec3 p, int slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= spawnedZombiesSlots.size()) return true;
-  if (!zombieTemplate) return false;
+  const engine::Object* kind = chooseKind();
+  if (!kind) return false;
   engine::NavMeshHit hit;
   if (!walkable::nearestPoint(p, hit) || hit.position.y >= p.y)
     return false;
   // Made where it stands, so its agent joins the mesh as it wakes.
   engine::Object* zombie =
-      engine::instantiate(*zombieTemplate, hit.position, Quat::euler(0, Random::range(0.0f, 360.0f), 0));
+      engine::instantiate(*kind, hit.position, Quat::euler(0, Random::range(0.0f, 360.0f), 0));
   spawnedZombiesSlots[static_cast<std::size_t>(slot)] = zombie;
   if (auto* loot = zombie->get<dropLoot>()) {
     zombie->setPosition(p);

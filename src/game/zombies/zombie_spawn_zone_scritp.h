@@ -64,6 +64,8 @@ class ZombieSpawnZoneScritp : public engine::Behaviour {
   void eachCandidate(const std::function<bool(float x, float z)>& visit) const;
   void spawnWhenTheMeshIsReady();
   bool spawnZombie(Vec3 p, int slot);
+  // The template of the next zombie: one of the table's kinds, or the zone's own.
+  const engine::Object* chooseKind() const;
   void dress(engine::Object& zombie) const;
   std::shared_ptr<Item> generateDropItem() const;
   float refillChance(bool& undefined) const;

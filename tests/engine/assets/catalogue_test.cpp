@@ -161,6 +161,24 @@ TEST_F(Catalogue, ObjectTreesResolveReferencesAndReportBadNodes) {
   EXPECT_THROW(ObjectLoader::build(Json::parse(R"({"layer": "NoSuchLayer"})"), "x.json"), DataError);
 }
 
+TEST_F(Catalogue, AVariantEditsTheChildrenOfTheTemplateItStartsFrom) {
+  write("Templates/Walker.json", R"({"object": {"name": "Walker", "components": [{"type": "Marker", "size": 1}],
+      "children": [{"name": "Body", "children": [{"name": "Sensor", "components": [{"type": "Marker", "size": 8}]}]}]}})");
+  Json node = Json::parse(R"({"name": "Runner", "template": "Templates/Walker", "components": [{"type": "Marker", "size": 2}],
+      "children": [{"name": "Body", "children": [{"name": "Sensor", "position": [0, 1, 0], "components": [{"type": "Marker", "size": 12}]}]},
+                   {"name": "Extra"}]})");
+  Object* runner = ObjectLoader::build(node, "runner.json");
+  EXPECT_EQ(runner->get<Marker>()->size, 2);
+  ASSERT_EQ(runner->childCount(), 2) << "Body edited in place, Extra added";
+  ASSERT_EQ(runner->find("Body")->childCount(), 1);
+  const Object* sensor = runner->find("Body/Sensor");
+  EXPECT_EQ(sensor->behaviours().size(), 1u);
+  EXPECT_EQ(sensor->get<Marker>()->size, 12);
+  EXPECT_NEAR(sensor->position().y, 1, 1e-4);
+  EXPECT_EQ(AssetCatalogue::get().templateAt("Templates/Walker").find("Body/Sensor")->get<Marker>()->size, 8)
+      << "the template itself is left as it was";
+}
+
 TEST_F(Catalogue, AsyncSceneLoadShowsProgressAndReplacesTheScene) {
   std::string objects;
   for (int i = 0; i < 20; ++i) objects += std::string(i ? "," : "") + R"({"name": "Tree)" + std::to_string(i) + "\"}";

@@ -59,6 +59,12 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   EXPECT_NEAR(wall.r, wall.b, 25) << "the grey wall fills the narrowed view " << wall;
   EXPECT_GT(wall.r, 80) << wall;
 
+  Picture scope(fs::path(dir.path) / "scope.png");
+  ASSERT_TRUE(scope.loaded()) << drawn.output;
+  EXPECT_TRUE(hasFlash(scope, 480, 300, 800, 560)) << "the hunting rifle's flash ahead of its scope";
+  Pixel scoped = scope.at(640, 120);
+  EXPECT_NEAR(scoped.r, scoped.b, 25) << "the wall through the scope " << scoped;
+
   Picture holes(fs::path(dir.path) / "holes.png");
   ASSERT_TRUE(holes.loaded()) << drawn.output;
   EXPECT_GE(darkSpots(holes, 400, 150, 880, 450), 3) << "bullet holes on the wall";
@@ -151,6 +157,28 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   ASSERT_TRUE(window.screenshot(fs::path(out) / "aim.png"));
   weapons.unAim();
   window.frames(20);  // the view widens again while the gun is still in hand
+
+  // The hunting rifle comes with its scope: one round down the scope.
+  std::shared_ptr<Item> hunting;
+  for (const auto& item : SaveLoadManager::instance->AllItems)
+    if (item->title == "Hunting Rifle") hunting = item->copyItem();
+  ASSERT_TRUE(hunting);
+  hunting->generateData(*runtime.create("Scratch"));
+  hunting->equip();
+  auto& scoped = *std::static_pointer_cast<FirearmItem>(hunting);
+  ASSERT_EQ(scoped.defaultSights->title, "Scope");
+  int rounds = scoped.currentMag->currentAmmo;
+  window.frames(12, 0.1f);
+  InputManager::justFired2 = true;
+  window.frames(20);
+  ASSERT_TRUE(weapons.isAiming);
+  InputManager::justFired1 = true;
+  for (int i = 0; i < 12 && !weapons.muzzle->activeSelf(); ++i) window.frame();
+  ASSERT_TRUE(weapons.muzzle->activeSelf()) << "the hunting rifle fires aimed";
+  EXPECT_EQ(scoped.currentMag->currentAmmo, rounds - 1);
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "scope.png"));
+  weapons.unAim();
+  window.frames(20);
 
   // Tools in the hand; the blowtorch at work.
   for (const char* title : {"Fire Axe", "Blowtorch"}) {

@@ -219,7 +219,7 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
   }
   {
     Picture killed(shots / "killed.png");
-    EXPECT_TRUE(killed.any(540, 550, 800, 625, blood)) << "blood where the zombie fell";
+    EXPECT_TRUE(killed.any(480, 380, 800, 625, blood)) << "blood where the zombie fell, below the middle of the view";
   }
   {
     Picture paused(shots / "paused.png");

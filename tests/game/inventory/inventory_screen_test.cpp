@@ -408,7 +408,7 @@ TEST_F(RecipePages, PressingASlotCraftsWhenEverythingIsThereAndRefusesOtherwise)
   open();
   click(*at("Screen/TabBar/CraftingTab"));
   craftingSlotScript* bandage = slotFor(*crafting->craftingGrid, "Bandage");
-  craftingSlotScript* medkit = slotFor(*crafting->craftingGrid, "Medkit");
+  craftingSlotScript* hammer = slotFor(*crafting->craftingGrid, "Hammer");
   EXPECT_EQ(countColour(*bandage), Color::green());
   click(bandage->object());
   ASSERT_EQ(inventory->items.size(), 3u);
@@ -422,7 +422,7 @@ TEST_F(RecipePages, PressingASlotCraftsWhenEverythingIsThereAndRefusesOtherwise)
 
   testing_support::LogCapture log;
   auto before = inventory->items;
-  click(medkit->object());
+  click(hammer->object());
   EXPECT_TRUE(log.contains("cant craft"));
   EXPECT_EQ(inventory->items, before);
 }

@@ -56,6 +56,8 @@ TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
   EXPECT_LE(s["zombies"]["awake"].get<int>(), s["zombies"]["total"].get<int>());
   EXPECT_EQ(s["zombies"]["killed"], 0);
   EXPECT_GT(s["zombies"]["awake"].get<int>(), 0) << "the town's zombies, a walk away";
+  for (const char* kind : {"Zombie", "Runner", "Brute", "Soldier"})
+    EXPECT_GT(s["zombies"]["kinds"].value(kind, 0), 0) << kind << " among " << s["zombies"]["kinds"].dump();
   const nlohmann::json& nearest = s["zombies"]["nearest"];
   ASSERT_TRUE(nearest.is_object()) << s["zombies"].dump();
   float dx = nearest["position"][0].get<float>() - x, dz = nearest["position"][2].get<float>() - z;

@@ -72,7 +72,7 @@ TEST_F(Creative, TheMenusListVisibleItemsAndEveryVehicleAndGiveWhatTheyList) {
   for (const auto& item : m->allItems) EXPECT_FALSE(item->hidden) << item->title;
   auto slots = m->itemsParent->object().getAllInChildren<consoleItemSlot>();
   EXPECT_EQ(slots.size(), m->allItems.size());
-  EXPECT_EQ(m->allVehicles.size(), 3u);
+  EXPECT_EQ(m->allVehicles.size(), 5u);
 
   auto give = [&](const std::string& title) -> std::shared_ptr<Item> {
     for (auto* s : slots)
@@ -90,7 +90,7 @@ TEST_F(Creative, TheMenusListVisibleItemsAndEveryVehicleAndGiveWhatTheyList) {
   EXPECT_GT(mag->currentAmmo, 0);
 
   auto vehicles = m->vehiclesParent->object().getAllInChildren<VehicleSlot>();
-  ASSERT_EQ(vehicles.size(), 3u);
+  ASSERT_EQ(vehicles.size(), 5u);
   vehicles[0]->spawnVehicle();
   seconds(1);
   auto spawned = runtime->findAll<VehicleScript>();

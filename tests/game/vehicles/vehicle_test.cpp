@@ -35,8 +35,8 @@ class TestBlast : public engine::Behaviour {
   }
 };
 
-TEST_F(Vehicle, EveryTemplateStandsOnItsWheelsWithItsParts) {
-  for (const char* name : {"Hatchback", "Sedan", "PickupTruck"}) {
+TEST_F(Vehicle, EveryTemplateStandsOnItsWheelsWithItsPartsAndDrives) {
+  for (const char* name : {"Hatchback", "Sedan", "PickupTruck", "Van", "PoliceCar"}) {
     VehicleScript& v = place({0, 0.5f, 0}, 0, name);
     SCOPED_TRACE(name);
     EXPECT_TRUE(v.object().compareTag("Interactable"));
@@ -51,6 +51,11 @@ TEST_F(Vehicle, EveryTemplateStandsOnItsWheelsWithItsParts) {
     for (auto* w : v.object().getAllInChildren<engine::WheelCollider>()) EXPECT_TRUE(w->isGrounded()) << w->object().name();
     EXPECT_NEAR(v.object().position().y, 0, 0.2f);
     EXPECT_EQ(v.vc->headlights.size(), 2u);
+    driveTouch(v, 1);
+    seconds(3);
+    EXPECT_GT(v.object().position().z, 6) << "three seconds of full throttle";
+    EXPECT_NEAR(v.object().position().x, 0, 1);
+    EXPECT_GT(Vec3::dot(v.object().up(), Vec3::up()), 0.9f) << "upright";
     runtime->destroyImmediate(&v.object());
   }
 }
@@ -79,7 +84,7 @@ TEST_F(Vehicle, ThrottleDrivesForwardSteeringTurnsAndReleasingItBrakes) {
 // Every car at full throttle for ten seconds, over a kerb taken at an angle, weaving, then a hard turn
 // with the hand brake pulled: it slides and spins but stays on its wheels throughout.
 TEST_F(Vehicle, AtFullSpeedAndThroughAHandBrakeTurnEveryCarStaysOnItsWheels) {
-  for (const char* name : {"Hatchback", "Sedan", "PickupTruck"}) {
+  for (const char* name : {"Hatchback", "Sedan", "PickupTruck", "Van", "PoliceCar"}) {
     SCOPED_TRACE(name);
     VehicleScript& v = place({0, 0.5f, -150}, 0, name);
     engine::Object* kerb = block("Kerb", {0, 0.1f, 0}, {30, 0.2f, 0.5f}, "Ground");

@@ -95,6 +95,38 @@ TEST_F(SpawnZone, ZombiesJoinTheirRegionsPoolAndLeaveItWhenTheyDie) {
   EXPECT_TRUE(first->onDeath.empty()) << "the zone stopped listening";
 }
 
+// The table names the kinds a place breeds: the town its walkers with runners and a brute among them, the
+// police station soldiers in army clothes who carry ammunition.
+TEST_F(SpawnZone, ATableBreedsItsOwnKindsOfZombie) {
+  ZombieSpawnZoneScritp& town = zone({-9, 0, 0}, {18, 4, 36}, 100);
+  town.zombieZone = engine::AssetCatalogue::get().load<ZombieSpawnZone>("World/ZombieZones/Town");
+  ZombieSpawnZoneScritp& police = zone({9, 0, 0}, {18, 4, 36}, 100);
+  police.zombieZone = engine::AssetCatalogue::get().load<ZombieSpawnZone>("Zones/Zombies/Soldiers");
+  frames(2);
+  std::multiset<std::string> townKinds;
+  int soldiers = 0;
+  for (ZombieBrain* b : zombies()) {
+    bool west = b->object().position().x < 0;
+    const std::string& kind = b->object().name();
+    if (west) {
+      townKinds.insert(kind);
+      continue;
+    }
+    ++soldiers;
+    EXPECT_EQ(kind, "Soldier");
+    const Item& drop = *b->get<dropLoot>()->drops.at(0);
+    const auto& military = police.zombieZone->lootDropType;
+    bool fromTable = false;
+    for (const auto* list : {&military->commonloot, &military->uncommonLoot, &military->rareLoot})
+      for (const auto& i : *list) fromTable = fromTable || i->title == drop.title;
+    EXPECT_TRUE(fromTable) << drop.title;
+  }
+  EXPECT_GT(soldiers, 20);
+  EXPECT_GT(townKinds.count("Zombie"), townKinds.count("Runner")) << "walkers are the most common";
+  EXPECT_GT(townKinds.count("Runner"), 0u);
+  EXPECT_EQ(townKinds.count("Zombie") + townKinds.count("Runner") + townKinds.count("Brute"), townKinds.size());
+}
+
 TEST_F(SpawnZone, AChanceOfZeroStillSpawnsAtAboutOnePointInAHundred) {
   ZombieSpawnZoneScritp& z = zone({0, 0, 0}, {38, 4, 38}, 0, 4);
   frames(2);

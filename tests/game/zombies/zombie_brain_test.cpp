@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/physics/rigidbody.h"
 #include "game/items/pickups/drop_loot.h"
 #include "game/items/pickups/item_script.h"
@@ -168,6 +171,57 @@ TEST_F(Zombie, StructuresTakeAQuarterOfAttackPowerTruncated) {
     runtime->destroy(&p.object());
     frames(1);
   }
+}
+
+// The kinds are the walker's template with other numbers and looks, and the one brain plays them out:
+// the runner notices from further off and outruns the walker, the brute outlasts it and hits walls harder.
+TEST_F(Zombie, EachKindPlaysOutItsOwnNumbers) {
+  auto kind = [&](const std::string& name, Vec3 at) -> ZombieBrain& {
+    engine::Object* z = engine::instantiate(engine::AssetCatalogue::get().templateAt("Templates/Zombies/" + name), at, Quat{});
+    frames(1);
+    return *z->get<ZombieBrain>();
+  };
+  ZombieBrain& walker = kind("Zombie", {-3, 0, -11});
+  ZombieBrain& runner = kind("Runner", {3, 0, -11});
+  playerController& p = makePlayer({0, 0, 0});
+  seconds(0.5f);
+  EXPECT_TRUE(runner.hasTarget) << "11 m is within the runner's notice";
+  EXPECT_FALSE(walker.hasTarget) << "and beyond the walker's";
+  walker.setTarget(&p.object());
+  float walkerFrom = walker.object().position().magnitude(), runnerFrom = runner.object().position().magnitude();
+  seconds(1.5f);
+  float walkerWent = walkerFrom - walker.object().position().magnitude();
+  float runnerWent = runnerFrom - runner.object().position().magnitude();
+  EXPECT_GT(runnerWent, walkerWent * 1.6f) << "runner " << runnerWent << " m, walker " << walkerWent << " m";
+  runtime->destroy(&walker.object());
+  runtime->destroy(&runner.object());
+  runtime->destroy(&p.object());
+  frames(1);
+
+  std::map<std::string, int> wallHit;
+  for (const std::string name : {"Zombie", "Brute"}) {
+    ZombieBrain& struck = kind(name, {6, 0, 6});
+    struck.takeDamage(150, {6, 0, 0});
+    EXPECT_EQ(struck.isDead, name == "Zombie") << name << " with " << struck.health + 150 << " health takes 150";
+    runtime->destroy(&struck.object());
+    // The swing reaches a player of the usual height, however tall the zombie.
+    ZombieBrain& z = kind(name, {0, 0, 0});
+    playerController& target = makePlayer({0, 0, 1.4f});
+    z.setTarget(&target.object());
+    frames(2);
+    ASSERT_TRUE(z.attackState->isAttacking) << name;
+    engine::Object* crate = block("Crate", {0, 1.3f, 0.8f}, {1, 1.2f, 0.2f});
+    crate->setTag("Structure");
+    auto* hits = crate->add<Crate>();
+    seconds(0.8f);
+    ASSERT_EQ(hits->taken.size(), 1u) << name;
+    wallHit[name] = hits->taken[0];
+    runtime->destroy(&z.object());
+    runtime->destroy(crate);
+    runtime->destroy(&target.object());
+    frames(1);
+  }
+  EXPECT_GE(wallHit["Brute"], wallHit["Zombie"] * 2) << "a brute's blow on a wall";
 }
 
 TEST_F(Zombie, AtExactlyAttackDistanceItChasesForOneFrameAndComesBack) {

@@ -103,4 +103,65 @@ TEST(Worldgen, ZoneTablesResolveAgainstTheCatalogue) {
   EXPECT_EQ(kinds.size(), 6u) << "every kind of building has its own table";
 }
 
+// Everything a player can find or meet is reached from a table of the world: each item from a loot table
+// of its zones, a dress list of its zombies or a crafting recipe, each kind of zombie from a zombie zone,
+// each vehicle from a spawn point's table. Hidden items (the guns' default sights) are left out.
+TEST(Worldgen, EveryItemZombieKindAndVehicleIsReachedFromATable) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path).exitCode, 0);
+  const fs::path data = fs::path(ASHGROVE_SOURCE_DIR) / "data";
+  auto load = [&](const std::string& path) {
+    fs::path generated = fs::path(dir.path) / (path + ".json");
+    return nlohmann::json::parse(readAll(fs::exists(generated) ? generated : data / (path + ".json")));
+  };
+  std::set<std::string> reached;
+  auto reach = [&](const nlohmann::json& refs) {
+    if (refs.is_string()) reached.insert(refs.get<std::string>());
+    for (const auto& r : refs.is_array() ? refs : nlohmann::json::array()) reached.insert(r.get<std::string>());
+  };
+  auto lootTable = [&](const std::string& path) {
+    nlohmann::json t = load(path);
+    for (const char* list : {"commonloot", "uncommonLoot", "rareLoot"}) reach(t[list]);
+  };
+  nlohmann::json scene = nlohmann::json::parse(readAll(fs::path(dir.path) / "Scenes/Game.json"));
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array())) {
+      if (c["type"] == "LootZoneScript") lootTable(c["zoneType"]);
+      if (c["type"] == "ZombieSpawnZoneScritp") {
+        reach(c["zombieTemplate"]);
+        nlohmann::json t = load(c["zombieZone"]);
+        lootTable(t["lootDropType"]);
+        for (const char* list : {"pants", "tops", "vest", "hats", "zombieKinds"})
+          if (t.contains(list) && !t[list].is_null()) reach(t[list]);
+      }
+      if (c["type"] == "vehicleSpawnPoint") {
+        nlohmann::json t = load(c["zoneType"]);
+        for (const char* list : {"commonVehicles", "uncommonVehicles", "rareVehicles"}) reach(t[list]);
+      }
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
+  };
+  walk(scene["objects"][0]);
+  for (const char* folder : {"CraftingRecipes/Items", "CraftingRecipes/Structures"})
+    for (const auto& entry : fs::directory_iterator(data / folder)) reach(nlohmann::json::parse(readAll(entry.path()))["resultItem"]);
+
+  auto everyIn = [&](const char* folder, const std::function<bool(const nlohmann::json&)>& counts) {
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(data / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      if (!counts(nlohmann::json::parse(readAll(entry.path())))) continue;
+      std::string path = std::string(folder) + "/" + entry.path().stem().string();
+      EXPECT_TRUE(reached.count(path)) << path << " is in no table of the world";
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_GE(everyIn("Items", [](const nlohmann::json& item) { return !item.value("hidden", false); }), 75);
+  EXPECT_EQ(everyIn("Templates/Zombies", [](const nlohmann::json& t) { return t["object"].value("tag", "") == "Zombie" ||
+                                                                             t["object"].contains("template"); }),
+            4)
+      << "walker, runner, brute and soldier";
+  EXPECT_GE(everyIn("Vehicles", [](const nlohmann::json&) { return true; }), 5);
+}
+
 }  // namespace
