@@ -34,7 +34,8 @@ def state(frames):
     shutil.rmtree(data, ignore_errors=True)
     script, report = os.path.join(WORK, 'plan.script'), os.path.join(WORK, 'report.json')
     with open(script, 'w') as f:
-        f.write('\n'.join(steps) + '\n')
+        # a headless game has no pictures to take, and a picture that cannot be taken fails the run
+        f.write('\n'.join(s for s in steps if ' screenshot ' not in s) + '\n')
     subprocess.run([GAME, '--headless', '--seed', '1', '--frame-time', '0.05', '--frames', str(frames),
                     '--input-script', script, '--data-dir', data, '--report', report],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)

@@ -81,19 +81,21 @@ class WorldScreenshot : public ::testing::Test {
 };
 
 TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
-  // noon on the street from the south, looking north along it into the town, at each tier (the
-  // pictures side by side in the README)
+  // noon on the street south of the town, looking north along it into the town, at each tier (the
+  // pictures side by side in the README); the spot lies outside the street's zombie zone, so no zombie
+  // rises in front of the lens
   for (int tier : {0, 1, 2}) {
     std::ofstream(fs::path(dir.path) / "preferences.json") << R"({"gfxTier": )" << tier << "}";
     std::string world = tier == 0 ? "Noon" : "NoonTier" + std::to_string(tier);
-    save(world, {40, 23.05f, 8}, 0, 0);
+    save(world, {40, 23.05f, -22}, 0, 0);
     Picture pic(shoot(world));
     ASSERT_TRUE(pic.loaded());
-    Pixel sky = pic.at(640, 40), road = pic.at(640, 650), grass = pic.at(200, 500), station = pic.at(1150, 350);
+    Pixel sky = pic.at(640, 40), road = pic.at(640, 650), grass = pic.at(200, 500), wall = pic.at(1150, 350);
     EXPECT_GT(sky.b, sky.r + 30) << "blue sky " << sky << " at tier " << tier;
     EXPECT_LT(std::abs(road.r - road.b), 20) << "grey road ahead " << road << " at tier " << tier;
     EXPECT_GT(grass.g, grass.r + 30) << "sunlit grass beside it " << grass << " at tier " << tier;
-    EXPECT_GT(station.b, station.r + 25) << "the police station's blue wall " << station << " at tier " << tier;
+    EXPECT_LT(std::abs(wall.r - wall.b), 25) << "the grey wall of the first building on the right " << wall << " at tier " << tier;
+    EXPECT_LT(brightness(wall), brightness(sky) - 100) << "the wall in the shade of its roof " << wall << " at tier " << tier;
   }
   std::filesystem::remove(fs::path(dir.path) / "preferences.json");
   // dusk among the trees west of the town
@@ -109,7 +111,7 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
   }
   // night in the town: dark, but the shape of the land shows; the flashlight, taken in hand with 1,
   // lights the middle
-  save("Night", {40, 23.05f, 8}, 0, 9, "Flashlight");
+  save("Night", {40, 23.05f, -22}, 0, 9, "Flashlight");
   {
     Picture pic(shoot("Night", "50 press Alpha1\n51 release Alpha1\n"));
     ASSERT_TRUE(pic.loaded());
