@@ -18,7 +18,7 @@ class ByteSource {
 
   template <class T>
   T raw() {
-    if (sizeof(T) > remaining()) fail("unexpected end of input");
+    if (sizeof(T) > remaining()) fail("unexpected end of stream");
     T x;
     std::memcpy(&x, in_.data() + pos_, sizeof(T));
     pos_ += sizeof(T);
@@ -36,6 +36,7 @@ class ByteSource {
       length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
       if (!(b & 0x80)) break;
     }
+    if (length > remaining()) fail("string runs past the end");
     return bytes(length);
   }
   std::string_view bytes(std::size_t n) {

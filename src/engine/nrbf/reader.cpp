@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/nrbf/byte_source.h"
 #include "engine/nrbf/format_error.h"
 #include "engine/nrbf/id_table.h"
 #include "engine/nrbf/record_type.h"
@@ -23,18 +24,19 @@ constexpr int maxNesting = 64;
 class Reader {
  public:
   explicit Reader(std::shared_ptr<const std::string> source)
-      : in_(*source),
+      : size_(source->size()),
+        in_(*source, "nrbf: "),
         // Room for the object table below and some three bytes of values and arrays per byte read (a
         // world record takes 2.4). Sized to hold a whole world: were it short, the arena's next block
         // would be half as large again as this one, mostly unused.
-        graph_(in_.size() / 20 * sizeof(Object) + 3 * in_.size() + 4096),
+        graph_(size_ / 20 * sizeof(Object) + 3 * size_ + 4096),
         // Object records average some twenty bytes (a world record's, 24).
-        objects_(in_.size() + 1, in_.size() / 20),
-        metadata_(in_.size() + 1, 0),
-        elementBudget_(2 * in_.size() + 65536) {
+        objects_(size_ + 1, size_ / 20),
+        metadata_(size_ + 1, 0),
+        elementBudget_(2 * size_ + 65536) {
     graph_.source = std::move(source);
     // The table grows when a stream packs them tighter.
-    graph_.objects.reserve(in_.size() / 20);
+    graph_.objects.reserve(size_ / 20);
   }
 
   Graph run() {
@@ -49,7 +51,7 @@ class Reader {
       if (!isObjectRecord(type)) fail("unexpected record " + std::to_string(static_cast<int>(type)));
       object(type, 0);
     }
-    if (pos_ != in_.size()) fail("data after the message end");
+    if (remaining() != 0) fail("data after the message end");
     resolveReferences();
     auto root = objects_.find(rootId);
     if (!root) fail("the root object is missing");
@@ -83,7 +85,7 @@ class Reader {
     return rootId;
   }
 
-  [[noreturn]] static void fail(const std::string& why) { throw FormatError("nrbf: " + why); }
+  [[noreturn]] void fail(const std::string& why) const { in_.fail(why); }
 
   static bool isObjectRecord(RecordType type) {
     switch (type) {
@@ -390,20 +392,8 @@ class Reader {
 
   std::string string() { return std::string(text()); }
 
-  // Length prefixed with seven bits per byte, at most five bytes; a view into the graph's source.
-  std::string_view text() {
-    std::uint32_t length = 0;
-    for (int shift = 0;; shift += 7) {
-      std::uint8_t b = u8();
-      if (shift == 28 && b > 0x07) fail("string length out of range");
-      length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-      if (!(b & 0x80)) break;
-    }
-    if (length > remaining()) fail("string runs past the end");
-    std::string_view s = in_.substr(pos_, length);
-    pos_ += length;
-    return s;
-  }
+  // A view into the graph's source.
+  std::string_view text() { return in_.text(); }
 
   // A non-negative count or length.
   std::int32_t count() {
@@ -416,22 +406,18 @@ class Reader {
 
   template <class T>
   T raw() {
-    if (sizeof(T) > remaining()) fail("unexpected end of stream");
-    T x;
-    std::memcpy(&x, in_.data() + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return x;
+    return in_.raw<T>();
   }
-  std::uint8_t u8() { return raw<std::uint8_t>(); }
-  std::int32_t i32() { return raw<std::int32_t>(); }
-  std::size_t remaining() const { return in_.size() - pos_; }
+  std::uint8_t u8() { return in_.u8(); }
+  std::int32_t i32() { return in_.i32(); }
+  std::size_t remaining() const { return in_.remaining(); }
   // Whether the bytes left can still hold `count` more values of at least a byte each, beside the ones
   // already reserved for the records and arrays being read. Bounding each reservation by this keeps
   // records nested in records from reserving the same bytes again at every level.
   bool affordable(std::size_t count) const { return owed_ <= remaining() && count <= remaining() - owed_; }
 
-  std::string_view in_;
-  std::size_t pos_ = 0;
+  std::size_t size_;
+  ByteSource in_;
   Graph graph_;
   IdTable objects_;
   IdTable metadata_;
