@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/ashgrove/register.h"
+#include "support/base_records.h"
 #include "engine/app/application.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/log.h"
@@ -38,17 +39,7 @@ std::shared_ptr<SaveData> bigBase(const SaveLoadManager& manager) {
   auto foundation = recordOf("Foundation"), wall = recordOf("Wall");
   for (int i = 0; i < baseSize / 2; ++i) {
     Vec3 at{(i % perRow) * 3.0f, 0, (i / perRow) * 3.0f};
-    auto f = std::make_shared<StructureData>();
-    f->buildItem = foundation;
-    f->position = at;
-    f->health = 800;
-    f->occupiedConnectionPoints = {2};
-    auto w = std::make_shared<StructureData>();
-    w->buildItem = wall;
-    w->position = at + Vec3{0, 0.4f, 1.5f};
-    w->health = 500;
-    world->builtStructures->push_back(f);
-    world->builtStructures->push_back(w);
+    bench_support::addWalledFoundation(*world->builtStructures, at, foundation, wall);
   }
   return world;
 }

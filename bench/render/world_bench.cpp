@@ -10,6 +10,7 @@
 
 #include "app/ashgrove/register.h"
 #include "common/random.h"
+#include "support/base_records.h"
 #include "engine/app/application.h"
 #include "engine/app/preferences.h"
 #include "engine/core/log.h"
@@ -135,26 +136,10 @@ BENCHMARK(BM_Town)
 // it, most in sight, and 50 parked cars.
 void BM_TownWithBase(benchmark::State& state) {
   townFrames(state, 0, 0, [](SaveData& world) {
-    auto record = [](const std::string& title) {
-      auto r = std::make_shared<itemData>();
-      r->type = "BuildItem";
-      r->title = title;
-      return r;
-    };
-    auto foundation = record("Foundation"), wall = record("Wall");
+    auto foundation = bench_support::buildItemRecord("Foundation"), wall = bench_support::buildItemRecord("Wall");
     for (int i = 0; i < 1000; ++i) {
       Vec3 at{-60 + static_cast<float>(i % 25) * 3.0f, 23, 20 + static_cast<float>(i / 25) * 3.0f};
-      auto f = std::make_shared<StructureData>();
-      f->buildItem = foundation;
-      f->position = at;
-      f->health = 800;
-      f->occupiedConnectionPoints = {2};
-      auto w = std::make_shared<StructureData>();
-      w->buildItem = wall;
-      w->position = at + Vec3{0, 0.4f, 1.5f};
-      w->health = 500;
-      world.builtStructures->push_back(f);
-      world.builtStructures->push_back(w);
+      bench_support::addWalledFoundation(*world.builtStructures, at, foundation, wall);
     }
     const char* models[] = {"Sedan", "Hatchback", "Pickup truck"};
     for (int i = 0; i < 50; ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ashgrove/register.h"
+#include "support/base_records.h"
 #include "common/random.h"
 #include "engine/app/application.h"
 #include "engine/app/preferences.h"
@@ -42,17 +43,7 @@ void buildBase(SaveLoadManager& manager, int count) {
   auto foundation = recordOf(manager, "Foundation"), wall = recordOf(manager, "Wall");
   for (int i = 0; i < count / 2; ++i) {
     Vec3 at = playerSpot + Vec3{-60.0f + static_cast<float>(i % 40) * 3.0f, -0.05f, 20.0f + static_cast<float>(i / 40) * 3.0f};
-    auto f = std::make_shared<StructureData>();
-    f->buildItem = foundation;
-    f->position = at;
-    f->health = 800;
-    f->occupiedConnectionPoints = {2};
-    auto w = std::make_shared<StructureData>();
-    w->buildItem = wall;
-    w->position = at + Vec3{0, 0.4f, 1.5f};
-    w->health = 500;
-    built.push_back(f);
-    built.push_back(w);
+    bench_support::addWalledFoundation(built, at, foundation, wall);
   }
   manager.loadStructures();
 }
