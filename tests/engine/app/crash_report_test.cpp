@@ -21,10 +21,9 @@ namespace fs = std::filesystem;
 using engine::CrashReport;
 
 // The deliberate fault, under a name the stack must show.
-[[gnu::noinline]] void faultOnPurposeInATestBuild() {
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
-}
+// The fault is raised rather than made by a store through null, which the sanitizer build's
+// undefined-behaviour checks would stop before any signal.
+[[gnu::noinline]] void faultOnPurposeInATestBuild() { std::raise(SIGSEGV); }
 
 // Runs `crash` in a child process with the reporter installed; returns the signal that ended it.
 template <class F>

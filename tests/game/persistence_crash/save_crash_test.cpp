@@ -105,7 +105,10 @@ void SaveCrash::killWhileSaving() {
   std::mt19937 random(20261223);
   std::uniform_int_distribution<long> delay(0, 2 * round.count());
   int loadedSmall = 0, loadedLarge = 0, strays = 0;
-  for (int kill = 0; kill < kills; ++kill) {
+  // Where saves are slow beside their temporary file's short life (a sanitizer build on a memory
+  // filesystem), more kills may be needed before one lands mid-write.
+  auto seenEverything = [&] { return strays > 0 && loadedSmall > 0 && loadedLarge > 0; };
+  for (int kill = 0; kill < kills || (kill < 5 * kills && !seenEverything()); ++kill) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
