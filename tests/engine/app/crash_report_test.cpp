@@ -22,8 +22,12 @@ using engine::CrashReport;
 
 // The deliberate fault, under a name the stack must show.
 // The fault is raised rather than made by a store through null, which the sanitizer build's
-// undefined-behaviour checks would stop before any signal.
-[[gnu::noinline]] void faultOnPurposeInATestBuild() { std::raise(SIGSEGV); }
+// undefined-behaviour checks would stop before any signal. The empty statement after it keeps the call
+// from becoming a jump, so this function stays on the stack.
+[[gnu::noinline]] void faultOnPurposeInATestBuild() {
+  std::raise(SIGSEGV);
+  asm volatile("" ::: "memory");
+}
 
 // Runs `crash` in a child process with the reporter installed; returns the signal that ended it.
 template <class F>
