@@ -69,7 +69,7 @@ Vec2 Random::insideUnitCircle() {
   }
 }
 
-bool percentChance(int c) { return c >= Random::range(0, 100); }
+bool percentChance(float c) { return c >= static_cast<float>(Random::range(0, 100)); }
 
 int roundedRandomIndex(int n) {
   if (n < 1) return -1;

@@ -25,8 +25,8 @@ class Random {
 };
 
 // A chance of c percent: met when c is at least a uniform integer from 0 to 99,
-// so a chance of 0 still succeeds on a roll of 0.
-bool percentChance(int c);
+// so a chance of 0 still succeeds on a roll of 0. Authored chances may have fractions.
+bool percentChance(float c);
 
 // One of n elements: a uniform real in [0, n-1] rounded to the nearest integer,
 // ties to the even one, so the first and last elements are half as likely as the

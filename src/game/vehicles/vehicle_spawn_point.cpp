@@ -56,7 +56,7 @@ void vehicleSpawnPoint::respawnVehicle() {
 }
 
 void vehicleSpawnPoint::spawnVehicle() {
-  if (spawnChance < static_cast<float>(Random::range(0, 100))) return;
+  if (!percentChance(spawnChance)) return;
   if (zoneType) generateVehicle(zoneType->rollRarity());
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 int roundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-bool chanceMet(float chance) { return chance >= static_cast<float>(Random::range(0, 100)); }
-
 template <class T>
 std::shared_ptr<T> pickRounded(const CatalogueList<T>& list) {
   int i = roundedRandomIndex(static_cast<int>(list.size()));
@@ -92,7 +90,7 @@ void ZombieSpawnZoneScritp::spawnZombies() {
   eachCandidate([this](float x, float z) {
     float offsetX = Random::range(-1.5f, 1.5f), offsetZ = Random::range(-1.5f, 1.5f);
     Vec3 p{x + offsetX, yPos, z + offsetZ};
-    if (checkPosition(p) && chanceMet(newSpawnChance)) {
+    if (checkPosition(p) && percentChance(newSpawnChance)) {
       // A point with no mesh below keeps its slot for the next point.
       if (spawnZombie(p, MaxSpawnZombiesCount)) {
         ++spawnedZombiesCount;
@@ -129,7 +127,7 @@ void ZombieSpawnZoneScritp::respawnZombies() {
     if (!spawnedZombiesSlots[static_cast<std::size_t>(currentZombieCount)] && checkPosition(p)) {
       bool undefined = false;
       newSpawnChance = refillChance(undefined);
-      if (!undefined && chanceMet(newSpawnChance)) {
+      if (!undefined && percentChance(newSpawnChance)) {
         if (spawnZombie(p, currentZombieCount)) {
           ++spawnedZombiesCount;
           ++currentZombieCount;

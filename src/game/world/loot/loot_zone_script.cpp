@@ -69,7 +69,7 @@ void LootZoneScript::respawnLoot() {
       float offsetX = Random::range(-1.0f, 1.0f), offsetZ = Random::range(-1.0f, 1.0f);
       auto slot = static_cast<std::size_t>(spawnItemsCount);
       if (slot < spawnedItems.size() && !spawnedItems[slot] && zoneType &&
-          fillChance() >= static_cast<float>(Random::range(0, 100)))
+          percentChance(fillChance()))
         generateItemFromList(zoneType->rollRarity(), {x + offsetX, yPos, z + offsetZ});
       ++spawnItemsCount;
     }
