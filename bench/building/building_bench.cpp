@@ -26,17 +26,8 @@ std::shared_ptr<SaveData> bigBase(const SaveLoadManager& manager) {
   auto world = std::make_shared<SaveData>();
   world->saveName = "bench-building";
   world->builtStructures.emplace();
-  auto recordOf = [&](const std::string& title) {
-    for (const auto& item : manager.AllItems)
-      if (item->title == title) {
-        auto r = std::make_shared<itemData>();
-        r->type = item->className();
-        r->title = title;
-        return r;
-      }
-    throw std::runtime_error("no " + title);
-  };
-  auto foundation = recordOf("Foundation"), wall = recordOf("Wall");
+  auto foundation = bench_support::catalogueRecord(manager.AllItems, "Foundation"),
+       wall = bench_support::catalogueRecord(manager.AllItems, "Wall");
   for (int i = 0; i < baseSize / 2; ++i) {
     Vec3 at{(i % perRow) * 3.0f, 0, (i / perRow) * 3.0f};
     bench_support::addWalledFoundation(*world->builtStructures, at, foundation, wall);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,20 @@ inline std::shared_ptr<itemData> buildItemRecord(const std::string& title) {
   r->type = "BuildItem";
   r->title = title;
   return r;
+}
+
+// The record of the catalogue item of that title (in `items`, a manager's `AllItems`); a bench whose
+// catalogue lacks it stops at once.
+template <class Items>
+std::shared_ptr<itemData> catalogueRecord(const Items& items, const std::string& title) {
+  for (const auto& item : items)
+    if (item->title == title) {
+      auto r = std::make_shared<itemData>();
+      r->type = item->className();
+      r->title = title;
+      return r;
+    }
+  throw std::runtime_error("no " + title);
 }
 
 // A foundation at `at` with a wall on its north edge: two structures, sharing the two records.

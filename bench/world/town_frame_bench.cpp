@@ -26,21 +26,11 @@ namespace {
 
 constexpr Vec3 playerSpot{40, 23.05f, 8};
 
-std::shared_ptr<itemData> recordOf(const SaveLoadManager& manager, const std::string& title) {
-  for (const auto& item : manager.AllItems)
-    if (item->title == title) {
-      auto r = std::make_shared<itemData>();
-      r->type = item->className();
-      r->title = title;
-      return r;
-    }
-  throw std::runtime_error("no " + title);
-}
-
 // Foundations with a wall on each, in rows 3 m apart beside the player: `count` structures in all.
 void buildBase(SaveLoadManager& manager, int count) {
   auto& built = SaveData::current()->builtStructures.emplace();
-  auto foundation = recordOf(manager, "Foundation"), wall = recordOf(manager, "Wall");
+  auto foundation = bench_support::catalogueRecord(manager.AllItems, "Foundation"),
+       wall = bench_support::catalogueRecord(manager.AllItems, "Wall");
   for (int i = 0; i < count / 2; ++i) {
     Vec3 at = playerSpot + Vec3{-60.0f + static_cast<float>(i % 40) * 3.0f, -0.05f, 20.0f + static_cast<float>(i / 40) * 3.0f};
     bench_support::addWalledFoundation(built, at, foundation, wall);

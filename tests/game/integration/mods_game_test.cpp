@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/ashgrove/register.h"
 #include "engine/app/application.h"
+#include "engine/app/files.h"
 #include "engine/app/preferences.h"
 #include "engine/assets/catalogue.h"
 #include "engine/audio/audio_clip.h"
@@ -31,13 +31,6 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 
 const std::string game = ASHGROVE_EXE;
-
-std::string textOf(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class TestMod : public ::testing::Test {
  protected:
@@ -84,7 +77,7 @@ TEST_F(TestMod, TheRunningGameReportsItOnAndDrawsItsModel) {
   fs::path report = fs::path(data.path) / "report.json";
   Outcome played = run(game + " --headless --world Crystals --frames 120 --data-dir " + data.path + " --report " + report.string());
   ASSERT_EQ(played.exitCode, 0) << played.output;
-  nlohmann::json state = nlohmann::json::parse(textOf(report));
+  nlohmann::json state = nlohmann::json::parse(engine::readFile(report.string()));
   EXPECT_EQ(state["mods"], nlohmann::json::parse(R"([{"name": "TestMod", "version": "1.0", "state": "on"}])"));
   EXPECT_GT(state["models"].value("Models/Crystal", 0), 0) << state["models"];
   EXPECT_GT(state["models"].value("Models/Hatchback", 0), 0) << "the default content draws its own models";
@@ -100,13 +93,13 @@ TEST_F(TestMod, TheMenusModsScreenListsItAndTurnsItOffForTheNextStart) {
   Outcome o = run(game + " --headless --frames 60 --input-script " + script.string() + " --data-dir " + data.path +
                   " --report " + report.string());
   ASSERT_EQ(o.exitCode, 0) << o.output;
-  EXPECT_EQ(nlohmann::json::parse(textOf(report))["scene"], "Mods");
-  nlohmann::json preferences = nlohmann::json::parse(textOf(fs::path(data.path) / "preferences.json"));
+  EXPECT_EQ(nlohmann::json::parse(engine::readFile(report.string()))["scene"], "Mods");
+  nlohmann::json preferences = nlohmann::json::parse(engine::readFile((fs::path(data.path) / "preferences.json").string()));
   EXPECT_EQ(preferences.value("mod.TestMod", 1), 0) << preferences;
 
   Outcome next = run(game + " --headless --frames 1 --data-dir " + data.path + " --report " + report.string());
   ASSERT_EQ(next.exitCode, 0) << next.output;
-  EXPECT_EQ(nlohmann::json::parse(textOf(report))["mods"][0]["state"], "off");
+  EXPECT_EQ(nlohmann::json::parse(engine::readFile(report.string()))["mods"][0]["state"], "off");
 }
 
 TEST_F(TestMod, TheCrystalRocksShowInTheWorld) {
@@ -132,7 +125,7 @@ TEST(CheckContent, ListsABadItemARecipeNamingAMissingItemAndAnUnknownWaveformAtO
   fs::path content = fs::path(dir.path) / "data";
   fs::copy(ASHGROVE_CONTENT, content, fs::copy_options::recursive);
   auto replace = [&](const std::string& file, const std::string& from, const std::string& to) {
-    std::string text = textOf(content / file);
+    std::string text = engine::readFile((content / file).string());
     ASSERT_NE(text.find(from), std::string::npos) << file;
     text.replace(text.find(from), from.size(), to);
     std::ofstream(content / file) << text;
@@ -155,7 +148,7 @@ TEST(CheckContent, ListsABadItemARecipeNamingAMissingItemAndAnUnknownWaveformAtO
 TEST(ContentReference, TheModdingGuideHoldsWhatTheGameWrites) {
   Outcome out = run(game + " --content-reference 2>/dev/null");
   ASSERT_EQ(out.exitCode, 0);
-  std::string guide = textOf(std::string(ASHGROVE_SOURCE_DIR) + "/docs/modding.md");
+  std::string guide = engine::readFile(std::string(ASHGROVE_SOURCE_DIR) + "/docs/modding.md");
   const std::string marker = "<!-- Written by `ashgrove --content-reference`: do not edit below. -->\n\n";
   ASSERT_NE(guide.find(marker), std::string::npos);
   EXPECT_TRUE(guide.substr(guide.find(marker) + marker.size()) == out.output)
