@@ -181,18 +181,8 @@ bool NetHost::send(PeerId peer, Channel channel, std::span<const std::uint8_t> b
   return true;
 }
 
-void NetHost::flush() { enet_host_flush(state_->host); }
-
 void NetHost::disconnect(PeerId peer, std::uint32_t reason) {
   if (ENetPeer* target = state_->find(peer)) enet_peer_disconnect(target, reason);
-}
-
-void NetHost::drop(PeerId peer, std::uint32_t reason) {
-  ENetPeer* target = state_->find(peer);
-  if (!target) return;
-  enet_peer_disconnect_now(target, reason);
-  target->data = nullptr;
-  state_->peers.erase(peer);
 }
 
 std::size_t NetHost::connectedPeers() const {
@@ -205,14 +195,6 @@ std::size_t NetHost::connectedPeers() const {
 std::uint32_t NetHost::roundTripMs(PeerId peer) const {
   ENetPeer* target = state_->find(peer);
   return target ? target->roundTripTime : 0;
-}
-
-std::string NetHost::peerAddress(PeerId peer) const {
-  ENetPeer* target = state_->find(peer);
-  if (!target) return "(gone)";
-  char ip[64] = {};
-  if (enet_address_get_host_ip(&target->address, ip, sizeof ip) != 0) return "(unknown)";
-  return std::string(ip) + ":" + std::to_string(target->address.port);
 }
 
 }  // namespace engine::net

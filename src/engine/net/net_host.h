@@ -53,16 +53,11 @@ class NetHost {
   std::optional<NetEvent> service(std::uint32_t timeoutMs = 0);
   // False when the peer is unknown, gone, or the message is larger than the limit.
   bool send(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes);
-  void flush();
   // Politely: the peer is told `reason` and a Disconnected event follows once it answers.
   void disconnect(PeerId peer, std::uint32_t reason);
-  // At once, without waiting for the peer.
-  void drop(PeerId peer, std::uint32_t reason);
 
   std::size_t connectedPeers() const;
   std::uint32_t roundTripMs(PeerId peer) const;
-  // "a.b.c.d:port" of the peer, for logs.
-  std::string peerAddress(PeerId peer) const;
 
  private:
   struct State;
