@@ -8,8 +8,8 @@
 
 namespace engine::net {
 
-// Channel 0 keeps order and never loses a message (session messages, events); channel 1 may drop and
-// reorder is prevented only by discarding late ones (snapshots, inputs).
+// Channel 0 keeps order and never loses a message (session messages, events); channel 1 may lose one,
+// and drops a late one rather than deliver it out of order (snapshots, inputs).
 enum class Channel : std::uint8_t { Reliable = 0, Unreliable = 1 };
 
 using PeerId = std::uint32_t;
