@@ -153,6 +153,7 @@ int runGame(const Options& options) {
     std::string why;
     engine::WindowSettings window;
     window.uncapped = uncapped;
+    window.keepFrames = options.screenshot || options.inputScript;  // a script may take screenshots
     platform = engine::makeSdlPlatform(window, why);
     if (!platform) {
       std::cerr << "ashgrove: the game window cannot open: " << why << "\n"

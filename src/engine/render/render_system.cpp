@@ -106,14 +106,14 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
 void RenderSystem::render() {
   if (!backend_) return;
   const Input& in = Runtime::current().service<Input>();
-  backend_->beginFrame(in.screenWidth(), in.screenHeight());
+  backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess());
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
   for (Camera* c : cameras()) {
     const Vec3 eye = c->object().position();
     RenderSettings seen = WaterSurface::seenFrom(Runtime::current(), eye, settings);
     backend_->drawView(buildView(*c, aspect, seen), seen);
   }
-  backend_->finish(postProcess());
+  backend_->finish();
 }
 
 const PostProcessVolume* RenderSystem::postProcess() const {

@@ -194,19 +194,25 @@ void main() {
   fragColor = vec4(c, 1.0);
 })";
 
-const char* gradeFragment = R"(#version 330 core
+// The offscreen 3D view stretched over the window's frame, colour graded on the way when GRADED:
+// one pass over the window's pixels for both.
+const char* composeFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uFrame;
 uniform float uSaturation, uContrast, uVignette;
 uniform vec3 uFilter;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uFrame, vNdc * 0.5 + 0.5).rgb * uFilter;
+  vec3 c = texture(uFrame, vNdc * 0.5 + 0.5).rgb;
+#ifdef GRADED
+  c *= uFilter;
   float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(grey), c, uSaturation);
   c = (c - 0.5) * uContrast + 0.5;
   c *= 1.0 - uVignette * smoothstep(0.4, 1.4, length(vNdc));
-  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+  c = clamp(c, 0.0, 1.0);
+#endif
+  fragColor = vec4(c, 1.0);
 })";
 
 // Edge smoothing of the small picture before it is stretched over the window (the stretch alone
@@ -260,7 +266,8 @@ GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
   depth_ = GlDevice::program((std::string("#version 330 core\n") + litVertex).c_str(), depthFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
-  grade_ = GlDevice::program(skyVertex, gradeFragment);
+  stretch_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n") + composeFragment).c_str());
+  grade_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n#define GRADED\n") + composeFragment).c_str());
   smooth_ = GlDevice::program(skyVertex, smoothFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -294,7 +301,7 @@ GlRenderer::~GlRenderer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
-  if (smoothColor_) glDeleteRenderbuffers(1, &smoothColor_);
+  if (smoothColor_) glDeleteTextures(1, &smoothColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   for (auto& [features, program] : litVariants_) glDeleteProgram(program);
@@ -302,9 +309,9 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(depth_);
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
+  glDeleteProgram(stretch_);
   glDeleteProgram(grade_);
   glDeleteProgram(smooth_);
-  if (gradeSource_) glDeleteTextures(1, &gradeSource_);
 }
 
 RendererInfo GlRenderer::rendererInfo() const {
@@ -315,11 +322,12 @@ RendererInfo GlRenderer::rendererInfo() const {
   return {text(GL_VENDOR), text(GL_RENDERER)};
 }
 
-void GlRenderer::beginFrame(int width, int height) {
+void GlRenderer::beginFrame(int width, int height, const PostProcessVolume* post) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  post_ = post;
   stats_ = {};
-  scaled_ = sceneCleared_ = targetCleared_ = false;
+  offscreen_ = sceneCleared_ = targetCleared_ = false;
   device_.bindTarget(width_, height_);
 }
 
@@ -507,41 +515,47 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
 }
 
 void GlRenderer::bindScene(float scale) {
-  if (scale >= 0.99f) {
+  bool scaled = scale < 0.99f;
+  if (!scaled && !post_) {
     device_.bindTarget(width_, height_);
     clearTarget();
     return;
   }
-  int w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale)), h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+  int w = width_, h = height_;
+  if (scaled) {
+    w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale));
+    h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+  }
   if (!sceneFbo_ || w != sceneWidth_ || h != sceneHeight_) {
     if (!sceneFbo_) {
       glGenFramebuffers(1, &sceneFbo_);
       glGenTextures(1, &sceneColor_);
       glGenRenderbuffers(1, &sceneDepth_);
       glGenFramebuffers(1, &smoothFbo_);
-      glGenRenderbuffers(1, &smoothColor_);
+      glGenTextures(1, &smoothColor_);
     }
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    auto makeColor = [&](unsigned texture, unsigned fbo) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    };
+    makeColor(sceneColor_, sceneFbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, smoothColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smoothColor_);
+    makeColor(smoothColor_, smoothFbo_);
     sceneWidth_ = w;
     sceneHeight_ = h;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, w, h);
-  scaled_ = true;
+  offscreen_ = true;
+  scaled_ = scaled;
   if (!sceneCleared_) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -716,50 +730,39 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
   }
 }
 
-void GlRenderer::finish(const PostProcessVolume* post) {
-  if (scaled_) {
-    // smooth the smaller 3D view's edges, then stretch it over the window-sized target
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
-    glViewport(0, 0, sceneWidth_, sceneHeight_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(smooth_);
-    glUniform1i(loc(smooth_, "uFrame"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindTexture(GL_TEXTURE_2D, 0);  // drawn into again next frame
-    device_.bindTarget(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothFbo_);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    device_.bindTarget(width_, height_);
-  } else {
+void GlRenderer::finish() {
+  if (!offscreen_) {
     clearTarget();
+    return;
   }
-  if (!post) return;
-  if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {
-    if (!gradeSource_) glGenTextures(1, &gradeSource_);
-    glBindTexture(GL_TEXTURE_2D, gradeSource_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gradeWidth_ = width_;
-    gradeHeight_ = height_;
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, gradeSource_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(grade_);
-  glUniform1i(loc(grade_, "uFrame"), 0);
-  glUniform1f(loc(grade_, "uSaturation"), post->saturation);
-  glUniform1f(loc(grade_, "uContrast"), post->contrast);
-  glUniform1f(loc(grade_, "uVignette"), post->vignette);
-  set3(grade_, "uFilter", post->colorFilter);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(emptyVao_);
+  unsigned source = sceneColor_;
+  if (scaled_) {
+    // the smaller view's edges smoothed before the stretch, which would show every stair step twice as large
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glUseProgram(smooth_);
+    glUniform1i(loc(smooth_, "uFrame"), 0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    source = smoothColor_;
+  }
+  device_.bindTarget(width_, height_);
+  unsigned p = post_ ? grade_ : stretch_;
+  glUseProgram(p);
+  glUniform1i(loc(p, "uFrame"), 0);
+  if (post_) {
+    glUniform1f(loc(p, "uSaturation"), post_->saturation);
+    glUniform1f(loc(p, "uContrast"), post_->contrast);
+    glUniform1f(loc(p, "uVignette"), post_->vignette);
+    set3(p, "uFilter", post_->colorFilter);
+  }
+  glBindTexture(GL_TEXTURE_2D, source);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);  // both are drawn into again next frame
 }
 
 void GlRenderer::drawParticles(const View& view) {
