@@ -217,17 +217,19 @@ void main() {
 
 // Edge smoothing of the small picture before it is stretched over the window (the stretch alone
 // shows every stair step of an edge twice as large): a pixel that stands out from its four
-// neighbours is blended towards the one across the edge, the more the more it stands out. Exact
-// texel reads, five a pixel: a software rasteriser pays four reads for every filtered one.
+// neighbours is blended towards the one across the edge, the more the more it stands out. Five
+// reads a pixel, each at a texel's centre through the filtering sampler, so exact: a software
+// rasteriser serves filtered reads of 8-bit textures by a fast path that exact texel fetches miss.
 const char* smoothFragment = R"(#version 330 core
 uniform sampler2D uFrame;
+in vec2 vNdc;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
-  vec3 c = texelFetch(uFrame, p, 0).rgb;
-  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb, s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
-  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb, w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  vec2 uv = vNdc * 0.5 + 0.5;
+  vec3 c = textureLod(uFrame, uv, 0.0).rgb;
+  vec3 n = textureLodOffset(uFrame, uv, 0.0, ivec2(0, 1)).rgb, s = textureLodOffset(uFrame, uv, 0.0, ivec2(0, -1)).rgb;
+  vec3 e = textureLodOffset(uFrame, uv, 0.0, ivec2(1, 0)).rgb, w = textureLodOffset(uFrame, uv, 0.0, ivec2(-1, 0)).rgb;
   float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
   float range = max(max(max(ln, ls), max(le, lw)), lc) - min(min(min(ln, ls), min(le, lw)), lc);
   float standsOut = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
