@@ -221,9 +221,9 @@ void addRoomLootTables(std::map<std::string, Json>& files) {
   table("LivingRoom", items({"Soda", "Crackers", "Chocolate", "Juice", "Cloth", "Sticks"}),
         items({"Flashlight", "Rope", "Painkillers", "BaseballBat", "Jacket"}),
         items({"HuntingRifle", "HuntingRifleMagazine", "Scope"}));
-  table("Bedroom", items({"Shirt", "Trousers", "Cap", "Beanie", "Cloth"}),
-        items({"Jacket", "CargoPants", "SmallBackpack", "Vest", "BaseballBat"}), items({"LargeBackpack", "HikingBackpack", "Revolver"}));
-  table("Bathroom", items({"Bandage", "Painkillers", "Cloth"}), items({"Disinfectant", "Antibiotics", "Splint"}), items({"Medkit"}));
+  table("Bedroom", items({"Shirt", "Trousers", "Cap", "Beanie", "Jacket"}),
+        items({"CargoPants", "SmallBackpack", "Vest", "Cloth", "BaseballBat"}), items({"LargeBackpack", "HikingBackpack", "Revolver"}));
+  table("Bathroom", items({"Bandage", "Painkillers", "Disinfectant"}), items({"Antibiotics", "Splint", "Cloth"}), items({"Medkit"}));
   table("Garage", items({"Nails", "WoodPlanks", "MetalScrap", "Rope", "Hammer"}),
         items({"Crowbar", "Shovel", "Hatchet", "GunParts", "Flashlight", "Machete"}), items({"Blowtorch", "Sledgehammer", "FireAxe"}));
   table("Storeroom", items({"WoodPlanks", "Nails", "MetalScrap", "Log", "Cloth", "Rope"}),
@@ -232,13 +232,13 @@ void addRoomLootTables(std::map<std::string, Json>& files) {
         items({"EnergyBar", "EnergyDrink", "Apple", "CannedPeaches", "Flashlight"}), items({"SmallBackpack", "HikingBackpack"}));
   table("Kiosk", items({"Soda", "EnergyBar", "Crackers", "EnergyDrink", "Chocolate", "WaterBottle"}),
         items({"Rope", "Flashlight", "Beanie", "Cap"}), items({"Crowbar"}));
-  table("Ward", items({"Bandage", "Cloth", "Painkillers"}), items({"Splint", "Disinfectant", "Antibiotics"}), items({"Medkit"}));
+  table("Ward", items({"Bandage", "Painkillers", "Splint"}), items({"Cloth", "Disinfectant", "Antibiotics"}), items({"Medkit"}));
   table("Pharmacy", items({"Painkillers", "Antibiotics", "Bandage", "Disinfectant"}), items({"Medkit", "Splint"}),
         items({"Medkit"}));
-  table("Office", items({"PistolMagazine", "RevolverRounds", "ShotgunShells", "GunParts"}),
-        items({"Pistol", "Revolver", "PoliceVest", "WeaponLight", "Flashlight"}), items({"Shotgun", "RedDotSight"}));
-  table("Armoury", items({"PistolMagazine", "RifleMagazine", "ShotgunShells", "RevolverRounds", "GunParts"}),
-        items({"Pistol", "Shotgun", "Revolver", "PoliceVest", "Helmet", "WeaponLight"}),
+  table("Office", items({"PistolMagazine", "RevolverRounds", "ShotgunShells"}),
+        items({"Pistol", "Revolver", "PoliceVest", "WeaponLight", "GunParts", "Flashlight"}), items({"Shotgun", "RedDotSight"}));
+  table("Armoury", items({"PistolMagazine", "RifleMagazine", "ShotgunShells", "RevolverRounds", "Pistol"}),
+        items({"Shotgun", "Revolver", "GunParts", "PoliceVest", "Helmet", "WeaponLight"}),
         items({"Rifle", "SMG", "Silencer", "Scope", "TacticalVest", "RedDotSight"}));
   table("Barracks", items({"MRE", "WaterBottle", "Bandage", "ArmyJacket", "ArmyTrousers"}),
         items({"Helmet", "TacticalVest", "RifleMagazine", "Medkit"}), items({"Rifle", "SMG"}));
@@ -246,8 +246,8 @@ void addRoomLootTables(std::map<std::string, Json>& files) {
         items({"Rifle", "SMG", "Shotgun", "TacticalVest", "Helmet", "Scope"}), items({"Silencer", "RedDotSight", "HuntingRifle"}));
   table("Classroom", items({"Crackers", "Soda", "Juice", "Chocolate", "Cap", "Beanie"}),
         items({"SmallBackpack", "Jacket", "Bandage", "Painkillers"}), items({"HikingBackpack", "Flashlight"}));
-  table("Barn", items({"Rope", "WoodPlanks", "Nails", "Log", "Apple", "Sticks"}),
-        items({"Shovel", "Hatchet", "Hammer", "Machete", "Crowbar"}), items({"HuntingRifle", "Sledgehammer", "FireAxe"}));
+  table("Barn", items({"Rope", "WoodPlanks", "Nails", "Log", "Sticks"}),
+        items({"Shovel", "Hatchet", "Hammer", "Apple", "Machete", "Crowbar"}), items({"HuntingRifle", "Sledgehammer", "FireAxe"}));
 }
 
 }  // namespace worldgen
