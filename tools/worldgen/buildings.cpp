@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "random.h"
 #include "rooms.h"
 
 namespace worldgen {
@@ -52,12 +52,6 @@ void wall(Json& list, const std::string& name, bool alongX, double at, double fr
     cursor = o.b;
   }
   part(name, cursor, to, 0, height, material, true, t);
-}
-
-std::uint64_t hashOf(const std::string& text) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
 }
 
 // Some houses have an upper floor, which of them settled by their names; a plan may ask for one.
@@ -184,7 +178,8 @@ Json buildingNode(const BuildingPlan& b, double ground) {
 
   // the outer walls, with the front door and a window in every room's outer side
   std::map<Side, std::vector<Opening>> lower, higher;
-  lower[Side::Front].push_back({-b.doorWidth / 2, b.doorWidth / 2, 0, b.doorHeight});
+  const Opening frontDoor{-b.doorWidth / 2, b.doorWidth / 2, 0, b.doorHeight};
+  lower[Side::Front].push_back(frontDoor);
   if (upper) {
     Room up{"Upstairs" + below[2], below[2], {inside.x0, stairX - 0.1, inside.z0, inside.z1}, floorTop + h, {}, {}};
     up.ways.push_back({Side::Right, stairTop, inside.z1});
@@ -193,7 +188,7 @@ Json buildingNode(const BuildingPlan& b, double ground) {
   for (Room& room : rooms) {
     auto& openings = room.floor > floorTop ? higher : lower;
     const Rect& r = room.inner;
-    const std::vector<Opening> doors = room.floor > floorTop ? std::vector<Opening>{} : lower[Side::Front];
+    const std::vector<Opening> doors = room.floor > floorTop ? std::vector<Opening>{} : std::vector<Opening>{frontDoor};
     if (r.z0 <= inside.z0 + 1e-6) addWindows(room, Side::Front, r.x0, r.x1, doors, openings[Side::Front]);
     if (r.z1 >= inside.z1 - 1e-6) addWindows(room, Side::Back, r.x0, r.x1, {}, openings[Side::Back]);
     if (r.x0 <= inside.x0 + 1e-6) addWindows(room, Side::Left, r.z0, r.z1, {}, openings[Side::Left]);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 
 #include "buildings.h"
 #include "furniture.h"
+#include "random.h"
 
 namespace worldgen {
 
@@ -84,12 +84,6 @@ const std::vector<std::string>& furnitureOf(const std::string& kind) {
   auto it = lists.find(kind);
   if (it == lists.end()) throw std::runtime_error("no furniture for a room of kind " + kind);
   return it->second;
-}
-
-std::uint64_t hashOf(const std::string& text) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
 }
 
 double lengthOf(const Rect& r, Side side) { return side == Side::Front || side == Side::Back ? r.width() : r.depth(); }
