@@ -36,22 +36,19 @@ void wall(Json& list, const std::string& name, bool alongX, double at, double fr
           std::vector<Opening> openings, const std::string& material) {
   const double t = wallThickness;
   std::sort(openings.begin(), openings.end(), [](const Opening& l, const Opening& r) { return l.a < r.a; });
-  auto part = [&](const std::string& partName, double a, double b, double y0, double y1, const std::string& look, bool solid,
-                  double thickness) {
+  auto part = [&](const std::string& partName, double a, double b, double y0, double y1) {
     if (b - a < 0.05 || y1 - y0 < 0.02) return;
     double mid = (a + b) / 2, y = base + (y0 + y1) / 2;
-    list.push_back(alongX ? box(partName, mid, y, at, b - a, y1 - y0, thickness, look, solid)
-                          : box(partName, at, y, mid, thickness, y1 - y0, b - a, look, solid));
+    list.push_back(alongX ? box(partName, mid, y, at, b - a, y1 - y0, t, material) : box(partName, at, y, mid, t, y1 - y0, b - a, material));
   };
   double cursor = from;
   for (const Opening& o : openings) {
-    part(name, cursor, o.a, 0, height, material, true, t);
-    part(name + "Below", o.a, o.b, 0, o.bottom, material, true, t);
-    if (o.bottom > 0) part("WindowSill", o.a - 0.05, o.b + 0.05, o.bottom, o.bottom + 0.05, "WoodLight", false, t + 0.1);
-    part(name + "Lintel", o.a, o.b, o.top, height, material, true, t);
+    part(name, cursor, o.a, 0, height);
+    part(name + "Below", o.a, o.b, 0, o.bottom);
+    part(name + "Lintel", o.a, o.b, o.top, height);
     cursor = o.b;
   }
-  part(name, cursor, to, 0, height, material, true, t);
+  part(name, cursor, to, 0, height);
 }
 
 // Some houses have an upper floor, which of them settled by their names; a plan may ask for one.
