@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "engine/nrbf/byte_sink.h"
 #include "engine/nrbf/byte_source.h"
@@ -484,6 +485,22 @@ NetMessage decodeBody(MessageKind kind, ByteSource& in) {
 }
 
 }  // namespace
+
+std::size_t varintSize(std::uint32_t x) {
+  std::size_t n = 1;
+  for (; x >= 0x80; x >>= 7) ++n;
+  return n;
+}
+
+std::size_t encodedSize(const EntityDelta& delta) {
+  constexpr std::pair<EntityField, std::size_t> groups[] = {{FieldKind, 3},     {FieldPosition, 9}, {FieldLook, 4},
+                                                            {FieldRoll, 2},     {FieldVelocity, 6}, {FieldHealth, 1},
+                                                            {FieldAnimation, 1 + animationParameterCount}};
+  std::size_t bytes = varintSize(delta.id) + 1;
+  for (auto [field, size] : groups)
+    if (delta.fields & field) bytes += size;
+  return bytes;
+}
 
 std::uint16_t eventFields(EventKind kind) { return eventRule(kind).fields; }
 

@@ -145,6 +145,11 @@ struct EntityDelta {
   bool operator==(const EntityDelta&) const = default;
 };
 
+// The bytes `delta` takes in a snapshot, and a snapshot takes before its entities and removals.
+std::size_t encodedSize(const EntityDelta& delta);
+std::size_t varintSize(std::uint32_t x);
+constexpr std::size_t snapshotHeaderBytes = 1 + 3 * 4 + 2 * 12;
+
 constexpr std::size_t maxSnapshotEntities = 1024;
 
 // The world near a client as changes against a snapshot it acknowledged (baseline 0: against nothing),

@@ -205,3 +205,11 @@ TEST(NetMessages, PlayerNamesFollowOneRule) {
   EXPECT_FALSE(isValidPlayerName("a\x7f"));
   EXPECT_FALSE(isValidPlayerName("\xC2\x85"));  // a C1 control, next line
 }
+
+TEST(NetMessages, ASnapshotsSizeIsKnownBeforeItIsEncoded) {
+  SnapshotMessage m = snapshot();
+  std::size_t expected = snapshotHeaderBytes + varintSize(m.changed.size()) + varintSize(m.removed.size());
+  for (const EntityDelta& e : m.changed) expected += encodedSize(e);
+  for (auto id : m.removed) expected += varintSize(id);
+  EXPECT_EQ(encoded(m).size(), expected);
+}
