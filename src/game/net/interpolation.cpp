@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "common/mathf.h"
-
 namespace {
 
 // Enough for the delay with a few snapshots lost on either side of it.
@@ -42,8 +40,6 @@ std::optional<EntityPose> InterpolationBuffer::pose(std::uint32_t id) const {
   }
   if (!before && !after) return std::nullopt;
   if (!before || !after) return poseOf(before ? *before : *after);
-  EntityPose a = poseOf(*before), b = poseOf(*after);
   auto k = static_cast<float>((t - beforeTime) / (afterTime - beforeTime));
-  return EntityPose{Vec3::lerp(a.position, b.position, k), mathf::lerpAngle(a.yaw, b.yaw, k),
-                    mathf::lerp(a.pitch, b.pitch, k), mathf::lerpAngle(a.roll, b.roll, k)};
+  return interpolate(poseOf(*before), poseOf(*after), k);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/mathf.h"
+
 namespace {
 
 std::int32_t steps(float value, float step, float lowest, float highest) {
@@ -20,6 +22,11 @@ std::int32_t wrappedTenths(float degrees, std::int32_t lowest) {
 }
 
 }  // namespace
+
+EntityPose interpolate(const EntityPose& a, const EntityPose& b, float t) {
+  return {Vec3::lerp(a.position, b.position, t), mathf::lerpAngle(a.yaw, b.yaw, t), mathf::lerp(a.pitch, b.pitch, t),
+          mathf::lerpAngle(a.roll, b.roll, t)};
+}
 
 void setPose(EntityState& state, const EntityPose& pose) {
   state.position = {steps(pose.position.x, 0.01f, -netWorldHalfWidth, netWorldHalfWidth),

@@ -14,6 +14,9 @@ struct EntityPose {
   float yaw = 0, pitch = 0, roll = 0;  // degrees
 };
 
+// From `a` to `b` by `t` in [0, 1], angles the short way round.
+EntityPose interpolate(const EntityPose& a, const EntityPose& b, float t);
+
 void setPose(EntityState& state, const EntityPose& pose);
 EntityPose poseOf(const EntityState& state);
 
