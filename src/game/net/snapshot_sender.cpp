@@ -4,8 +4,6 @@
 
 namespace {
 
-// IPv4 and UDP headers, ENet's protocol header and its command for a sequenced packet.
-constexpr std::size_t datagramOverheadBytes = 20 + 8 + 4 + 8;
 constexpr std::size_t downKilobitsPerSecond = 128;
 
 }  // namespace

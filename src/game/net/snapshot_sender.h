@@ -7,8 +7,11 @@
 
 #include "game/net/replica_view.h"
 
+// IPv4 and UDP headers, ENet's protocol header and its command for a sequenced packet.
+constexpr std::size_t datagramOverheadBytes = 20 + 8 + 4 + 8;
+
 // The bytes a snapshot may take so that `snapshotsPerSecond` of them stay under 128 kbit/s with the
-// datagram's own headers (IP, UDP, ENet).
+// datagram's own headers.
 std::size_t snapshotByteBudget(int snapshotsPerSecond);
 
 // The server's side of one client's replication: the views it sent for the last second, the newest one
