@@ -135,7 +135,7 @@ TEST(Replication, OverBudgetTheNearestGoFirstAndTheRestFollow) {
   SnapshotSender sender;
   SnapshotReceiver receiver;
   const std::size_t budget = snapshotByteBudget(20);
-  EXPECT_LE((budget + 40) * 8 * 20, 128000u) << "20 a second stay under 128 kbit/s";
+  EXPECT_LE((budget + datagramOverheadBytes) * 8 * 20, 128000u) << "20 a second stay under 128 kbit/s";
   SnapshotMessage first = sender.build(1, crowd, budget);
   EXPECT_LE(bytesOf(first), budget);
   ASSERT_LT(first.changed.size(), crowd.size());
