@@ -118,8 +118,7 @@ void BM_SnapshotsFor8PlayersAnd50Zombies(benchmark::State& state) {
   }
   const double snapshots = static_cast<double>(state.iterations()) * players;
   state.counters["bytes_per_snapshot"] = bytes / snapshots;
-  state.counters["kbit_per_s_per_client"] =
-      (bytes / snapshots + datagramOverheadBytes) * 8 * snapshotsPerSecond / 1000;
+  state.counters["kbit_per_s_per_client"] = (bytes / snapshots + datagramOverheadBytes) * 8 * snapshotsPerSecond / 1000;
   state.counters["position_lag_cm"] = error / snapshots * 100;
   state.counters["entities_seen"] = visible / snapshots;
   state.counters["entities_held"] = told / snapshots;

@@ -17,5 +17,4 @@ struct InterestCandidate {
 // What a client at `viewer` is told of: whatever lies in `regions` (the awake regions around its player)
 // or within `radius` of it, nearest first, all but its own player `self`.
 std::vector<ReplicaEntity> selectInterest(Vec3 viewer, std::uint32_t self, std::span<const int> regions,
-                                          std::span<const InterestCandidate> candidates,
-                                          float radius = interestRadius);
+                                          std::span<const InterestCandidate> candidates, float radius = interestRadius);

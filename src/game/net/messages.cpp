@@ -110,7 +110,8 @@ Vec3 takeWorldPoint(ByteSource& in) {
 
 std::string takeItemText(ByteSource& in) {
   std::string_view s = in.text();
-  if (s.size() > maxItemTextBytes || !printableCharacters(s)) in.fail("item text must be at most 64 bytes of printable text");
+  if (s.size() > maxItemTextBytes || !printableCharacters(s))
+    in.fail("item text must be at most 64 bytes of printable text");
   return std::string(s);
 }
 
@@ -493,8 +494,12 @@ std::size_t varintSize(std::uint32_t x) {
 }
 
 std::size_t encodedSize(const EntityDelta& delta) {
-  constexpr std::pair<EntityField, std::size_t> groups[] = {{FieldKind, 3},     {FieldPosition, 9}, {FieldLook, 4},
-                                                            {FieldRoll, 2},     {FieldVelocity, 6}, {FieldHealth, 1},
+  constexpr std::pair<EntityField, std::size_t> groups[] = {{FieldKind, 3},
+                                                            {FieldPosition, 9},
+                                                            {FieldLook, 4},
+                                                            {FieldRoll, 2},
+                                                            {FieldVelocity, 6},
+                                                            {FieldHealth, 1},
                                                             {FieldAnimation, 1 + animationParameterCount}};
   std::size_t bytes = varintSize(delta.id) + 1;
   for (auto [field, size] : groups)

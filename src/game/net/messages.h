@@ -20,7 +20,17 @@ constexpr std::size_t maxInputFrames = 4;
 constexpr float maxInputFrameSeconds = 0.1f;
 
 enum class MessageKind : std::uint8_t {
-  Hello = 1, Challenge, Proof, Welcome, Refused, Input, Ack, Chat, Bye, Snapshot, Event
+  Hello = 1,
+  Challenge,
+  Proof,
+  Welcome,
+  Refused,
+  Input,
+  Ack,
+  Chat,
+  Bye,
+  Snapshot,
+  Event
 };
 
 struct HelloMessage {
@@ -113,13 +123,13 @@ constexpr std::size_t animationParameterCount = 4;
 // states that would look alike on the client compare equal and are not sent again.
 struct EntityState {
   EntityKind kind = EntityKind::Player;
-  std::uint16_t archetype = 0;                      // the template or catalogue item, as the scene numbers them
-  std::array<std::int32_t, 3> position{};          // centimetres, within the world box
-  std::uint16_t yaw = 0;                            // tenths of a degree, [0, 3600)
-  std::int16_t pitch = 0;                           // tenths of a degree, [-900, 900]
-  std::int16_t roll = 0;                            // tenths of a degree, [-1800, 1800]
-  std::array<std::int16_t, 3> velocity{};          // centimetres per second
-  std::uint8_t health = 0;                          // of its maximum, 255 = full
+  std::uint16_t archetype = 0;             // the template or catalogue item, as the scene numbers them
+  std::array<std::int32_t, 3> position{};  // centimetres, within the world box
+  std::uint16_t yaw = 0;                   // tenths of a degree, [0, 3600)
+  std::int16_t pitch = 0;                  // tenths of a degree, [-900, 900]
+  std::int16_t roll = 0;                   // tenths of a degree, [-1800, 1800]
+  std::array<std::int16_t, 3> velocity{};  // centimetres per second
+  std::uint8_t health = 0;                 // of its maximum, 255 = full
   std::uint8_t animationState = 0;
   std::array<std::uint8_t, animationParameterCount> animationParameters{};
   bool operator==(const EntityState&) const = default;
@@ -172,8 +182,8 @@ struct NetItem {
   enum class Shape : std::uint8_t { Empty, Item, Magazine, Firearm };
   Shape shape = Shape::Empty;
   std::string id, title, type;
-  std::int32_t ammo = 0;        // a magazine's rounds
-  std::vector<NetItem> parts;   // a firearm's magazine slot, then its attachment slots; never firearms
+  std::int32_t ammo = 0;       // a magazine's rounds
+  std::vector<NetItem> parts;  // a firearm's magazine slot, then its attachment slots; never firearms
   bool operator==(const NetItem&) const = default;
 };
 
@@ -195,8 +205,28 @@ struct SlotRef {
 };
 
 enum class EventKind : std::uint8_t {
-  Shot = 1, Hit, Pickup, Drop, Use, Equip, Craft, Place, StructureDamaged, Door, BedClaimed, StorageOpened,
-  StorageChanged, VehicleEntered, VehicleLeft, VehicleDamaged, Explosion, Died, Reset, Revived, Joined, Left,
+  Shot = 1,
+  Hit,
+  Pickup,
+  Drop,
+  Use,
+  Equip,
+  Craft,
+  Place,
+  StructureDamaged,
+  Door,
+  BedClaimed,
+  StorageOpened,
+  StorageChanged,
+  VehicleEntered,
+  VehicleLeft,
+  VehicleDamaged,
+  Explosion,
+  Died,
+  Reset,
+  Revived,
+  Joined,
+  Left,
   Inventory
 };
 
@@ -210,7 +240,7 @@ struct EventMessage {
   float angle = 0;           // a placement's yaw, [0, 360)
   std::int32_t amount = 0;   // damage, health left, seat, open or shut: its range is the kind's
   SlotRef slot;
-  std::string text;          // a recipe's title, a player's name
+  std::string text;  // a recipe's title, a player's name
   std::vector<NetItem> items;
   NetInventory inventory;
   bool operator==(const EventMessage&) const = default;

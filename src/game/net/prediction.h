@@ -19,7 +19,7 @@ struct MovementState {
 class PredictionBuffer {
  public:
   using Movement = std::function<MovementState(const MovementState&, const InputFrame&)>;
-  static constexpr float easedBelow = 0.02f;    // metres
+  static constexpr float easedBelow = 0.02f;       // metres
   static constexpr std::size_t mostPending = 128;  // about two seconds of frames with no answer
 
   PredictionBuffer(Movement movement, MovementState start) : movement_(std::move(movement)), state_(start) {}

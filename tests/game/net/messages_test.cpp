@@ -26,7 +26,8 @@ std::vector<std::uint8_t> withFloat(const NetMessage& m, std::size_t offset, flo
 
 EntityDelta zombie(std::uint32_t id) {
   EntityDelta e{id, FieldsKnown, {}};
-  e.state = {EntityKind::Zombie, 3, {-409600, 102400, 12345}, 3599, -900, 1800, {-32768, 0, 32767}, 255, 4, {1, 0, 200, 7}};
+  e.state = {EntityKind::Zombie, 3, {-409600, 102400, 12345}, 3599, -900, 1800, {-32768, 0, 32767}, 255, 4,
+             {1, 0, 200, 7}};
   return e;
 }
 

@@ -108,10 +108,10 @@ TEST(Interpolation, OthersAreDrawnATenthOfASecondBackBetweenTheSnapshotsAroundTh
     double sinceFirst;
     float x, yaw;
   } cases[] = {
-      {0.0, 0, 350},      // drawn time before the first snapshot: its pose
-      {0.125, 0.5f, 0},   // half way from 350 to 10, the short way round
-      {0.25, 3, 40},      // across the lost snapshot
-      {0.5, 4, 50},       // past the newest: held, not guessed
+      {0.0, 0, 350},     // drawn time before the first snapshot: its pose
+      {0.125, 0.5f, 0},  // half way from 350 to 10, the short way round
+      {0.25, 3, 40},     // across the lost snapshot
+      {0.5, 4, 50},      // past the newest: held, not guessed
   };
   double elapsed = 0;
   for (const Case& c : cases) {

@@ -11,7 +11,9 @@ TEST(NetQuantisation, PosesComeBackWithinHalfAStepAndStayInRange) {
     const char* what;
     EntityPose sent, expected;
   } cases[] = {
-      {"within the box", {{123.456f, 7.891f, -999.994f}, 12.34f, -45.67f, 10}, {{123.46f, 7.89f, -999.99f}, 12.3f, -45.7f, 10}},
+      {"within the box",
+       {{123.456f, 7.891f, -999.994f}, 12.34f, -45.67f, 10},
+       {{123.46f, 7.89f, -999.99f}, 12.3f, -45.7f, 10}},
       {"yaw just short of a turn wraps to 0", {{}, 359.97f, 0, 0}, {{}, 0, 0, 0}},
       {"negative yaw and roll wrap", {{}, -90, 0, -190}, {{}, 270, 0, 170}},
       {"looking past straight up stops there", {{}, 0, 135, 0}, {{}, 0, 90, 0}},

@@ -75,8 +75,8 @@ TEST(Replication, LostSnapshotsAndLateOrLostAcksStillConvergeTheClientsView) {
       SnapshotMessage snapshot = sender.build(tick, crowd.entities(), budget);
       ASSERT_LE(bytesOf(snapshot), budget) << "seed " << seed << " tick " << tick;
       if (lossy && crowd.chance(0.3)) continue;  // the snapshot is lost
-      ASSERT_TRUE(receiver.receive(snapshot)) << "seed " << seed << " tick " << tick << ": baseline "
-                                              << snapshot.baselineTick << " not held";
+      ASSERT_TRUE(receiver.receive(snapshot))
+          << "seed " << seed << " tick " << tick << ": baseline " << snapshot.baselineTick << " not held";
       if (lossy && crowd.chance(0.5)) continue;  // the ack is lost
       std::uint32_t delay = lossy ? static_cast<std::uint32_t>(crowd.chance(0.5) ? 1 : 25) : 1;
       acksInFlight.push_back({tick + delay, receiver.newestTick()});
@@ -151,12 +151,11 @@ TEST(Replication, OverBudgetTheNearestGoFirstAndTheRestFollow) {
 TEST(Interest, AwakeRegionsAndTheNearCircleNearestFirst) {
   auto at = [](std::uint32_t id, Vec3 p, int region) { return InterestCandidate{{id, zombieAt(p)}, region}; };
   const std::vector<InterestCandidate> candidates = {
-      at(1, {0, 0, 0}, 0),     // the client's own player
-      at(2, {300, 0, 0}, 7),   // far, in an awake region
-      at(3, {300, 0, 0}, 8),   // far, in a sleeping region
-      at(4, {0, 0, 63.9f}, -1),  // near, in no region
-      at(5, {10, 0, 0}, 8),
-      at(6, {-10, 0, 0}, 8),   // as near as 5
+      at(1, {0, 0, 0}, 0),                              // the client's own player
+      at(2, {300, 0, 0}, 7),                            // far, in an awake region
+      at(3, {300, 0, 0}, 8),                            // far, in a sleeping region
+      at(4, {0, 0, 63.9f}, -1),                         // near, in no region
+      at(5, {10, 0, 0}, 8),     at(6, {-10, 0, 0}, 8),  // as near as 5
       at(7, {0, 64.1f, 0}, 8),
   };
   const int awake[] = {0, 7};
