@@ -25,6 +25,8 @@ constexpr int risers = 15;
 constexpr double tread = 0.25, stairWidth = 1.6, stairApproach = 1.6;
 constexpr double doorwayWidth = 1.6, doorwayHeight = 2.4;
 constexpr double windowWidth = 1.2, windowSill = 0.95, windowTop = 2.1;
+// The things laid out in a building's front room: two rows of four.
+constexpr int displayRow = 4, displaySpots = 8;
 
 struct Opening {
   double a, b, bottom, top;
@@ -82,6 +84,8 @@ void addWindows(Room& room, Side side, double from, double to, const std::vector
 }
 
 }  // namespace
+
+P2 displaySpot(int index) { return {-2.5 + (index % displayRow) * 1.6, -1.8 + (index / displayRow) * 1.2}; }
 
 P2 toWorld(const BuildingPlan& b, double lx, double lz) {
   double c = std::cos(b.yaw * degToRad), s = std::sin(b.yaw * degToRad);
@@ -159,6 +163,8 @@ Json buildingNode(const BuildingPlan& b, double ground) {
   rooms.push_back({below[0], below[0], {inside.x0, right, inside.z0, split - t / 2}, floorTop, {}, {}});
   rooms[0].ways.push_back({Side::Front, -b.doorWidth / 2, b.doorWidth / 2});
   if (upper) rooms[0].ways.push_back({Side::Right, inside.z0, stairFoot});
+  P2 first = displaySpot(0), last = displaySpot(displaySpots - 1);
+  rooms[0].clear.push_back({first.x - 0.2, last.x + 0.2, first.z - 0.2, last.z + 0.2});
   if (!upper && below.size() >= 3) {
     // two rooms at the back side by side, the second the smaller, each with its doorway to the front
     double second = std::min(3.3, (inside.width() - t) / 2), wallX = inside.x1 - second - t / 2;

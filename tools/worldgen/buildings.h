@@ -27,6 +27,10 @@ std::vector<BuildingPlan> planTown();
 // A point of the building's own frame (x across its front, z from the front to the back) in the world.
 P2 toWorld(const BuildingPlan& plan, double localX, double localZ);
 
+// Where the index-th thing laid out for the taking inside a building lies, in the building's own frame:
+// in rows of four across the front room, on floor its furniture leaves clear.
+P2 displaySpot(int index);
+
 // The building's scene node, with its rooms' furniture and a loot zone in each room.
 Json buildingNode(const BuildingPlan& plan, double ground);
 

@@ -157,7 +157,7 @@ RoomKinds roomKindsOf(const std::string& kind) {
 
 Json roomNode(const Room& room, const BuildingPlan& b) {
   const Rect& r = room.inner;
-  std::vector<Rect> keepClear;
+  std::vector<Rect> keepClear = room.clear;
   for (const Span& way : room.ways)
     keepClear.push_back(reachOf(r, way, 0.2, (way.side == Side::Front || way.side == Side::Back ? r.depth() : r.width()) / 2));
   std::vector<Placed> placed;

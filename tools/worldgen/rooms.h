@@ -33,6 +33,7 @@ struct Room {
   double floor = 0;  // the top of its floor
   std::vector<Span> ways;     // doorways, the front door, the stairs' ends: kept clear to the middle
   std::vector<Span> windows;  // tall furniture stands clear of them
+  std::vector<Rect> clear;    // floor no furniture takes
 };
 
 // The kinds of a building's rooms, from the front to the back: of its one floor, or of its ground floor

@@ -364,9 +364,8 @@ Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town)
   for (const Spot& spot : spots) {
     int i = 0;
     for (const char* item : spot.items) {
-      double lx = -2.5 + (i % 4) * 1.6, lz = -1.8 + (i / 4) * 1.2;
-      ++i;
-      P2 p = inside(spot.building, lx, lz);
+      P2 at = displaySpot(i++);
+      P2 p = inside(spot.building, at.x, at.z);
       Json g = node(item);
       g["position"] = vec(p.x, layout.groundAt(p.x, p.z) + 1, p.z);
       components(g).push_back({{"type", "IteractGenerator"}, {"item", std::string("Items/") + item}});

@@ -5,6 +5,7 @@
 
 #include "engine/physics/shapes.h"
 #include "game/integration/game_scene_fixture.h"
+#include "game/items/pickups/iteract_generator.h"
 #include "game/world/loot/loot_zone_script.h"
 
 // The town's loot zones as the shipped world lays them: every room has places for loot, and loot lands
@@ -33,6 +34,20 @@ Bounds boundsIn(const engine::Object& building, const engine::BoxCollider& box) 
   return b;
 }
 
+// What stands on a floor of the building: walls, furniture, steps, rails.
+std::vector<Bounds> solidsOn(const engine::Object& building, float floor) {
+  std::vector<Bounds> solids;
+  for (engine::BoxCollider* box : building.getAllInChildren<engine::BoxCollider>(true)) {
+    Bounds b = boundsIn(building, *box);
+    if (b.max.y > floor + 0.05f && b.min.y < floor + 1.0f) solids.push_back(b);
+  }
+  return solids;
+}
+
+bool within(const Bounds& b, Vec3 at, float margin) {
+  return at.x > b.min.x - margin && at.x < b.max.x + margin && at.z > b.min.z - margin && at.z < b.max.z + margin;
+}
+
 engine::Object& buildingOf(engine::Object& zone) {
   engine::Object* o = &zone;
   while (o->parent() && o->parent()->name() != "Buildings") o = o->parent();
@@ -56,12 +71,7 @@ TEST_F(TownLoot, EveryRoomOfTheTownIsStockedInsideItsWallsAndClearOfItsFurniture
     const engine::Object* slab = building.find("Floor");
     ASSERT_TRUE(slab) << where;
     Vec3 outline = slab->localScale();
-    // what stands on the room's floor: walls, furniture, steps, rails
-    std::vector<Bounds> solids;
-    for (engine::BoxCollider* box : building.getAllInChildren<engine::BoxCollider>(true)) {
-      Bounds b = boundsIn(building, *box);
-      if (b.max.y > floor + 0.05f && b.min.y < floor + 1.0f) solids.push_back(b);
-    }
+    std::vector<Bounds> solids = solidsOn(building, floor);
     // every place of the zone filled: the full chance, and a target no fill reaches
     zone->lootChance = 100;
     zone->targetItemsCount = 1000;
@@ -74,14 +84,32 @@ TEST_F(TownLoot, EveryRoomOfTheTownIsStockedInsideItsWallsAndClearOfItsFurniture
       EXPECT_NEAR(at.y, floor + 0.5f, 0.01f) << where << ": loot above its own floor";
       EXPECT_TRUE(std::abs(at.x) < outline.x / 2 && std::abs(at.z) < outline.z / 2) << where << ": loot outside the building";
       for (const Bounds& b : solids)
-        EXPECT_FALSE(at.x > b.min.x - clearance && at.x < b.max.x + clearance && at.z > b.min.z - clearance &&
-                     at.z < b.max.z + clearance)
+        EXPECT_FALSE(within(b, at, clearance))
             << where << ": loot at (" << at.x << ", " << at.z << ") in a wall or a piece from (" << b.min.x << ", " << b.min.z
             << ") to (" << b.max.x << ", " << b.max.z << ")";
     }
     EXPECT_GT(stocked, 0) << where << " has no place for loot";
   }
   EXPECT_GT(upstairs, 0) << "rooms on an upper floor are stocked too";
+}
+
+// The things laid out in the town's buildings from the start lie clear of the furniture too.
+TEST_F(TownLoot, WhatLiesInTheBuildingsFromTheStartIsClearOfTheirFurniture) {
+  enter("Laid");
+  ASSERT_TRUE(finishLoading());
+  engine::Object* buildings = runtime->findByName("Buildings");
+  ASSERT_TRUE(buildings);
+  int laid = 0;
+  for (IteractGenerator* generator : runtime->findAll<IteractGenerator>(true))
+    for (engine::Object* building : buildings->children()) {
+      Vec3 at = building->inverseTransformPoint(generator->object().position());
+      Vec3 outline = building->find("Floor")->localScale();
+      if (std::abs(at.x) > outline.x / 2 || std::abs(at.z) > outline.z / 2) continue;
+      ++laid;
+      for (const Bounds& b : solidsOn(*building, 0.25f))
+        EXPECT_FALSE(within(b, at, 0.15f)) << generator->object().name() << " in " << building->name() << " lands on a piece";
+    }
+  EXPECT_GE(laid, 20);
 }
 
 }  // namespace
