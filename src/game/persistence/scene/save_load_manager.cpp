@@ -188,9 +188,10 @@ void SaveLoadManager::loadGraphicTier() {
 
 void SaveLoadManager::onApplicationPause(bool) { updateSave(); }
 
-void SaveLoadManager::onApplicationQuit() {
-  updateSave();
-  savedForQuit_ = true;
+SaveResult SaveLoadManager::saveForQuit() {
+  if (!instance) return {};
+  instance->savedForQuit_ = true;
+  return instance->updateSave();
 }
 
 void SaveLoadManager::onDestroy() {
@@ -199,11 +200,11 @@ void SaveLoadManager::onDestroy() {
   WorldLock::release();
 }
 
-bool SaveLoadManager::updateSave() {
-  if (broken_) return true;
+SaveResult SaveLoadManager::updateSave() {
+  if (broken_) return {};
   sinceSave_ = 0;
   SaveData& record = *SaveData::current();
-  if (!playsAWorld(record)) return true;
+  if (!playsAWorld(record)) return {};
   if (playerController::instance) {
     const playerController& hero = *playerController::instance;
     const engine::Object& player = hero.object();
@@ -212,14 +213,15 @@ bool SaveLoadManager::updateSave() {
     record.playerRotation = player.eulerAngles();
   }
   record.timeOfDay = EnvoirnmentController::instance ? EnvoirnmentController::instance->time : hourSeen;
+  SaveResult result;
   try {
-    saveError_ = SerializationManager::save(record.saveName, record) ? "" : "its name cannot be a file name";
+    if (!SerializationManager::save(record.saveName, record)) result.error = "its name cannot be a file name";
   } catch (const std::exception& e) {
-    saveError_ = SerializationManager::printable(e.what());
+    result.error = SerializationManager::printable(e.what());
   }
-  if (!saveError_.empty())
-    engine::Log::error("The world " + SerializationManager::printableName(record.saveName) + " cannot be saved: " + saveError_);
-  return saveError_.empty();
+  if (!result)
+    engine::Log::error("The world " + SerializationManager::printableName(record.saveName) + " cannot be saved: " + result.error);
+  return result;
 }
 
 void SaveLoadManager::resetPlayerData() {

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/canvas.h"
 #include "game/persistence/save_data.h"
+#include "game/persistence/save_result.h"
 #include "game/world/effect_manager.h"
 
 class Item;
@@ -46,17 +47,17 @@ class SaveLoadManager : public engine::Behaviour {
   void update() override;
   void lateUpdate() override;
   void onApplicationPause(bool paused) override;
-  // Closing the desktop game is what pausing is on a phone: the world is saved while everything still exists.
-  void onApplicationQuit() override;
   void onDestroy() override;
 
   // How far the restoration has come, 0 to 1, for the loading screen.
   float loadingProgress() const;
 
-  // Writes the record to the world's file; false when that failed, the reason in saveError() and the log.
-  bool updateSave();
-  // Why the last save failed; empty when it succeeded.
-  const std::string& saveError() const { return saveError_; }
+  // Writes the record to the world's file; a failure's reason is logged too.
+  SaveResult updateSave();
+  // Closing the desktop game is what pausing is on a phone: the world of the scene in play is saved
+  // while everything still exists, and the end of the scene that follows writes no more. Succeeds when
+  // no world is in play.
+  static SaveResult saveForQuit();
   void resetPlayerData();
   void loadGame();
 
@@ -97,7 +98,6 @@ class SaveLoadManager : public engine::Behaviour {
   bool savedForQuit_ = false;
   // The item catalogue could not be read: the scene cannot run, and the file keeps what it holds.
   bool broken_ = false;
-  std::string saveError_;
 
   void completeRecord(SaveData& record);
   void loadTime();

@@ -176,12 +176,13 @@ TEST_F(SaveLoad, PauseResumeAndTheEndOfTheSceneEachWriteTheFile) {
 TEST_F(SaveLoad, AQuitWritesTheFileOnceAndTheEndOfTheSceneAfterItDoesNot) {
   frames(1);
   removeSaveFile();
-  runtime->notifyQuit();
+  EXPECT_TRUE(SaveLoadManager::saveForQuit());
   EXPECT_TRUE(saveFileExists());
   removeSaveFile();
   runtime->destroy(&manager->object());
   frames(1);
   EXPECT_FALSE(saveFileExists());
+  EXPECT_TRUE(SaveLoadManager::saveForQuit()) << "no world in play: nothing to lose";
 }
 
 TEST_F(SaveLoad, AFailedSaveIsReportedWithItsReasonAndTheNextOneClearsIt) {
@@ -191,12 +192,12 @@ TEST_F(SaveLoad, AFailedSaveIsReportedWithItsReasonAndTheNextOneClearsIt) {
   std::string blocker = SerializationManager::saveFolder() + engine::temporaryFolderName;
   std::filesystem::create_directories(SerializationManager::saveFolder());
   std::ofstream(blocker) << "in the way";
-  EXPECT_FALSE(manager->updateSave());
-  EXPECT_NE(manager->saveError().find("Not a directory"), std::string::npos) << manager->saveError();
+  SaveResult failed = manager->updateSave();
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.error.find("Not a directory"), std::string::npos) << failed.error;
   EXPECT_TRUE(log.contains("cannot be saved: "));
   std::filesystem::remove(blocker);
   EXPECT_TRUE(manager->updateSave());
-  EXPECT_TRUE(manager->saveError().empty());
 }
 
 TEST_F(SaveLoad, TheWorldIsSavedEveryFewMinutesOfPlayAsThePreferenceSays) {
