@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -40,7 +39,7 @@ class Reader {
   }
 
   Graph run() {
-    std::int32_t rootId = header();
+    std::int32_t rootId = readHeader(in_);
     for (;;) {
       RecordType type = in_.record();
       if (type == RecordType::MessageEnd) break;
@@ -60,7 +59,7 @@ class Reader {
   }
 
   Graph leadingRoot() {
-    std::int32_t rootId = header();
+    std::int32_t rootId = readHeader(in_);
     RecordType type = in_.record();
     while (type == RecordType::BinaryLibrary) {
       library();
@@ -75,16 +74,6 @@ class Reader {
   }
 
  private:
-  // The stream header; returns the root's id.
-  std::int32_t header() {
-    if (in_.record() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
-    std::int32_t rootId = i32();
-    i32();  // header id
-    std::int32_t major = i32(), minor = i32();
-    if (major != 1 || minor != 0) fail("unsupported format version");
-    return rootId;
-  }
-
   [[noreturn]] void fail(const std::string& why) const { in_.fail(why); }
 
   static bool isObjectRecord(RecordType type) {
@@ -430,14 +419,18 @@ class Reader {
 
 }  // namespace
 
+std::int32_t readHeader(ByteSource& in) {
+  if (in.remaining() == 0 || in.record() != RecordType::SerializedStreamHeader) in.fail("the stream does not start with a header");
+  std::int32_t rootId = in.i32();
+  in.i32();  // header id
+  std::int32_t major = in.i32(), minor = in.i32();
+  if (major != 1 || minor != 0) in.fail("unsupported format version");
+  return rootId;
+}
+
 void checkHeader(std::string_view start) {
-  if (start.empty() || static_cast<RecordType>(start[0]) != RecordType::SerializedStreamHeader)
-    throw FormatError("nrbf: the stream does not start with a header");
-  if (start.size() < headerBytes) return;
-  std::int32_t major, minor;
-  std::memcpy(&major, start.data() + 9, 4);
-  std::memcpy(&minor, start.data() + 13, 4);
-  if (major != 1 || minor != 0) throw FormatError("nrbf: unsupported format version");
+  ByteSource in(start.substr(0, headerBytes), "nrbf: ");
+  readHeader(in);
 }
 
 Graph readGraph(std::string_view bytes) {

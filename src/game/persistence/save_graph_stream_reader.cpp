@@ -58,10 +58,7 @@ class StreamReader {
   }
 
   std::shared_ptr<SaveData> read() {
-    if (in_.record() != RecordType::SerializedStreamHeader) unusual();
-    std::int32_t rootId = in_.i32();
-    in_.i32();
-    if (in_.i32() != 1 || in_.i32() != 0) unusual();
+    std::int32_t rootId = readHeader(in_);
     refer(rootId, {&root_, slot<SaveData>});
     for (;;) {
       RecordType type = in_.record();
