@@ -7,8 +7,8 @@
 #include "engine/nrbf/byte_sink.h"
 #include "engine/nrbf/record_type.h"
 #include "engine/nrbf/writer.h"
-#include "game/persistence/save_graph.h"
-#include "game/persistence/save_graph_schema.h"
+#include "game/persistence/save_codec.h"
+#include "game/persistence/save_schema.h"
 
 using namespace engine::nrbf;
 using namespace save_schema;
