@@ -45,7 +45,8 @@ endfunction()
 # Source lists from before the folders were globbed still build: their files are found anyway.
 function(ashgrove_warn_of_source_list name)
   if(ARGN)
-    message(AUTHOR_WARNING "${name}: '${ARGN}' is not needed: every .cpp file of the folder is built")
+    list(JOIN ARGN " " given)
+    message(AUTHOR_WARNING "${name}: '${given}' is not needed: every .cpp file of the folder is built")
   endif()
 endfunction()
 
