@@ -41,7 +41,8 @@ void wall(Json& list, const std::string& name, bool alongX, double at, double fr
   auto part = [&](const std::string& partName, double a, double b, double y0, double y1) {
     if (b - a < 0.05 || y1 - y0 < 0.02) return;
     double mid = (a + b) / 2, y = base + (y0 + y1) / 2;
-    list.push_back(alongX ? box(partName, mid, y, at, b - a, y1 - y0, t, material) : box(partName, at, y, mid, t, y1 - y0, b - a, material));
+    list.push_back(alongX ? box(partName, mid, y, at, b - a, y1 - y0, t, material)
+                          : box(partName, at, y, mid, t, y1 - y0, b - a, material));
   };
   double cursor = from;
   for (const Opening& o : openings) {

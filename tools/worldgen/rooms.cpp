@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "buildings.h"
@@ -122,16 +123,47 @@ struct Placed {
   double depth;
 };
 
+// The floor left in the middle once a piece stands along its wall.
+Rect besides(Rect free, const Rect& r, const Placed& p) {
+  switch (p.side) {
+    case Side::Front: free.z0 = std::max(free.z0, r.z0 + p.depth); break;
+    case Side::Back: free.z1 = std::min(free.z1, r.z1 - p.depth); break;
+    case Side::Left: free.x0 = std::max(free.x0, r.x0 + p.depth); break;
+    case Side::Right: free.x1 = std::min(free.x1, r.x1 - p.depth); break;
+  }
+  return free;
+}
+
 // The floor the furniture leaves in the middle: the room less the deepest piece along each wall.
 Rect freeFloor(const Rect& r, const std::vector<Placed>& placed) {
   Rect free = r;
-  for (const Placed& p : placed) switch (p.side) {
-      case Side::Front: free.z0 = std::max(free.z0, r.z0 + p.depth); break;
-      case Side::Back: free.z1 = std::min(free.z1, r.z1 - p.depth); break;
-      case Side::Left: free.x0 = std::max(free.x0, r.x0 + p.depth); break;
-      case Side::Right: free.x1 = std::min(free.x1, r.x1 - p.depth); break;
-    }
+  for (const Placed& p : placed) free = besides(free, r, p);
   return free;
+}
+
+// The first place along the walls, the back wall's first, where a piece keeps off the ways, the other
+// pieces and, when tall, the windows, and leaves the room its floor for loot; none if there is none.
+std::optional<Placed> placeFor(const Room& room, const Footprint& f, const std::vector<Rect>& keepClear,
+                               const std::vector<Placed>& placed, bool fromFar) {
+  const Rect& r = room.inner;
+  const Rect free = freeFloor(r, placed);
+  const bool tall = f.height > 0.95;  // above a window's sill
+  for (Side side : {Side::Back, Side::Left, Side::Right, Side::Front}) {
+    double length = lengthOf(r, side);
+    for (double step = 0; step + f.width <= length + 1e-9; step += 0.1) {
+      Placed p{footprintOn(r, side, fromFar ? length - f.width - step : step, f.width, f.depth), side, f.depth};
+      auto hits = [&](const Rect& o) { return p.footprint.overlaps(o); };
+      if (std::any_of(keepClear.begin(), keepClear.end(), hits)) continue;
+      if (std::any_of(placed.begin(), placed.end(), [&](const Placed& other) { return hits(other.footprint); })) continue;
+      if (tall && std::any_of(room.windows.begin(), room.windows.end(), [&](const Span& w) {
+            return w.side == side && hits(reachOf(r, w, 0.1, 0.05));
+          }))
+        continue;
+      Rect left = besides(free, r, p);
+      if (left.width() >= lootFloor && left.depth() >= lootFloor) return p;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -166,34 +198,14 @@ Json roomNode(const Room& room, const BuildingPlan& b) {
   // rooms alike are not furnished alike: half start along their walls from the other end
   const bool fromFar = hashOf(b.name + room.name) % 2 != 0;
   for (const std::string& piece : furnitureOf(room.kind)) {
-    Footprint f = footprintOf(piece);
-    bool tall = f.height > 0.95;  // above a window's sill
-    for (Side side : {Side::Back, Side::Left, Side::Right, Side::Front}) {
-      double length = lengthOf(r, side);
-      bool done = false;
-      for (double step = 0; step + f.width <= length + 1e-9 && !done; step += 0.1) {
-        double along = fromFar ? length - f.width - step : step;
-        Rect at = footprintOn(r, side, along, f.width, f.depth);
-        auto hits = [&](const Rect& o) { return at.overlaps(o); };
-        if (std::any_of(keepClear.begin(), keepClear.end(), hits)) continue;
-        if (std::any_of(placed.begin(), placed.end(), [&](const Placed& p) { return hits(p.footprint); })) continue;
-        if (tall && std::any_of(room.windows.begin(), room.windows.end(), [&](const Span& w) {
-              return w.side == side && hits(reachOf(r, w, 0.1, 0.05));
-            }))
-          continue;
-        std::vector<Placed> with = placed;
-        with.push_back({at, side, f.depth});
-        Rect free = freeFloor(r, with);
-        if (free.width() < lootFloor || free.depth() < lootFloor) continue;
-        placed = std::move(with);
-        Json p = furnitureNode(piece);
-        p["position"] = vec((at.x0 + at.x1) / 2, room.floor, (at.z0 + at.z1) / 2);
-        if (double yaw = yawFacingAway(side); yaw != 0) p["rotation"] = vec(0, yaw, 0);
-        parts.push_back(std::move(p));
-        done = true;
-      }
-      if (done) break;
-    }
+    std::optional<Placed> at = placeFor(room, footprintOf(piece), keepClear, placed, fromFar);
+    if (!at) continue;
+    const Rect& f = at->footprint;
+    Json p = furnitureNode(piece);
+    p["position"] = vec((f.x0 + f.x1) / 2, room.floor, (f.z0 + f.z1) / 2);
+    if (double yaw = yawFacingAway(at->side); yaw != 0) p["rotation"] = vec(0, yaw, 0);
+    parts.push_back(std::move(p));
+    placed.push_back(*at);
   }
   parts.push_back(lootZone(b.name + "/" + room.name, b, freeFloor(r, placed), room.floor, room.kind));
   return n;
