@@ -149,7 +149,8 @@ uniform sampler2D uHeights;  // r: height (0 to 1), g: grass amount
 uniform float uResolution, uTileSize;
 uniform float uDensity, uDistance, uTime, uSpeed, uSway;
 uniform vec2 uFog;
-out float vTip; out vec3 vWorld; out float vFog;
+uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
+out float vTip; out float vFog; out float vSunlit;
 void main() {
   // each tile turned by a quarter turn of its own, so the repeat does not show
   int turn = int(fract(sin(dot(aTile, vec2(12.9898, 78.233))) * 43758.5453) * 4.0);
@@ -169,24 +170,23 @@ void main() {
   float phase = uTime * uSpeed * 6.2832 + w.x * 0.7 + w.z * 0.5;
   w.xz += aUv.y * uSway * vec2(sin(phase), cos(phase * 0.7));
   vTip = aUv.y;
-  vWorld = w.xyz;
+  // in the sun's shadow per vertex: a blade is a few pixels wide
+  vSunlit = 1.0;
+#ifdef SHADOWED
+  vec4 s = uShadowMatrix * vec4(w, 1.0);
+  vec3 p = s.xyz / s.w;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) vSunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#endif
   vFog = clamp((distance(w, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * vec4(w, 1.0);
 })";
 
 const char* grassFragment = R"(
-in float vTip; in vec3 vWorld; in float vFog;
+in float vTip; in float vFog; in float vSunlit;
 uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uFogColor;
-uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
-  float sunlit = 1.0;
-#ifdef SHADOWED
-  vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
-  vec3 p = s.xyz / s.w;
-  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
-#endif
-  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
+  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * vSunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
 #ifdef FOGGED
   c = mix(c, uFogColor, vFog);
@@ -328,6 +328,7 @@ void GlRenderer::beginFrame(int width, int height, const PostProcessVolume* post
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   post_ = post;
+  ++frame_;
   stats_ = {};
   offscreen_ = sceneCleared_ = targetCleared_ = false;
   device_.bindTarget(width_, height_);
@@ -569,9 +570,16 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
   const Camera& camera = *view.camera;
   bindScene(settings.renderScale);
   std::vector<Batch> batches = batch(view);
-  bool shadows = settings.shadowResolution > 0 && view.sun.intensity > 0 && view.sun.direction.y < -0.05f;
+  bool shadows = settings.shadowResolution > 0 && view.sun.intensity > 0 && view.sun.direction.y < -0.05f && !batches.empty();
   Mat4 shadowMatrix;
-  if (shadows) shadowMatrix = drawShadows(view, settings, batches);
+  if (shadows) {
+    // the last frame's map serves every other frame while the eye stays put: a walker's shadow lags a frame
+    Vec3 forward = camera.object().forward();
+    bool fresh = lastShadow_.camera == &camera && lastShadow_.frame + 1 == frame_ && lastShadow_.size == settings.shadowResolution &&
+                 (lastShadow_.eye - view.eye).sqrMagnitude() < 0.25f && Vec3::dot(lastShadow_.forward, forward) > 0.999f;
+    if (!fresh) lastShadow_ = {&camera, view.eye, forward, drawShadows(view, settings, batches), frame_, settings.shadowResolution};
+    shadowMatrix = lastShadow_.matrix;
+  }
 
   switch (camera.clearFlags) {
     case CameraClear::Sky: break;  // after the opaque meshes

@@ -63,6 +63,15 @@ class GlRenderer : public RenderBackend {
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
+  // what the shadow map was last drawn for
+  struct ShadowView {
+    const Camera* camera = nullptr;
+    Vec3 eye, forward;
+    Mat4 matrix;
+    long frame = -2;
+    int size = 0;
+  } lastShadow_;
+  long frame_ = 0;
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the offscreen view
   unsigned smoothFbo_ = 0, smoothColor_ = 0;                 // its edges smoothed, when scaled
   int sceneWidth_ = 0, sceneHeight_ = 0;
