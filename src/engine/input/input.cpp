@@ -15,8 +15,6 @@ Input::Input() {
   axes_ = {horizontal, vertical};
 }
 
-Input& Input::current() { return Runtime::current().service<Input>(); }
-
 void Input::beginFrame() {
   keysForText_ = textFieldFocused_;
   down_.fill(false);

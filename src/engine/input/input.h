@@ -30,8 +30,6 @@ class Input : public System {
   static constexpr float mouseAxisScale = 0.1f;
 
   Input();
-  // The input of the current runtime.
-  static Input& current();
 
   int order() const override { return -100; }
   void beginFrame() override;

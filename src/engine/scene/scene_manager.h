@@ -26,7 +26,6 @@ class SceneManager : public System {
  public:
   using Builder = std::function<void()>;
 
-  static SceneManager& get() { return Runtime::current().service<SceneManager>(); }
   int order() const override { return -100; }
 
   void registerScene(int index, std::string name, Builder build);

@@ -44,8 +44,8 @@ class Movement : public GameScene {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  void hold(Key key) { engine::Input::current().keyChanged(key, true); }
-  void release(Key key) { engine::Input::current().keyChanged(key, false); }
+  void hold(Key key) { engine::Runtime::current().service<engine::Input>().keyChanged(key, true); }
+  void release(Key key) { engine::Runtime::current().service<engine::Input>().keyChanged(key, false); }
 
   static engine::Object& body() { return player().object(); }
   static playerMovementHandler& movement() { return *player().movementHandler; }
@@ -147,7 +147,7 @@ TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
 }
 
 TEST_F(Movement, MouseAndGamepadTurnThePlayerAndThePitchStopsAt90) {
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   float yaw = movement().currentMouseLook.x;
   input.mouseMovedBy({40, 0});
   frames(5);
@@ -175,7 +175,7 @@ TEST_F(Movement, MouseAndGamepadTurnThePlayerAndThePitchStopsAt90) {
 }
 
 TEST_F(Movement, GamepadStickWalksAndSprintsWhenPushedFully) {
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   Vec3 start = body().position();
   input.gamepadAxisMoved(engine::GamepadAxis::LeftY, 0.6f);

@@ -122,7 +122,7 @@ TEST_F(Vehicle, APadDrivesWithItsTriggersAndHandBrakesWithSouth) {
   v.vc->activeControl = true;
   v.vc->controlMode = engine::VehicleControlMode::Keyboard;
   v.startDriving();
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   input.gamepadAxisMoved(engine::GamepadAxis::RightTrigger, 1);
   seconds(2);
