@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "common/mathf.h"
+
 namespace {
 
 constexpr std::uint32_t kDefaultSeed = 5489u;
@@ -73,6 +75,5 @@ bool percentChance(float c) { return c >= static_cast<float>(Random::range(0, 10
 
 int roundedRandomIndex(int n) {
   if (n < 1) return -1;
-  // nearbyint follows the default rounding mode, round-half-to-even.
-  return static_cast<int>(std::nearbyint(Random::range(0.0f, static_cast<float>(n - 1))));
+  return mathf::roundHalfEven(Random::range(0.0f, static_cast<float>(n - 1)));
 }
