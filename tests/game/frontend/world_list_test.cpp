@@ -360,6 +360,7 @@ TEST(WorldNameOfFile, TakesOffTheSaveEndingOfWorldFilesOnly) {
   EXPECT_EQ(worldNameOfFile("my.saves"), "");
   EXPECT_EQ(worldNameOfFile(".save"), "");
   EXPECT_EQ(worldNameOfFile("...save"), "") << "\"..\" is no world's name";
+  EXPECT_EQ(worldNameOfFile("   .save"), "") << "nor is a blank one, which --world refuses too";
 }
 
 }  // namespace
