@@ -17,9 +17,6 @@ inline int roundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); 
 inline float clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
-inline bool approximately(float a, float b, float tolerance = 1e-5f) { return std::fabs(a - b) <= tolerance; }
 
 // Wraps v into [0, length).
 inline float repeat(float v, float length) {
@@ -31,8 +28,6 @@ inline float deltaAngle(float from, float to) {
   float d = repeat(to - from, 360.0f);
   return d > 180.0f ? d - 360.0f : d;
 }
-
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
 
 inline float moveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;

@@ -50,27 +50,6 @@ float Random::range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
-Vec3 Random::insideUnitSphere() {
-  for (;;) {
-    Vec3 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-    if (v.sqrMagnitude() <= 1.0f) return v;
-  }
-}
-
-Vec3 Random::onUnitSphere() {
-  for (;;) {
-    Vec3 v = insideUnitSphere();
-    if (v.sqrMagnitude() > 1e-4f) return v.normalized();
-  }
-}
-
-Vec2 Random::insideUnitCircle() {
-  for (;;) {
-    Vec2 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-    if (v.sqrMagnitude() <= 1.0f) return v;
-  }
-}
-
 bool percentChance(float c) { return c >= static_cast<float>(Random::range(0, 100)); }
 
 int roundedRandomIndex(int n) {

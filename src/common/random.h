@@ -17,9 +17,6 @@ class Random {
   static float range(float minInclusive, float maxInclusive);
   // Uniform real in [0, 1].
   static float value();
-  static Vec3 insideUnitSphere();
-  static Vec3 onUnitSphere();
-  static Vec2 insideUnitCircle();
 
   // Raw 32 random bits.
   static std::uint32_t next();

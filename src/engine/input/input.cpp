@@ -62,11 +62,6 @@ void Input::beginFrame() {
   for (KeyAxis& a : axes_) a.step(keyTarget(a), dt);
 }
 
-bool Input::anyKey() const {
-  return std::any_of(held_.begin(), held_.end(), [](bool h) { return h; }) ||
-         std::any_of(mouseHeld_.begin(), mouseHeld_.end(), [](bool h) { return h; });
-}
-
 const KeyAxis* Input::findAxis(std::string_view name) const {
   for (const KeyAxis& a : axes_)
     if (a.name == name) return &a;

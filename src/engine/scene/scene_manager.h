@@ -32,7 +32,6 @@ class SceneManager : public System {
   void registerSceneFile(int index, std::string name, std::string assetPath);
   bool hasScene(const std::string& name) const;
   bool hasScene(int index) const;
-  int sceneCount() const { return static_cast<int>(scenes_.size()); }
 
   // Reads the scene over the next frames (a few root objects a frame) and swaps it in.
   std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
