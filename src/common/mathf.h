@@ -29,6 +29,8 @@ inline float deltaAngle(float from, float to) {
   return d > 180.0f ? d - 360.0f : d;
 }
 
+inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+
 inline float moveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
