@@ -51,6 +51,7 @@ void playerController::awake() {
   thirst = record.thirst;
   infection = record.infection;
   if (!movementHandler) movementHandler = runtime().findFirst<playerMovementHandler>();
+  input.attach(this, movementHandler.get());
   if (!movementHandler) return;
   movementHandler->onAndroidControls.add(lifetime(), [this] { androidControls(); });
   movementHandler->onPcControls.add(lifetime(), [this] { pcControls(); });
@@ -104,9 +105,9 @@ void playerController::update() {
   // F, the pad's north button and the touch Leave button get the player out. A request made while seated
   // is spent here, so none carries over to get them back in once out.
   if (isDriving) {
-    bool leave = engine::Input::current().getControlDown(Bindings::key(Action::interact)) || InputManager::justLeftCar;
-    InputManager::justLeftCar = false;
-    justInteracted = false;
+    bool leave = input.asked(NetPlayerInput::Request::leaveVehicle);
+    input.spend(NetPlayerInput::Request::leaveVehicle);
+    input.spend(NetPlayerInput::Request::interact);
     if (leave) StopDriving();
     return;
   }
@@ -125,7 +126,7 @@ void playerController::dispatchItemUse() {
   if (!isFiring1) return;
   if (!equippedItem) attack();
   else if (!std::dynamic_pointer_cast<BuildItem>(equippedItem) && !std::dynamic_pointer_cast<FirearmItem>(equippedItem))
-    equippedItem->use();
+    equippedItem->use(*this);
 }
 
 void playerController::lateUpdate() {
@@ -203,8 +204,8 @@ void playerController::announcePickup(const Item& item) {
 }
 
 void playerController::checkInteraction() {
-  if (!justInteracted && !engine::Input::current().getControlDown(Bindings::key(Action::interact))) return;
-  justInteracted = false;
+  if (!input.asked(NetPlayerInput::Request::interact)) return;
+  input.spend(NetPlayerInput::Request::interact);
   if (!target) {
     if (waterInReach_) drink();
     return;
@@ -281,6 +282,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   if (!item->animator.empty())
     setHandsController(engine::AssetCatalogue::get().load<engine::AnimatorController>(item->animator));
   equippedItem = item;
+  item->holder = &object();
   if (item->go) {
     engine::Object* held = engine::instantiate(*item->go, rightHand ? rightHand.get() : &object());
     held->setLocalPosition({});

@@ -18,6 +18,7 @@
 #include "game/combat/weapon_script.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/player/hud_notice.h"
+#include "game/player/net_player_input.h"
 #include "game/vehicles/car_ui_control.h"
 
 class Interactable;
@@ -111,6 +112,9 @@ class playerController : public engine::Behaviour, public IDamageable {
   int pickupsTaken = 0;  // this session, for the guide
   int drinkAmount = 10;  // thirst one drink from a lake or river gives
   std::string drinkPrompt = "Drink water";
+  // The controls this player is driven by: the local devices, or its client's inputs on the server.
+  NetPlayerInput input;
+  // The local player: the one this machine's screen, HUD and controls belong to (none on the server).
   static engine::Ref<playerController> instance;
 
   template <class R>
