@@ -33,6 +33,8 @@
 
 engine::Ref<playerController> playerController::instance;
 
+SaveData& playerController::ownRecord() const { return record ? *record : *SaveData::current(); }
+
 namespace {
 
 void show(const engine::Ref<engine::Object>& o, bool visible) {
@@ -43,13 +45,16 @@ void show(const engine::Ref<engine::Object>& o, bool visible) {
 
 void playerController::awake() {
   attacking = false;
-  claimInstance(instance, this);
-  InputManager::clear();
-  const SaveData& record = *SaveData::current();
-  health = record.health;
-  hunger = record.hunger;
-  thirst = record.thirst;
-  infection = record.infection;
+  // A player driven by a client's inputs is not this machine's player.
+  if (!input.remote()) {
+    claimInstance(instance, this);
+    InputManager::clear();
+  }
+  const SaveData& saved = ownRecord();
+  health = saved.health;
+  hunger = saved.hunger;
+  thirst = saved.thirst;
+  infection = saved.infection;
   if (!movementHandler) movementHandler = runtime().findFirst<playerMovementHandler>();
   input.attach(this, movementHandler.get());
   if (!movementHandler) return;
@@ -228,10 +233,10 @@ void playerController::takeDamage(int dmg, Vec3 origin) {
   if (SoundPlayer && takeDamageSound) SoundPlayer->playOneShot(takeDamageSound);
   if (bloodAnim) bloodAnim->play("Show");
   if (cameraAnim) cameraAnim->play("Shake");
-  SaveData::current()->health = health;
+  ownRecord().health = health;
   if (health <= 0) {
     health = 0;
-    SaveData::current()->health = 0;
+    ownRecord().health = 0;
     Die();
   }
 }
@@ -239,25 +244,25 @@ void playerController::takeDamage(int dmg, Vec3 origin) {
 void playerController::heal(int amnt) {
   health = std::min(health + amnt, maxStat);
   showStat(healthBar, health);
-  SaveData::current()->health = health;
+  ownRecord().health = health;
 }
 
 void playerController::modifyHunger(int amnt) {
   hunger = std::min(hunger + amnt, maxStat);
   showStat(hungerBar, hunger);
-  SaveData::current()->hunger = hunger;
+  ownRecord().hunger = hunger;
 }
 
 void playerController::modifyThirst(int amnt) {
   thirst = std::min(thirst + amnt, maxStat);
   showStat(thirstBar, thirst);
-  SaveData::current()->thirst = thirst;
+  ownRecord().thirst = thirst;
 }
 
 void playerController::modifyInfection(int amnt) {
   infection = std::min(infection + amnt, maxStat);
   showStat(infectionBar, infection);
-  SaveData::current()->infection = infection;
+  ownRecord().infection = infection;
 }
 
 void playerController::modifyStamina(int amnt) {
