@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "game/net/input_queue.h"
 #include "game/net/player_files.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
@@ -34,6 +35,7 @@ struct CoopServer::Client {
   std::optional<double> refuseAt;                    // a wrong proof's refusal, due then
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
+  InputQueue inputs;
 };
 
 namespace {
@@ -136,12 +138,7 @@ void CoopServer::onReceived(PeerId peer, Channel, const std::vector<std::uint8_t
   if (auto* hello = std::get_if<HelloMessage>(&*message)) return onHello(*client, *hello);
   if (auto* proof = std::get_if<ProofMessage>(&*message)) return onProof(*client, *proof);
   if (auto* input = std::get_if<InputMessage>(&*message)) {
-    if (client->welcomed && client->player && !input->frames.empty()) {
-      const InputFrame* newest = &input->frames.front();
-      for (const InputFrame& frame : input->frames)
-        if (frame.sequence > newest->sequence) newest = &frame;
-      client->player->input.receive(*newest);
-    }
+    if (client->welcomed) client->inputs.receive(*input);
     return;
   }
   if (std::holds_alternative<ByeMessage>(*message)) host_->disconnect(peer, 0);
@@ -277,6 +274,9 @@ void CoopServer::update(float seconds) {
       client->nonce.reset();
       refuse(*client, RefusalReason::Password);
     }
+    if (!client->welcomed) continue;
+    // One frame a tick, as the client played them.
+    if (auto frame = client->inputs.next(clock_); frame && client->player) client->player->input.receive(*frame);
     if (client->host) recordPlayer(*client);
   }
   if (autosave_.due(seconds) && saveAll())

@@ -28,7 +28,6 @@ void requireItem(const std::shared_ptr<Item>& item) {
 
 }  // namespace
 
-
 bool ItemRecords::compareTypes(const std::shared_ptr<Item>& item, const std::shared_ptr<itemData>& data) const {
   return item && data && data->type == item->className() && data->title == item->title;
 }
@@ -38,7 +37,7 @@ bool ItemRecords::compareItems(const std::shared_ptr<Item>& item, const std::sha
 }
 
 std::shared_ptr<Item> ItemRecords::createItemFromData(const std::shared_ptr<Item>& item,
-                                                          const std::shared_ptr<itemData>& _itemData) const {
+                                                      const std::shared_ptr<itemData>& _itemData) const {
   if (!item || !_itemData) return nullptr;
   std::shared_ptr<Item> copy = item->copyItem();
   copy->loadData(_itemData);
@@ -138,6 +137,13 @@ void ItemRecords::equipIfSavedHandItem(const std::shared_ptr<Item>& it, const Sa
   if (record.equippedItem && handIsEmpty() && compareItems(it, record.equippedItem)) fixedEquipItem(it);
 }
 
+void ItemRecords::resetPlayerData() {
+  SaveData& record = *SaveData::current();
+  record.inventoryItems.emplace();
+  record.hotbarItems.emplace(hotbarSize);
+  record.equipment.emplace(equipmentSize);
+}
+
 void ItemRecords::addInventoryItem(const std::shared_ptr<Item>& item) {
   try {
     auto& list = SaveData::current()->inventoryItems;
@@ -189,11 +195,4 @@ void ItemRecords::updateEquipment() {
   const auto& worn = clothingManager::instance->WornEquipment;
   ensureLength(*list, worn.size());
   for (std::size_t i = 0; i < worn.size(); ++i) (*list)[i] = worn[i] ? worn[i]->data : nullptr;
-}
-
-void ItemRecords::resetPlayerData() {
-  SaveData& record = *SaveData::current();
-  record.inventoryItems.emplace();
-  record.hotbarItems.emplace(hotbarSize);
-  record.equipment.emplace(equipmentSize);
 }

@@ -185,7 +185,7 @@ TEST_F(SaveLoad, AQuitWritesTheFileOnceAndTheEndOfTheSceneAfterItDoesNot) {
   EXPECT_TRUE(SaveLoadManager::saveForQuit()) << "no world in play: nothing to lose";
 }
 
-TEST_F(SaveLoad, AFailedSaveIsReportedWithItsReasonAndTheNextOneClearsIt) {
+TEST_F(SaveLoad, AFailedSaveGivesItsReasonToItsCallerAndTheNextOneSucceeds) {
   testing_support::LogCapture log;
   frames(1);
   // A file where the temporary folder goes: the write fails whoever runs it, root included.
