@@ -57,8 +57,6 @@ void stripLocalParts(engine::Object& player) {
   if (auto* marker = player.get<HitDirection>()) engine::destroy(marker);
 }
 
-bool neverPlaced(Vec3 position) { return (position - Vec3{-999, -999, -999}).sqrMagnitude() < 1e-10f; }
-
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
 }  // namespace
@@ -208,7 +206,7 @@ engine::Ref<playerController> CoopServer::spawnPlayer(const std::string& name, c
     controller->input.receive(InputFrame{});  // from the first frame on, the client's controls
   }
   Vec3 at, rotation;
-  if (!neverPlaced(record->playerPosition)) {
+  if (record->playerPlaced()) {
     at = record->playerPosition;
     rotation = record->playerRotation;
   } else if (!spawnPoints_.empty()) {

@@ -169,8 +169,6 @@ class TestClient {
   std::uint32_t sequence_ = 0;
 };
 
-bool placed(const SaveData& record) { return record.playerPosition.y > -900; }
-
 class Server : public ::testing::Test {
  protected:
   Server() { engine::Application::setPersistentDataPath(data.path); }
@@ -239,7 +237,7 @@ TEST_F(Server, APlayersFileIsWrittenWhenItLeavesAndItsRecordIsFoundAgainOnRejoin
   ASSERT_TRUE(hasPlayerFile(name));
   EXPECT_EQ(fs::path(PlayerFiles::path(world, name)).parent_path(), fs::path(PlayerFiles::folder(world)).parent_path());
   auto first = playerRecord(name);
-  ASSERT_TRUE(placed(*first));
+  ASSERT_TRUE(first->playerPlaced());
   EXPECT_NEAR(first->playerRotation.y, 30, 0.5f) << "the view the client sent";
 
   // Marked between two visits: what the server reads on the next one is what it writes back.
@@ -270,11 +268,11 @@ TEST_F(Server, SigtermSavesTheWorldWithTheHostsPlayerAndTheOthersInTheirFiles) {
   EXPECT_TRUE(ann.disconnected()) << "the server says goodbye";
   EXPECT_EQ(server.wait(), 0);
   ASSERT_TRUE(hasPlayerFile("Ann"));
-  EXPECT_TRUE(placed(*playerRecord("Ann")));
+  EXPECT_TRUE(playerRecord("Ann")->playerPlaced());
   EXPECT_FALSE(hasPlayerFile("Hal")) << "the host's player is the world's own";
   auto saved = SerializationManager::Load(world);
   ASSERT_TRUE(saved);
-  EXPECT_TRUE(placed(*saved)) << "the world file read alone shows the host's player";
+  EXPECT_TRUE(saved->playerPlaced()) << "the world file read alone shows the host's player";
 }
 
 TEST_F(Server, KilledOutrightARestartedServerHasThePlayerAtTheLastAutosave) {
@@ -292,7 +290,7 @@ TEST_F(Server, KilledOutrightARestartedServerHasThePlayerAtTheLastAutosave) {
   }
   ASSERT_TRUE(hasPlayerFile("Ann")) << "written by the autosave, not by leaving";
   auto autosaved = playerRecord("Ann");
-  ASSERT_TRUE(placed(*autosaved));
+  ASSERT_TRUE(autosaved->playerPlaced());
   ASSERT_TRUE(SerializationManager::Load(world));
 
   ServerProcess again(data.path);
