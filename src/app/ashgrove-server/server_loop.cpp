@@ -73,7 +73,7 @@ int runServer(const ServerOptions& options) {
 
   std::unique_ptr<engine::Platform> platform = engine::makeHeadlessPlatform();
   engine::Runtime runtime;
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = runtime.service<engine::SceneManager>();
   SceneFailures failures(scenes, true);
   try {
     registerTypes();

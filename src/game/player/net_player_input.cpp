@@ -1,5 +1,6 @@
 #include "game/player/net_player_input.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "game/player/bindings.h"
 #include "game/player/input_manager.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-bool keyDown(Action action) { return engine::Input::current().getControlDown(Bindings::key(action)); }
+bool keyDown(Action action) { return engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(action)); }
 
 }  // namespace
 
@@ -35,14 +36,14 @@ void NetPlayerInput::receive(const InputFrame& frame) {
 Vec2 NetPlayerInput::move(bool touch) const {
   if (remote_) return {frame_.moveX, frame_.moveY};
   if (touch) return {InputManager::axis_horizontal(), InputManager::axis_vertical()};
-  const engine::Input& input = engine::Input::current();
+  const engine::Input& input = engine::Runtime::current().service<engine::Input>();
   return {input.getAxis("Horizontal"), input.getAxis("Vertical")};
 }
 
 Vec2 NetPlayerInput::look(bool touch, float stickScale) const {
   if (remote_) return {};
   if (touch) return {InputManager::axis_cameraHorizontal(), InputManager::axis_cameraVertical()};
-  const engine::Input& input = engine::Input::current();
+  const engine::Input& input = engine::Runtime::current().service<engine::Input>();
   // A free pointer is for pointing at buttons: only the locked one looks.
   float mouse = input.cursorLock == engine::CursorLockMode::Locked ? 1.0f : 0.0f;
   return {input.getAxisRaw("Mouse X") * mouse + input.gamepadAxis(engine::GamepadAxis::RightX) * stickScale,
@@ -61,7 +62,7 @@ bool NetPlayerInput::asked(Request request) const {
     case Request::crouch: return keyDown(Action::crouch) || InputManager::justCrouched;
     case Request::sprintStart: return keyDown(Action::sprint) || InputManager::justStartedRunning;
     case Request::sprintStop:
-      return engine::Input::current().getControlUp(Bindings::key(Action::sprint)) || InputManager::justStoppedRunning;
+      return engine::Runtime::current().service<engine::Input>().getControlUp(Bindings::key(Action::sprint)) || InputManager::justStoppedRunning;
     case Request::interact: return (owner_ && owner_->justInteracted) || keyDown(Action::interact);
     case Request::leaveVehicle: return keyDown(Action::interact) || InputManager::justLeftCar;
   }
@@ -90,5 +91,5 @@ void NetPlayerInput::spend(Request request) {
 bool NetPlayerInput::firing() const { return remote_ ? (frame_.buttons & ButtonFire) != 0 : InputManager::firing1; }
 
 bool NetPlayerInput::diving() const {
-  return remote_ ? (frame_.buttons & ButtonCrouch) != 0 : engine::Input::current().getKey(engine::Key::C);
+  return remote_ ? (frame_.buttons & ButtonCrouch) != 0 : engine::Runtime::current().service<engine::Input>().getKey(engine::Key::C);
 }

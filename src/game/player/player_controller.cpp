@@ -83,7 +83,7 @@ void playerController::start() {
   AttackSound = PunchSound;
   wScript = get<weaponScript>();
   if (!weaponManager) weaponManager = wScript;
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::Locked;
   input.cursorVisible = false;
   if (firstPersonCamera) upperTorso = firstPersonCamera->parent();

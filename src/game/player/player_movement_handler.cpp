@@ -4,6 +4,7 @@
 
 #include "common/mathf.h"
 #include "engine/app/preferences.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
