@@ -59,6 +59,18 @@ void stripLocalParts(engine::Object& player) {
 
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
+const char* refusalText(RefusalReason reason) {
+  switch (reason) {
+    case RefusalReason::Version: return "another protocol version";
+    case RefusalReason::Content: return "other content";
+    case RefusalReason::NameInUse: return "the name is in play";
+    case RefusalReason::Full: return "the server is full";
+    case RefusalReason::Password: return "a wrong password";
+    case RefusalReason::Flooding: return "flooding";
+  }
+  return "";
+}
+
 }  // namespace
 
 CoopServer::CoopServer(CoopServerSettings settings) : settings_(std::move(settings)) {}
@@ -115,13 +127,13 @@ void CoopServer::service(std::uint32_t waitMs) {
         clients_.push_back(std::make_unique<Client>());
         clients_.back()->peer = event->peer;
         break;
-      case engine::net::NetEvent::Kind::Received: onReceived(event->peer, event->channel, event->data); break;
+      case engine::net::NetEvent::Kind::Received: onReceived(event->peer, event->data); break;
       case engine::net::NetEvent::Kind::Disconnected: leave(event->peer); break;
     }
   }
 }
 
-void CoopServer::onReceived(PeerId peer, Channel, const std::vector<std::uint8_t>& data) {
+void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) {
   Client* client = find(peer);
   if (!client) return;
   std::string why;
@@ -167,7 +179,7 @@ void CoopServer::onProof(Client& client, const ProofMessage& proof) {
 }
 
 void CoopServer::refuse(Client& client, RefusalReason reason) {
-  engine::Log::info("Refused " + shown(client.name) + ": reason " + std::to_string(static_cast<int>(reason)));
+  engine::Log::info("Refused " + shown(client.name) + ": " + refusalText(reason));
   send(client.peer, Channel::Reliable, RefusedMessage{reason});
   host_->disconnect(client.peer, 0);
 }

@@ -63,7 +63,7 @@ class CoopServer {
  private:
   struct Client;
 
-  void onReceived(engine::net::PeerId peer, engine::net::Channel channel, const std::vector<std::uint8_t>& data);
+  void onReceived(engine::net::PeerId peer, const std::vector<std::uint8_t>& data);
   void onHello(Client& client, const HelloMessage& hello);
   void onProof(Client& client, const ProofMessage& proof);
   void welcome(Client& client);
