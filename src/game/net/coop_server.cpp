@@ -127,7 +127,15 @@ void CoopServer::service(std::uint32_t waitMs) {
         clients_.push_back(std::make_unique<Client>());
         clients_.back()->peer = event->peer;
         break;
-      case engine::net::NetEvent::Kind::Received: onReceived(event->peer, event->data); break;
+      case engine::net::NetEvent::Kind::Received:
+        // One client's trouble (a record that cannot be read or moved aside) ends that client, not the server.
+        try {
+          onReceived(event->peer, event->data);
+        } catch (const std::exception& e) {
+          engine::Log::error("Peer " + std::to_string(event->peer) + " was let go: " + SerializationManager::printable(e.what()));
+          host_->disconnect(event->peer, 0);
+        }
+        break;
       case engine::net::NetEvent::Kind::Disconnected: leave(event->peer); break;
     }
   }
