@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/runtime.h"
+#include "engine/core/system.h"
+#include "game/net/client_session.h"
+
+// The runtime's one session with a co-op server, kept across scene loads and updated at the start of every
+// frame, so the menu that joins and the play that follows see the same session.
+class ClientConnection : public engine::System {
+ public:
+  static ClientConnection& get() { return engine::Runtime::current().service<ClientConnection>(); }
+
+  // Leaves the session there was and starts joining as `request` says.
+  ClientSession& join(JoinRequest request);
+  // None before the first join.
+  ClientSession* session() const { return session_.get(); }
+
+  void beginFrame() override {
+    if (session_) session_->update();
+  }
+
+ private:
+  std::unique_ptr<ClientSession> session_;
+};
