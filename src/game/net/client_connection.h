@@ -16,8 +16,12 @@ class ClientConnection : public engine::System {
   // None before the first join.
   ClientSession* session() const { return session_.get(); }
 
+  // While joining, a frame waits a little for the server's answer: the handshake is then a few frames
+  // long even where frames take no time, as headless ones do.
+  static constexpr std::uint32_t joiningWaitMs = 5;
+
   void beginFrame() override {
-    if (session_) session_->update();
+    if (session_) session_->update(session_->state() == ClientSession::State::Connecting ? joiningWaitMs : 0);
   }
 
  private:

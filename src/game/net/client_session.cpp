@@ -62,9 +62,9 @@ ClientSession::ClientSession(JoinRequest request, std::uint32_t timeoutMs)
 
 ClientSession::~ClientSession() { leave(); }
 
-void ClientSession::update() {
+void ClientSession::update(std::uint32_t waitMs) {
   while (host_ && (state_ == State::Connecting || state_ == State::Connected))
-    if (auto event = host_->service(0)) handle(*event);
+    if (auto event = host_->service(waitMs)) handle(*event), waitMs = 0;
     else break;
   // The transport notices a silent server itself; a server that connects and never answers the hello
   // is noticed here.

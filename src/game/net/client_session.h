@@ -38,8 +38,9 @@ class ClientSession {
   explicit ClientSession(JoinRequest request, std::uint32_t timeoutMs = defaultTimeoutMs);
   ~ClientSession();
 
-  // Handles everything the server sent since the last call. Call once a frame.
-  void update();
+  // Handles everything the server sent since the last call, waiting up to `waitMs` for the first of it.
+  // Call once a frame.
+  void update(std::uint32_t waitMs = 0);
   // The newest input frames, once welcomed.
   void sendInput(const PredictionBuffer& prediction);
   // Says goodbye and closes the connection.

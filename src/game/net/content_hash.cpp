@@ -1,10 +1,12 @@
 #include "game/net/content_hash.h"
 
+#include <stdexcept>
 #include <string_view>
 
 #include "engine/app/files.h"
 #include "engine/assets/catalogue.h"
 #include "engine/core/content.h"
+#include "engine/core/registry.h"
 
 namespace {
 
@@ -28,7 +30,12 @@ std::uint64_t contentHash() {
   Fingerprint print;
   for (const std::string& path : engine::AssetCatalogue::assetPathsIn("")) {
     print.add(path);
-    print.add(engine::readFile(engine::Content::fileOf(path)));
+    std::string file = engine::Content::fileOf(path);
+    try {
+      print.add(engine::readFile(file));
+    } catch (const std::runtime_error& e) {
+      throw engine::DataError(file + ": " + e.what());
+    }
   }
   return print.value();
 }

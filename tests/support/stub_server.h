@@ -1,0 +1,62 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/net/net_host.h"
+#include "game/net/messages.h"
+
+using engine::net::Channel;
+using engine::net::NetEvent;
+using engine::net::NetHost;
+using engine::net::PeerId;
+
+// A server as small as a test needs: it listens on the loopback interface, decodes what the client
+// sends and answers through `onMessage`.
+struct StubServer {
+  std::unique_ptr<NetHost> host;
+  std::vector<NetMessage> received;
+  std::function<void(PeerId, const NetMessage&)> onMessage;
+  PeerId client = 0;
+  std::vector<PeerId> toDrop;
+
+  StubServer() {
+    std::string error;
+    host = NetHost::listen("127.0.0.1", 0, {}, error);
+    EXPECT_TRUE(host) << error;
+  }
+
+  void send(PeerId peer, const NetMessage& message, Channel channel = Channel::Reliable) {
+    std::string bytes = encodeMessage(message);
+    host->send(peer, channel, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  }
+
+  // The transport drops what is queued for a peer it disconnects, so a refusal goes out first.
+  void dropAfterSending(PeerId peer) { toDrop.push_back(peer); }
+
+  void service() {
+    for (PeerId peer : toDrop) host->disconnect(peer, 0);
+    toDrop.clear();
+    while (auto e = host->service(1)) {
+      if (e->kind == NetEvent::Kind::Connected) client = e->peer;
+      if (e->kind != NetEvent::Kind::Received) continue;
+      std::string why;
+      auto message = decodeMessage(e->data, why);
+      ASSERT_TRUE(message) << why;
+      received.push_back(*message);
+      if (onMessage) onMessage(e->peer, *message);
+    }
+  }
+
+  template <class M>
+  std::vector<M> all() const {
+    std::vector<M> out;
+    for (const NetMessage& m : received)
+      if (auto* one = std::get_if<M>(&m)) out.push_back(*one);
+    return out;
+  }
+};
+
