@@ -21,7 +21,6 @@ struct StubServer {
   std::vector<NetMessage> received;
   std::function<void(PeerId, const NetMessage&)> onMessage;
   PeerId client = 0;
-  std::vector<PeerId> toDrop;
 
   StubServer() {
     std::string error;
@@ -34,12 +33,7 @@ struct StubServer {
     host->send(peer, channel, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   }
 
-  // The transport drops what is queued for a peer it disconnects, so a refusal goes out first.
-  void dropAfterSending(PeerId peer) { toDrop.push_back(peer); }
-
   void service() {
-    for (PeerId peer : toDrop) host->disconnect(peer, 0);
-    toDrop.clear();
     while (auto e = host->service(1)) {
       if (e->kind == NetEvent::Kind::Connected) client = e->peer;
       if (e->kind != NetEvent::Kind::Received) continue;

@@ -43,7 +43,7 @@ std::string refusalText(RefusalReason reason, const std::string& name) {
 ClientSession::ClientSession(JoinRequest request, std::uint32_t timeoutMs)
     : request_(std::move(request)), timeoutMs_(timeoutMs), deadline_(Clock::now() + std::chrono::milliseconds(timeoutMs)) {
   if (!isValidPlayerName(request_.name)) {
-    end(State::Failed, "A player name is 1 to 24 characters, without control characters");
+    end(State::Failed, playerNameRule);
     return;
   }
   engine::net::HostLimits limits;
@@ -79,14 +79,13 @@ void ClientSession::sendInput(const PredictionBuffer& prediction) {
 
 void ClientSession::leave() {
   if (state_ != State::Connecting && state_ != State::Connected) return;
-  if (greeted_) send(Channel::Reliable, ByeMessage{});
   state_ = State::Left;
   message_ = "Left the server";
   engine::Log::info("Left " + request_.server.text());
-  if (host_) {
-    host_->disconnect(peer_, 0);
-    host_->service(0);  // sends the goodbye before the host goes
-  }
+  if (!greeted_) return;
+  send(Channel::Reliable, ByeMessage{});
+  host_->disconnect(peer_, 0);
+  host_->service(0);  // the goodbye goes out before the host may be gone
 }
 
 void ClientSession::handle(const engine::net::NetEvent& event) {

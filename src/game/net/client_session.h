@@ -18,6 +18,8 @@
 using PasswordSource =
     std::function<std::optional<engine::net::PasswordKey>(const engine::net::PasswordSalt& salt, std::string& error)>;
 
+constexpr const char* playerNameRule = "A player name is 1 to 24 characters, without control characters";
+
 struct JoinRequest {
   ServerAddress server;
   std::string name;

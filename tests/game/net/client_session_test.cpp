@@ -104,7 +104,7 @@ TEST(ClientSession, EachRefusalIsToldReadably) {
     server.onMessage = [&](PeerId peer, const NetMessage& m) {
       if (!std::holds_alternative<HelloMessage>(m)) return;
       server.send(peer, RefusedMessage{c.reason});
-      server.dropAfterSending(peer);
+      server.host->disconnect(peer, 0);
     };
     ClientSession session(request(server.host->port()));
     ASSERT_TRUE(pumpUntil(server, session, [&] { return session.state() != ClientSession::State::Connecting; }));

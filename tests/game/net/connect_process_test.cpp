@@ -85,7 +85,7 @@ TEST_F(Connect, ARefusalOrALostConnectionEndsTheRunWithTheReasonAndStatus1) {
   ServedStub refusing([](StubServer& s, PeerId peer, const NetMessage& m) {
     if (!std::holds_alternative<HelloMessage>(m)) return;
     s.send(peer, RefusedMessage{RefusalReason::Full});
-    s.dropAfterSending(peer);
+    s.host->disconnect(peer, 0);
   });
   Outcome refused = join(refusing.port(), "--report " + data.path + "/report.json");
   EXPECT_EQ(refused.exitCode, 1);
@@ -95,7 +95,7 @@ TEST_F(Connect, ARefusalOrALostConnectionEndsTheRunWithTheReasonAndStatus1) {
   ServedStub dropping([](StubServer& s, PeerId peer, const NetMessage& m) {
     if (!std::holds_alternative<HelloMessage>(m)) return;
     s.send(peer, welcome);
-    s.dropAfterSending(peer);
+    s.host->disconnect(peer, 0);
   });
   Outcome lost = join(dropping.port());
   EXPECT_EQ(lost.exitCode, 1);
