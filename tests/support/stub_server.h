@@ -1,8 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -54,3 +57,26 @@ struct StubServer {
   }
 };
 
+// A stub serviced on a thread of its own while a game process runs.
+class ServedStub {
+ public:
+  explicit ServedStub(std::function<void(StubServer&, PeerId, const NetMessage&)> answer) {
+    stub_.onMessage = [this, answer](PeerId peer, const NetMessage& m) { answer(stub_, peer, m); };
+    thread_ = std::thread([this] {
+      while (!stop_) stub_.service();
+    });
+  }
+  ~ServedStub() { stop(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::uint16_t port() const { return stub_.host->port(); }
+  // Read once stopped.
+  const StubServer& stub() const { return stub_; }
+
+ private:
+  StubServer stub_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/core/content.h"
 #include "engine/net/password_key.h"
@@ -20,30 +18,6 @@ using namespace testing_support;
 using engine::net::PasswordKey;
 
 const WelcomeMessage welcome{7, "Ashgrove Valley", 1200, 13.5f, 20};
-
-// The stub, serviced on a thread of its own while the game runs.
-class ServedStub {
- public:
-  explicit ServedStub(std::function<void(StubServer&, PeerId, const NetMessage&)> answer) {
-    stub_.onMessage = [this, answer](PeerId peer, const NetMessage& m) { answer(stub_, peer, m); };
-    thread_ = std::thread([this] {
-      while (!stop_) stub_.service();
-    });
-  }
-  ~ServedStub() { stop(); }
-  void stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  std::uint16_t port() const { return stub_.host->port(); }
-  // Read once stopped.
-  const StubServer& stub() const { return stub_; }
-
- private:
-  StubServer stub_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 class Connect : public ::testing::Test {
  protected:
