@@ -56,7 +56,7 @@ int litAlong(const Picture& pic, int y, int fromX, int toX, int above = 300) {
   return lit;
 }
 
-// Main screen buttons (from the top): Play 294, Character 374, Settings 454, Exit 534.
+// Main screen buttons (from the top): Play (and Join at its right) 294, Character 374, Settings 454, Exit 534.
 const std::string openPlay = "5 move 250 426\n6 button 0 down\n7 button 0 up\n";
 
 TEST_F(FrontEndScreenshot, TheMainMenuHasATitleButtonsABackdropAndTheBanner) {
@@ -335,7 +335,7 @@ TEST_F(FrontEndScreenshot, TheJoinScreenTellsWhyTheServerRefused) {
     s.send(peer, RefusedMessage{RefusalReason::NameInUse});
     s.host->disconnect(peer, 0);
   });
-  const std::string script = "5 move 340 426\n6 button 0 down\n7 button 0 up\n"
+  const std::string script = "5 move 374 426\n6 button 0 down\n7 button 0 up\n"
                              "10 type 127.0.0.1:" + std::to_string(server.port()) + "\n" + clickAt(12, 284, 420) +
                              "16 type Ada\n18 press Return\n19 release Return\n";
   Picture pic(shoot("join", script, 60));
