@@ -45,6 +45,7 @@
 #include "game/net/client_connection.h"
 #include "game/net/content_hash.h"
 #include "game/persistence/scene/enter_world.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
@@ -259,12 +260,12 @@ int runGame(const Options& options) {
     std::cerr << "ashgrove: " << *ended << "\n";
     status = 1;
   }
-  if (std::string reason = unsavedWorld(); !reason.empty()) {
-    if (platform->headless() || !askToSaveAgain(frames)) {
-      std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
-                << " could not be saved: " << unsavedWorld() << "\n";
-      status = 1;
-    }
+  SaveResult saved = SaveLoadManager::saveForQuit();
+  if (!saved && !platform->headless()) saved = askToSaveAgain(frames, saved);
+  if (!saved) {
+    std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
+              << " could not be saved: " << saved.error << "\n";
+    status = 1;
   }
   if (options.screenshot) screenshot(*options.screenshot);
   for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";

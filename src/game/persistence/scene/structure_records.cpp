@@ -1,5 +1,5 @@
-// The structure records of SaveLoadManager: each placed structure is recorded when it appears and
-// leaves the record when destroyed; entering a world builds every recorded one again.
+#include "game/persistence/scene/structure_records.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -12,12 +12,12 @@
 #include "game/building/structure_script.h"
 #include "game/inventory/storage.h"
 #include "game/items/build_item.h"
-#include "game/persistence/scene/save_load_manager.h"
+#include "game/persistence/scene/item_records.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
 
-void restoreContents(const SaveLoadManager& manager, engine::Object& go, const std::shared_ptr<StructureData>& sd) {
+void restoreContents(const ItemRecords& items, engine::Object& go, const std::shared_ptr<StructureData>& sd) {
   auto* storage = go.get<Storage>();
   if (!storage) return;
   storage->items.clear();
@@ -27,7 +27,7 @@ void restoreContents(const SaveLoadManager& manager, engine::Object& go, const s
   for (const auto& stored : *record->storedItems) {
     engine::Log::info("adding stored item ");
     // A record naming an item no longer in the catalogue stays in the save, out of the box.
-    if (auto item = manager.createItemFromDataOnly(stored)) storage->items.push_back(item);
+    if (auto item = items.createItemFromDataOnly(stored)) storage->items.push_back(item);
   }
 }
 
@@ -50,7 +50,7 @@ void makeSolid(engine::Object& go) {
 
 }  // namespace
 
-std::shared_ptr<StructureData> SaveLoadManager::addStructure(const std::shared_ptr<BuildItem>& item, engine::Object* go) {
+std::shared_ptr<StructureData> StructureRecords::addStructure(const std::shared_ptr<BuildItem>& item, engine::Object* go) {
   if (!item || !go) return nullptr;
   std::shared_ptr<StructureData> record;
   switch (item->_functionality) {
@@ -69,14 +69,14 @@ std::shared_ptr<StructureData> SaveLoadManager::addStructure(const std::shared_p
   return record;
 }
 
-void SaveLoadManager::removeStructure(const std::shared_ptr<StructureData>& data) {
+void StructureRecords::removeStructure(const std::shared_ptr<StructureData>& data) {
   auto& list = SaveData::current()->builtStructures;
   if (!data || !list) return;
   auto found = std::find(list->begin(), list->end(), data);
   if (found != list->end()) list->erase(found);
 }
 
-void SaveLoadManager::loadStructures() {
+void StructureRecords::loadStructures() {
   const auto& structures = SaveData::current()->builtStructures;
   if (!structures || structures->empty()) return;
   const auto records = *structures;
@@ -84,8 +84,8 @@ void SaveLoadManager::loadStructures() {
     for (const auto& sd : records) {
       if (!sd) continue;
       std::shared_ptr<BuildItem> b;
-      for (const auto& catalogueItem : AllItems)
-        if (compareTypes(catalogueItem, sd->buildItem)) {
+      for (const auto& catalogueItem : items_.catalogue())
+        if (items_.compareTypes(catalogueItem, sd->buildItem)) {
           b = std::dynamic_pointer_cast<BuildItem>(catalogueItem);
           break;
         }
@@ -100,7 +100,7 @@ void SaveLoadManager::loadStructures() {
       go->setEulerAngles(sd->rotation);
       auto* s = go->get<structureScript>();
       s->data = sd;
-      if (b->_functionality == BuildItem::functionality::Storage) restoreContents(*this, *go, sd);
+      if (b->_functionality == BuildItem::functionality::Storage) restoreContents(items_, *go, sd);
       else if (b->_functionality == BuildItem::functionality::Spawnpoint) restoreClaim(*go, sd);
       makeSolid(*go);
       for (engine::Object* child : go->children())

@@ -8,11 +8,11 @@
 
 #include "engine/nrbf/graph.h"
 #include "game/persistence/save_data.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 
 // The wire layout of every world record, declared once: each member with its wire name and wire type, in
-// the order BinaryFormatter lists them (a derived class's own fields before its base's). The graph writer
-// and the record reader both walk these lists (save_graph_writer.cpp, save_graph_reader.cpp).
+// the order BinaryFormatter lists them (a derived class's own fields before its base's). The writer and
+// both readers walk these lists (save_encoder.cpp, save_decoder.cpp, save_from_graph.cpp).
 namespace save_schema {
 
 // Wire types. Several share a wire form and differ in what a reader accepts.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/vec.h"
-#include "game/persistence/save_graph_schema.h"
+#include "game/persistence/save_schema.h"
 
 // What both readers do with a value no world can hold: the member keeps its record's default and the
 // repair is noted, naming the class, the member, the value read and the value kept.

@@ -1,5 +1,4 @@
 #include <array>
-#include <bit>
 #include <optional>
 #include <cstring>
 #include <stdexcept>
@@ -7,24 +6,25 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/nrbf/byte_source.h"
+#include "engine/nrbf/format_error.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/record_type.h"
-#include "game/persistence/save_graph.h"
-#include "game/persistence/save_graph_repairs.h"
-#include "game/persistence/save_graph_schema.h"
+#include "game/persistence/save_codec.h"
+#include "game/persistence/save_repairs.h"
+#include "game/persistence/save_schema.h"
 
 using namespace engine::nrbf;
 using namespace save_schema;
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the wire format is little-endian");
-
 constexpr int maxDepth = 64;  // as the graph reader counts it: records, lists and arrays
 
 // Met by the stream reader at anything but the shapes BinaryFormatter gives our records, and at anything
-// wrong: the graph reader then reads the file, and says precisely what is wrong with it.
-struct Unusual {};
+// wrong (its bytes too end in a FormatError): the graph reader then reads the file, and says precisely
+// what is wrong with it.
+[[noreturn]] void unusual() { throw FormatError("save stream: not as the writer writes it"); }
 
 template <class Element>
 using HeldAs = std::conditional_t<std::is_same_v<Element, int>, int, std::shared_ptr<Element>>;
@@ -41,7 +41,7 @@ using HeldAs = std::conditional_t<std::is_same_v<Element, int>, int, std::shared
 class StreamReader {
  public:
   StreamReader(std::string_view in, const SerializationSurrogate<Vec3>& vec3)
-      : in_(in), vec3Surrogate_(vec3), denseLimit_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {
+      : in_(in, "save stream: "), vec3Surrogate_(vec3), denseLimit_(in.size() + 1), elementBudget_(2 * in.size() + 65536) {
     positive_.reserve(in.size() / 24);
     forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
       expected_[slot<Record>] = layoutOf<Record>(0);
@@ -58,19 +58,16 @@ class StreamReader {
   }
 
   std::shared_ptr<SaveData> read() {
-    if (recordType() != RecordType::SerializedStreamHeader) throw Unusual{};
-    std::int32_t rootId = i32();
-    i32();
-    if (i32() != 1 || i32() != 0) throw Unusual{};
+    std::int32_t rootId = readHeader(in_);
     refer(rootId, {&root_, slot<SaveData>});
     for (;;) {
-      RecordType type = recordType();
+      RecordType type = in_.record();
       if (type == RecordType::MessageEnd) break;
       if (type == RecordType::BinaryLibrary) library();
       else if (isArray(type)) array(type);
       else classRecord(type);
     }
-    if (pos_ != in_.size() || waiting_ != 0 || !root_) throw Unusual{};
+    if (in_.remaining() != 0 || waiting_ != 0 || !root_) unusual();
     Checker{}.record(root_, 0);
     made_.clear();  // no cycle: the records are the caller's as they are
     return root_;
@@ -84,38 +81,39 @@ class StreamReader {
     switch (valueRecord()) {
       case RecordType::ObjectNull: return;
       case RecordType::BinaryObjectString: {
-        Entry& e = fresh(i32());
-        e = Entry(State::String, 0, false, pos_);
-        s = text();
+        Entry& e = fresh(in_.i32());
+        e = Entry(State::String, 0, false, std::uint64_t{in_.position()});
+        s = in_.text();
         return;
       }
       case RecordType::MemberReference: {
-        Entry* e = find(i32());
-        if (!e || e->state() != State::String) throw Unusual{};
-        std::size_t at = std::exchange(pos_, e->payload());
-        s = text();
-        pos_ = at;
+        Entry* e = find(in_.i32());
+        if (!e || e->state() != State::String) unusual();
+        std::size_t at = in_.position();
+        in_.seek(e->payload());
+        s = in_.text();
+        in_.seek(at);
         return;
       }
-      default: throw Unusual{};
+      default: unusual();
     }
   }
-  void operator()(int& v, std::string_view, wire::Int32) { v = raw<std::int32_t>(); }
+  void operator()(int& v, std::string_view, wire::Int32) { v = in_.raw<std::int32_t>(); }
   void operator()(bool& v, std::string_view, wire::Boolean) {
-    std::uint8_t b = u8();
-    if (b > 1) throw Unusual{};
+    std::uint8_t b = in_.u8();
+    if (b > 1) unusual();
     v = b == 1;
   }
-  void operator()(float& v, std::string_view, wire::Single) { v = raw<float>(); }
-  void operator()(float& v, std::string_view name, wire::Hour) { repairs.hour(v, raw<float>(), owner_, name); }
+  void operator()(float& v, std::string_view, wire::Single) { v = in_.raw<float>(); }
+  void operator()(float& v, std::string_view name, wire::Hour) { repairs.hour(v, in_.raw<float>(), owner_, name); }
   void operator()(Vec3& v, std::string_view name, wire::Place) { repairs.place(v, vec3(), owner_, name); }
   void operator()(Vec3& v, std::string_view name, wire::Angles) { repairs.angles(v, vec3(), owner_, name); }
   template <class Record, class Held>
   void operator()(std::shared_ptr<Held>& record, std::string_view, wire::Reference<Record>) {
     RecordType type = valueRecord();
     if (type == RecordType::ObjectNull) return;
-    if (type != RecordType::MemberReference) throw Unusual{};
-    refer(i32(), {&record, slot<Held>});
+    if (type != RecordType::MemberReference) unusual();
+    refer(in_.i32(), {&record, slot<Held>});
   }
   // A null list stays null, even where the constructor makes an empty one.
   template <class Element, class Held>
@@ -156,7 +154,7 @@ class StreamReader {
     Entry(State state, std::uint8_t kind, bool more, std::uint64_t payload)
         : bits_(static_cast<std::uint64_t>(state) << 61 | static_cast<std::uint64_t>(kind) << 54 |
                 static_cast<std::uint64_t>(more) << 53 | payload) {
-      if (payload > payloadMask) throw Unusual{};
+      if (payload > payloadMask) unusual();
     }
     Entry(State state, std::uint8_t kind, bool more, void* slot)
         : Entry(state, kind, more, reinterpret_cast<std::uintptr_t>(slot)) {}
@@ -195,16 +193,16 @@ class StreamReader {
   // The entry of a string no reference named before.
   Entry& fresh(std::int32_t id) {
     Entry& e = entry(id);
-    if (e.state() != State::Empty) throw Unusual{};
+    if (e.state() != State::Empty) unusual();
     ++objects_;
     return e;
   }
   // Structs are never referenced, so of theirs only the ids are kept, a bit each, to refuse a repeated one.
   void freshStruct(std::int32_t id) {
     std::uint64_t key = id >= 0 ? static_cast<std::uint64_t>(id) : static_cast<std::uint64_t>(-static_cast<std::int64_t>(id));
-    if (id >= 0 || key >= denseLimit_ || find(id)) throw Unusual{};
+    if (id >= 0 || key >= denseLimit_ || find(id)) unusual();
     if (key >= structIds_.size()) structIds_.resize(std::max<std::uint64_t>(key + 1, 2 * structIds_.size()));
-    if (structIds_[key]) throw Unusual{};
+    if (structIds_[key]) unusual();
     structIds_[key] = true;
     ++objects_;
   }
@@ -221,24 +219,24 @@ class StreamReader {
     } else if (e.state() == State::Record && w.kind < records) {
       giveAgain(e, w);
     } else {
-      throw Unusual{};
+      unusual();
     }
   }
 
   void referContainer(void* slot, std::uint8_t kind) {
     RecordType type = valueRecord();
     if (type == RecordType::ObjectNull) return;
-    if (type != RecordType::MemberReference) throw Unusual{};
-    std::int32_t id = i32();
+    if (type != RecordType::MemberReference) unusual();
+    std::int32_t id = in_.i32();
     State state = entry(id).state();
-    if (state != State::Empty && state != State::Waiting) throw Unusual{};  // lists and arrays come once
+    if (state != State::Empty && state != State::Waiting) unusual();  // lists and arrays come once
     refer(id, {slot, kind});
   }
 
   // The waiters of an object that has come; its entry is left for the caller to set.
   std::vector<Waiter>& waitersOf(std::int32_t id, Entry& e) {
     waiters_.clear();
-    if (e.state() != State::Waiting) throw Unusual{};  // an object before any reference, or a repeated id
+    if (e.state() != State::Waiting) unusual();  // an object before any reference, or a repeated id
     --waiting_;
     ++objects_;
     waiters_.push_back({e.slot(), e.kind()});
@@ -273,7 +271,7 @@ class StreamReader {
         if (w.kind == slot<Held>) fits = !*static_cast<const std::shared_ptr<Held>*>(w.slot);
       }
     });
-    if (!fits) throw Unusual{};
+    if (!fits) unusual();
   }
 
   // ---- Class records.
@@ -284,8 +282,8 @@ class StreamReader {
   };
 
   void classRecord(RecordType type) {
-    std::int32_t id = i32();
-    const Layout layout = type == RecordType::ClassWithId ? knownLayout(i32()) : newLayout(type, id);
+    std::int32_t id = in_.i32();
+    const Layout layout = type == RecordType::ClassWithId ? knownLayout(in_.i32()) : newLayout(type, id);
     if (layout.kind < records) {
       forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
         if (layout.kind == slot<Record>) record<Record>(id);
@@ -295,7 +293,7 @@ class StreamReader {
         if (layout.kind == listKind + index<Element>) list<Element>(id);
       });
     } else {
-      throw Unusual{};  // a Vec3 by reference
+      unusual();  // a Vec3 by reference
     }
   }
 
@@ -303,14 +301,14 @@ class StreamReader {
     for (const Layout& l : layouts_) {
       if (l.id == metadataId) return l;
     }
-    throw Unusual{};
+    unusual();
   }
 
   // Metadata is accepted only as our writer (and BinaryFormatter) writes it for a class of the schema.
   const Layout& newLayout(RecordType type, std::int32_t id) {
     bool system = type == RecordType::SystemClassWithMembersAndTypes;
-    if (!system && type != RecordType::ClassWithMembersAndTypes) throw Unusual{};
-    std::string_view name = text();
+    if (!system && type != RecordType::ClassWithMembersAndTypes) unusual();
+    std::string_view name = in_.text();
     std::uint8_t kind = UINT8_MAX;
     save_schema::Layout expected;
     forEachType<RecordClasses>([&]<class Record>(std::type_identity<Record>) {
@@ -332,31 +330,31 @@ class StreamReader {
         }
       });
     }
-    if (kind == UINT8_MAX || system != (kind >= listKind)) throw Unusual{};
-    if (count() != expected.names.size()) throw Unusual{};
+    if (kind == UINT8_MAX || system != (kind >= listKind)) unusual();
+    if (static_cast<std::size_t>(in_.count()) != expected.names.size()) unusual();
     for (const std::string& member : expected.names) {
-      if (text() != member) throw Unusual{};
+      if (in_.text() != member) unusual();
     }
     for (const MemberType& t : expected.types) {
-      if (u8() != static_cast<std::uint8_t>(t.binaryType)) throw Unusual{};
+      if (in_.u8() != static_cast<std::uint8_t>(t.binaryType)) unusual();
     }
     for (const MemberType& t : expected.types) {
       switch (t.binaryType) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
-          if (u8() != static_cast<std::uint8_t>(t.primitive)) throw Unusual{};
+          if (in_.u8() != static_cast<std::uint8_t>(t.primitive)) unusual();
           break;
         case BinaryType::SystemClass:
-          if (text() != t.className) throw Unusual{};
+          if (in_.text() != t.className) unusual();
           break;
         case BinaryType::Class:
-          if (!sameKind(text(), t.className)) throw Unusual{};
-          ourLibrary(i32());
+          if (!sameKind(in_.text(), t.className)) unusual();
+          ourLibrary(in_.i32());
           break;
         default: break;
       }
     }
-    if (!system) ourLibrary(i32());
+    if (!system) ourLibrary(in_.i32());
     layouts_.push_back({id, kind});
     return layouts_.back();
   }
@@ -399,16 +397,16 @@ class StreamReader {
     Entry& e = entry(id);
     std::vector<Waiter>& waiters = waitersOf(id, e);
     e = Entry(State::Done, 0, false, std::uint64_t{0});
-    if (valueRecord() != RecordType::MemberReference) throw Unusual{};
-    std::int32_t items = i32();
-    std::int32_t size = i32();
-    i32();  // _version
-    if (size < 0) throw Unusual{};
+    if (valueRecord() != RecordType::MemberReference) unusual();
+    std::int32_t items = in_.i32();
+    std::int32_t size = in_.i32();
+    in_.i32();  // _version
+    if (size < 0) unusual();
     std::vector<Waiter> lists = std::move(waiters);
     for (const Waiter& w : lists) {
-      if (w.kind != listWaiter + index<Element>) throw Unusual{};
-      if (static_cast<std::optional<std::vector<HeldAs<Element>>>*>(w.slot)->has_value()) throw Unusual{};
-      if (static_cast<std::uint64_t>(size) > elementBudget_) throw Unusual{};
+      if (w.kind != listWaiter + index<Element>) unusual();
+      if (static_cast<std::optional<std::vector<HeldAs<Element>>>*>(w.slot)->has_value()) unusual();
+      if (static_cast<std::uint64_t>(size) > elementBudget_) unusual();
       elementBudget_ -= static_cast<std::uint64_t>(size);
     }
     for (const Waiter& w : lists) {
@@ -423,15 +421,15 @@ class StreamReader {
   // A Vec3 in place, made by its surrogate from its members.
   Vec3 vec3() {
     RecordType type = valueRecord();
-    if (type != RecordType::ClassWithId && type != RecordType::ClassWithMembersAndTypes) throw Unusual{};
-    std::int32_t id = i32();
-    const Layout layout = type == RecordType::ClassWithId ? knownLayout(i32()) : newLayout(type, id);
-    if (layout.kind != vec3Kind) throw Unusual{};
+    if (type != RecordType::ClassWithId && type != RecordType::ClassWithMembersAndTypes) unusual();
+    std::int32_t id = in_.i32();
+    const Layout layout = type == RecordType::ClassWithId ? knownLayout(in_.i32()) : newLayout(type, id);
+    if (layout.kind != vec3Kind) unusual();
     freshStruct(id);
     if (info_.entries().empty()) {
       for (std::string_view name : {"x", "y", "z"}) info_.addValue(name, 0.0f);
     }
-    for (std::size_t i = 0; i < 3; ++i) info_.setValue(i, raw<float>());
+    for (std::size_t i = 0; i < 3; ++i) info_.setValue(i, in_.raw<float>());
     return vec3Surrogate_.setObjectData(info_);
   }
 
@@ -443,25 +441,25 @@ class StreamReader {
   }
 
   void array(RecordType type) {
-    std::int32_t id = i32();
+    std::int32_t id = in_.i32();
     std::uint8_t element = UINT8_MAX;  // index in ListElements; ArraySingleObject: told by its waiters
     std::int32_t length;
     if (type == RecordType::BinaryArray) {
-      if (u8() != static_cast<std::uint8_t>(ArrayShape::Single) || i32() != 1) throw Unusual{};
-      length = count();
-      if (u8() != static_cast<std::uint8_t>(BinaryType::Class)) throw Unusual{};
-      std::string_view name = text();
-      ourLibrary(i32());
+      if (in_.u8() != static_cast<std::uint8_t>(ArrayShape::Single) || in_.i32() != 1) unusual();
+      length = in_.count();
+      if (in_.u8() != static_cast<std::uint8_t>(BinaryType::Class)) unusual();
+      std::string_view name = in_.text();
+      ourLibrary(in_.i32());
       forEachType<ListElements>([&]<class Element>(std::type_identity<Element>) {
         if constexpr (!std::is_same_v<Element, int>) {
           if (name == Schema<Element>::name) element = index<Element>;
         }
       });
-      if (element == UINT8_MAX) throw Unusual{};
+      if (element == UINT8_MAX) unusual();
     } else {
-      length = count();
+      length = in_.count();
       if (type == RecordType::ArraySinglePrimitive) {
-        if (u8() != static_cast<std::uint8_t>(PrimitiveType::Int32)) throw Unusual{};
+        if (in_.u8() != static_cast<std::uint8_t>(PrimitiveType::Int32)) unusual();
         element = index<int>;
       }
     }
@@ -481,25 +479,25 @@ class StreamReader {
   template <class Element>
   void elements(std::uint32_t length, const std::vector<Waiter>& waiters) {
     if constexpr (std::is_same_v<Element, int>) {
-      if (length > remaining() / 4) throw Unusual{};
+      if (length > in_.remaining() / 4) unusual();
     }
-    if (length > elementBudget_) throw Unusual{};
+    if (length > elementBudget_) unusual();
     elementBudget_ -= length;
     using Values = std::vector<HeldAs<Element>>;
     bool first = true;
     for (const Waiter& w : waiters) {
       std::uint32_t n;
       if (w.kind == arrayWaiter + index<Element>) {
-        if (static_cast<std::optional<Values>*>(w.slot)->has_value()) throw Unusual{};
+        if (static_cast<std::optional<Values>*>(w.slot)->has_value()) unusual();
         n = length;
       } else if (w.kind == itemsWaiter + index<Element>) {
         n = static_cast<std::uint32_t>(static_cast<Values*>(w.slot)->size());
-        if (n > length) throw Unusual{};
+        if (n > length) unusual();
       } else {
-        throw Unusual{};
+        unusual();
       }
       if (!std::exchange(first, false)) {
-        if (copies_ + n > objects_) throw Unusual{};
+        if (copies_ + n > objects_) unusual();
         copies_ += n;
       }
     }
@@ -509,20 +507,19 @@ class StreamReader {
       else fills_.push_back(w.slot);
     }
     if constexpr (std::is_same_v<Element, int>) {
-      const char* at = in_.data() + pos_;
+      std::string_view ints = in_.bytes(std::size_t{length} * 4);
       for (void* fill : fills_) {
         auto* values = static_cast<Values*>(fill);
-        if (!values->empty()) std::memcpy(values->data(), at, values->size() * sizeof(int));
+        if (!values->empty()) std::memcpy(values->data(), ints.data(), values->size() * sizeof(int));
       }
-      pos_ += std::size_t{length} * 4;
     } else {
       for (std::uint32_t i = 0; i < length;) {
         switch (valueRecord()) {
           case RecordType::ObjectNull: ++i; break;
-          case RecordType::ObjectNullMultiple256: i += nullRun(u8(), length - i); break;
-          case RecordType::ObjectNullMultiple: i += nullRun(count(), length - i); break;
+          case RecordType::ObjectNullMultiple256: i += nullRun(in_.u8(), length - i); break;
+          case RecordType::ObjectNullMultiple: i += nullRun(in_.count(), length - i); break;
           case RecordType::MemberReference: {
-            std::int32_t id = i32();
+            std::int32_t id = in_.i32();
             for (void* fill : fills_) {
               auto* values = static_cast<Values*>(fill);
               if (i < values->size()) refer(id, {&(*values)[i], slot<Element>});
@@ -530,27 +527,27 @@ class StreamReader {
             ++i;
             break;
           }
-          default: throw Unusual{};
+          default: unusual();
         }
       }
     }
   }
 
   static std::uint32_t nullRun(std::uint64_t n, std::uint32_t left) {
-    if (n == 0 || n > left) throw Unusual{};
+    if (n == 0 || n > left) unusual();
     return static_cast<std::uint32_t>(n);
   }
 
   // ---- Libraries: ours is the only one the records may name.
 
   void library() {
-    std::int32_t id = i32();
-    std::string_view name = text();
-    if (library_ || name != saveLibraryName) throw Unusual{};
+    std::int32_t id = in_.i32();
+    std::string_view name = in_.text();
+    if (library_ || name != saveLibraryName) unusual();
     library_ = id;
   }
   void ourLibrary(std::int32_t id) {
-    if (!library_ || *library_ != id) throw Unusual{};
+    if (!library_ || *library_ != id) unusual();
   }
 
   // ---- After reading: no record may hold itself, and none lies deeper than the graph reader allows.
@@ -564,11 +561,11 @@ class StreamReader {
       if (shared) {
         auto [it, first] = seen_.emplace(r.get(), true);
         if (!first) {
-          if (it->second) throw Unusual{};  // on the way down: a cycle
+          if (it->second) unusual();  // on the way down: a cycle
           return;
         }
       }
-      if (depth + 1 > maxDepth) throw Unusual{};
+      if (depth + 1 > maxDepth) unusual();
       const std::type_info& type = typeid(*r);
       forEachType<typename Family<FamilyBase<Held>>::classes>([&]<class Record>(std::type_identity<Record>) {
         if constexpr (std::is_base_of_v<Held, Record>) {
@@ -599,7 +596,7 @@ class StreamReader {
       }
       template <class Element, class Held>
       void elements(const std::vector<Held>& values, int inner) {
-        if (inner > maxDepth) throw Unusual{};
+        if (inner > maxDepth) unusual();
         if constexpr (!std::is_same_v<Element, int>) {
           for (const Held& v : values) checker.record(v, inner);
         }
@@ -625,46 +622,14 @@ class StreamReader {
   // The record type of a member or element, past any library declared before it.
   RecordType valueRecord() {
     for (;;) {
-      RecordType type = recordType();
+      RecordType type = in_.record();
       if (type != RecordType::BinaryLibrary) return type;
       library();
     }
   }
 
-  // Length prefixed with seven bits per byte, at most five bytes.
-  std::string_view text() {
-    std::uint32_t length = 0;
-    for (int shift = 0;; shift += 7) {
-      std::uint8_t b = u8();
-      if (shift == 28 && b > 0x07) throw Unusual{};
-      length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-      if (!(b & 0x80)) break;
-    }
-    if (length > remaining()) throw Unusual{};
-    std::string_view s = in_.substr(pos_, length);
-    pos_ += length;
-    return s;
-  }
-  std::uint32_t count() {
-    std::int32_t n = i32();
-    if (n < 0) throw Unusual{};
-    return static_cast<std::uint32_t>(n);
-  }
-  RecordType recordType() { return static_cast<RecordType>(u8()); }
-  template <class T>
-  T raw() {
-    if (sizeof(T) > remaining()) throw Unusual{};
-    T x;
-    std::memcpy(&x, in_.data() + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return x;
-  }
-  std::uint8_t u8() { return raw<std::uint8_t>(); }
-  std::int32_t i32() { return raw<std::int32_t>(); }
-  std::size_t remaining() const { return in_.size() - pos_; }
 
-  std::string_view in_;
-  std::size_t pos_ = 0;
+  ByteSource in_;
   const SerializationSurrogate<Vec3>& vec3Surrogate_;
   SerializationInfo info_;
   std::shared_ptr<SaveData> root_;
@@ -703,7 +668,7 @@ std::shared_ptr<SaveData> decodeSave(std::string_view bytes, const SurrogateSele
     std::shared_ptr<SaveData> save = reader.read();
     reportRepairs(*save, reader.repairs.lines, repairs);
     return save;
-  } catch (const Unusual&) {
+  } catch (const FormatError&) {
     return saveDataFromGraph(readGraph(bytes), surrogates, repairs);
   }
 }

@@ -6,8 +6,9 @@
 
 #include "engine/nrbf/byte_sink.h"
 #include "engine/nrbf/record_type.h"
-#include "game/persistence/save_graph.h"
-#include "game/persistence/save_graph_schema.h"
+#include "engine/nrbf/writer.h"
+#include "game/persistence/save_codec.h"
+#include "game/persistence/save_schema.h"
 
 using namespace engine::nrbf;
 using namespace save_schema;
@@ -42,11 +43,7 @@ class SaveWriter : ByteSink {
     planner.record(&save, slotOf<SaveData>);
     reserveBytes(bytesEstimate_ + 4096);
     state_.assign(plan_.size(), false);
-    record(RecordType::SerializedStreamHeader);
-    i32(1);  // the root's id
-    i32(-1);
-    i32(1);
-    i32(0);
+    writeHeader(*this, 1);  // the root's id
     queue_.reserve(plan_.size());
     enqueue(0);
     for (std::size_t next = 0; next < queue_.size(); ++next) object(queue_[next]);
@@ -364,19 +361,7 @@ class SaveWriter : ByteSink {
     string(name);
     i32(static_cast<std::int32_t>(names.size()));
     for (const std::string& n : names) string(n);
-    for (const MemberType& t : types) u8(static_cast<std::uint8_t>(t.binaryType));
-    for (const MemberType& t : types) {
-      switch (t.binaryType) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
-        case BinaryType::SystemClass: string(t.className); break;
-        case BinaryType::Class:
-          string(t.className);
-          i32(libraryId);
-          break;
-        default: break;
-      }
-    }
+    writeMemberTypes(sink, types, [](std::int32_t) { return libraryId; });
     if (!system) i32(libraryId);
     return std::exchange(sink, std::move(stream)).takeBytes();
   }

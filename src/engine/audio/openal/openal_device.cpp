@@ -1,4 +1,4 @@
-#include "engine/audio/openal_device.h"
+#include "engine/audio/openal/openal_device.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/nrbf/format_error.h"
-#include "game/persistence/save_graph.h"
-#include "game/persistence/save_graph_repairs.h"
-#include "game/persistence/save_graph_schema.h"
+#include "game/persistence/save_codec.h"
+#include "game/persistence/save_repairs.h"
+#include "game/persistence/save_schema.h"
 
 using namespace engine::nrbf;
 using namespace save_schema;
