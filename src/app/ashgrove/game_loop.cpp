@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,13 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
     scenes.loadScene(gameSceneName);
   } else if (options.connect) {
     // the menu's Join screen shows the session until the server's world is played
-    JoinRequest request{*options.connect, *options.playerName, contentHash(), {}};
+    JoinRequest request{*options.connect, *options.playerName, 0, {}};
+    try {
+      request.contentHash = contentHash();
+    } catch (const std::runtime_error& e) {
+      std::cerr << "ashgrove: the game's content cannot be read: " << e.what() << "\n";
+      return false;
+    }
     if (options.passwordFile)
       request.password = [file = *options.passwordFile](const engine::net::PasswordSalt& salt, std::string& error) {
         return engine::net::PasswordKey::fromFile(file, salt, error);

@@ -182,7 +182,7 @@ bool NetHost::send(PeerId peer, Channel channel, std::span<const std::uint8_t> b
 }
 
 void NetHost::disconnect(PeerId peer, std::uint32_t reason) {
-  // Once what is queued has gone: a refusal or a goodbye sent just before is not dropped with the queue.
+  // After what is queued for it, so a refusal sent just before reaches the peer.
   if (ENetPeer* target = state_->find(peer)) enet_peer_disconnect_later(target, reason);
 }
 

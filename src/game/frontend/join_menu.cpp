@@ -1,9 +1,9 @@
 #include "game/frontend/join_menu.h"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "engine/app/preferences.h"
-#include "engine/core/registry.h"
 #include "game/frontend/menu_manager.h"
 #include "game/net/client_connection.h"
 #include "game/net/content_hash.h"
@@ -62,7 +62,7 @@ void JoinMenu::join() {
   std::uint64_t content = 0;
   try {
     content = contentHash();
-  } catch (const engine::DataError& e) {
+  } catch (const std::runtime_error& e) {
     fieldError_ = std::string("The game's content cannot be read: ") + e.what();
     return;
   }

@@ -160,6 +160,7 @@ void ClientSession::handle(const NetMessage& message) {
       },
       message);
   if (!expected) {
+    // the variant lists the messages in the order of their kinds, from 1
     engine::Log::warning("Unexpected message from " + request_.server.text() + " (kind " +
                          std::to_string(message.index() + 1) + ")");
     end(State::Lost, connectionLost);
@@ -175,8 +176,9 @@ void ClientSession::end(State state, std::string message) {
   if (state_ != State::Connecting && state_ != State::Connected) return;
   state_ = state;
   message_ = std::move(message);
-  engine::Log::warning((state == State::Refused ? "Refused by " : "No session with ") + request_.server.text() + ": " +
-                       message_);
+  engine::Log::warning((state == State::Refused ? "Refused by " + request_.server.text()
+                                                : "The session with " + request_.server.text() + " ended") +
+                       ": " + message_);
   if (host_ && greeted_) {
     host_->disconnect(peer_, 0);
     host_->service(0);

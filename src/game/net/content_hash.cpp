@@ -1,41 +1,43 @@
 #include "game/net/content_hash.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/files.h"
-#include "engine/assets/catalogue.h"
 #include "engine/core/content.h"
-#include "engine/core/registry.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// FNV-1a, 64 bits: a fingerprint to compare, not a defence against a forger.
-class Fingerprint {
- public:
-  void add(std::string_view bytes) {
-    for (unsigned char c : bytes) hash_ = (hash_ ^ c) * 0x100000001b3ULL;
-    // the length ends each part, so "ab" + "c" differs from "a" + "bc"
-    for (std::uint64_t n = bytes.size(), i = 0; i < 8; ++i, n >>= 8) hash_ = (hash_ ^ (n & 0xff)) * 0x100000001b3ULL;
-  }
-  std::uint64_t value() const { return hash_; }
+constexpr std::uint64_t fnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t fnvPrime = 1099511628211ull;
 
- private:
-  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
+void mix(std::uint64_t& hash, std::string_view bytes) {
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= fnvPrime;
+  }
+}
 
 }  // namespace
 
 std::uint64_t contentHash() {
-  Fingerprint print;
-  for (const std::string& path : engine::AssetCatalogue::assetPathsIn("")) {
-    print.add(path);
-    std::string file = engine::Content::fileOf(path);
-    try {
-      print.add(engine::readFile(file));
-    } catch (const std::runtime_error& e) {
-      throw engine::DataError(file + ": " + e.what());
+  std::uint64_t hash = fnvOffset;
+  for (const std::string& layer : engine::Content::layers()) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(layer, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      mix(hash, file.lexically_relative(layer).generic_string());
+      mix(hash, std::string_view("\0", 1));
+      mix(hash, engine::readFile(file.string()));
     }
   }
-  return print.value();
+  return hash;
 }

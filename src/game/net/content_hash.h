@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// The game's content as it is loaded now (the base folder with the mods that are on over it): every data
-// file's path and bytes, in path order. A client and a server agree on it exactly when they would build
-// the same items, templates and world from the same messages.
-// Throws DataError naming a file that cannot be read.
+// A fingerprint of the content the game runs on (the data folder and the enabled mods over it), so a
+// client whose items, templates or world differ from the server's is refused instead of playing a world
+// it cannot draw right. FNV-1a over every file's content-relative path and bytes, in path order.
 std::uint64_t contentHash();
