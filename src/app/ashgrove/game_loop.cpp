@@ -206,7 +206,7 @@ int runGame(const Options& options) {
       return 2;
     }
   }
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   SceneFailures failures(scenes, platform->headless());
   try {
     registerTypes();
@@ -291,7 +291,7 @@ int bakeNavMeshCommand(const Options& options) {
   try {
     engine::Runtime runtime;
     registerTypes();
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     registerScenes(scenes);
     if (EnterWorldResult entered = enterWorld("Navigation"); !entered) throw engine::DataError(entered.error);
     fs::create_directories(folder);

@@ -140,7 +140,7 @@ json connectionState() {
 }  // namespace
 
 std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
-  json report = {{"scene", engine::SceneManager::get().activeSceneName()},
+  json report = {{"scene", engine::Runtime::current().service<engine::SceneManager>().activeSceneName()},
                  {"world", enteredWorld()},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
                  {"player", playerState()},

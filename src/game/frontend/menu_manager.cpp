@@ -57,13 +57,13 @@ void MenuManager::switchMode(screenModes _mode) {
       setShown(mainScreen, false), setShown(charCreationScreen, false), setShown(optionsScreen, false);
       setShown(playScreen, false);
       break;
-    case screenModes::options: engine::SceneManager::get().loadScene(optionsSceneIndex); break;
+    case screenModes::options: engine::Runtime::current().service<engine::SceneManager>().loadScene(optionsSceneIndex); break;
     case screenModes::loading:
       setShown(loadingScreen, true);
       setShown(optionsScreen, false), setShown(mainScreen, false), setShown(charCreationScreen, false);
       setShown(playScreen, false), setShown(joinScreen, false);
       break;
-    case screenModes::play: engine::SceneManager::get().loadScene(playSceneIndex); break;
+    case screenModes::play: engine::Runtime::current().service<engine::SceneManager>().loadScene(playSceneIndex); break;
   }
 }
 
