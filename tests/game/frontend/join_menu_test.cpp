@@ -47,7 +47,7 @@ TEST_F(JoinScreen, TypedAddressAndNameJoinAreRememberedAndNeverReachPlay) {
   EXPECT_FALSE(shown("MainMenu/MenuCanvas/MainScreen"));
   ASSERT_TRUE(field("Address").isFocused()) << "the keyboard goes to the empty address";
 
-  engine::Input& input = engine::Input::current();
+  engine::Input& input = runtime->service<engine::Input>();
   input.keyChanged(engine::Key::W, true);
   type(here());
   EXPECT_FALSE(input.getKey(engine::Key::W)) << "a key typed into the field is not play's";
