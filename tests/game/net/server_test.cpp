@@ -20,6 +20,7 @@
 #include "game/net/messages.h"
 #include "game/net/player_files.h"
 #include "game/persistence/serialization_manager.h"
+#include "support/server_process.h"
 #include "support/temp_dir.h"
 
 // The co-op server as its operator starts it, a real process on 127.0.0.1, met by small clients that
@@ -32,67 +33,9 @@ using namespace std::chrono_literals;
 using engine::net::Channel;
 using engine::net::NetEvent;
 using engine::net::NetHost;
+using testing_support::ServerProcess;
 
 constexpr const char* world = "Coop";
-
-// ashgrove-server in a data folder of the test's, its output read for the "Listening on" line.
-class ServerProcess {
- public:
-  ServerProcess(const std::string& dataDir, std::vector<std::string> extra = {}) : dataDir_(dataDir) {
-    std::vector<std::string> args{ASHGROVE_SERVER_EXE, "--world", world, "--data-dir", dataDir, "--port", "0"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      int log = open((dataDir + "/server-stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      if (log >= 0) dup2(log, STDERR_FILENO);
-      close(out[0]);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    output_ = fdopen(out[0], "r");
-  }
-  ~ServerProcess() {
-    // What the server logged, to read beside a failure.
-    if (::testing::Test::HasFailure()) std::system(("cat '" + dataDir_ + "/server-stderr.txt' >&2").c_str());
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_) fclose(output_);
-  }
-
-  // The port of the "Listening on" line, or 0 when the server ended first.
-  std::uint16_t waitListening() {
-    char line[256];
-    while (output_ && std::fgets(line, sizeof line, output_)) {
-      std::string text = line;
-      if (auto at = text.find("Listening on 0.0.0.0:"); at != std::string::npos)
-        return static_cast<std::uint16_t>(std::stoi(text.substr(at + 21)));
-    }
-    return 0;
-  }
-  void signal(int sig) { kill(pid_, sig); }
-  // The exit status, -1 when it ended by a signal.
-  int wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  std::string dataDir_;
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-  bool exited_ = false;
-};
 
 // A client that says Hello and reads what the server answers.
 class TestClient {
@@ -181,7 +124,7 @@ class Server : public ::testing::Test {
 };
 
 TEST_F(Server, WelcomesAHelloAndRefusesOtherVersionsOtherContentANameInUseAndAPlayerTooMany) {
-  ServerProcess server(data.path, {"--max-players", "1"});
+  ServerProcess server(world, data.path, {"--max-players", "1"});
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0);
   TestClient ann(port);
@@ -222,7 +165,7 @@ TEST_F(Server, WelcomesAHelloAndRefusesOtherVersionsOtherContentANameInUseAndAPl
 }
 
 TEST_F(Server, APlayersFileIsWrittenWhenItLeavesAndItsRecordIsFoundAgainOnRejoining) {
-  ServerProcess server(data.path);
+  ServerProcess server(world, data.path);
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0);
   // A name that would lead out of the folder as it stands keeps its file inside it.
@@ -257,7 +200,7 @@ TEST_F(Server, APlayersFileIsWrittenWhenItLeavesAndItsRecordIsFoundAgainOnRejoin
 }
 
 TEST_F(Server, SigtermSavesTheWorldWithTheHostsPlayerAndTheOthersInTheirFiles) {
-  ServerProcess server(data.path, {"--host", "Hal"});
+  ServerProcess server(world, data.path, {"--host", "Hal"});
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0);
   TestClient hal(port), ann(port);
@@ -278,7 +221,7 @@ TEST_F(Server, SigtermSavesTheWorldWithTheHostsPlayerAndTheOthersInTheirFiles) {
 TEST_F(Server, KilledOutrightARestartedServerHasThePlayerAtTheLastAutosave) {
   autosaveOften();
   {
-    ServerProcess server(data.path);
+    ServerProcess server(world, data.path);
     std::uint16_t port = server.waitListening();
     ASSERT_NE(port, 0);
     TestClient ann(port);
@@ -293,7 +236,7 @@ TEST_F(Server, KilledOutrightARestartedServerHasThePlayerAtTheLastAutosave) {
   ASSERT_TRUE(autosaved->playerPlaced());
   ASSERT_TRUE(SerializationManager::Load(world));
 
-  ServerProcess again(data.path);
+  ServerProcess again(world, data.path);
   std::uint16_t port = again.waitListening();
   ASSERT_NE(port, 0) << "the killed server's world lock went with it";
   {
@@ -311,7 +254,7 @@ TEST_F(Server, APlayerProvesThePasswordWithoutSendingItAndAWrongProofIsRefusedAS
   const std::string file = data.path + "/password";
   std::ofstream(file) << "open sesame\n";
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  ServerProcess server(data.path, {"--password-file", file});
+  ServerProcess server(world, data.path, {"--password-file", file});
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0);
   for (const char* typed : {"open sesame", "open sesam"}) {
@@ -344,7 +287,7 @@ TEST_F(Server, AskedForAPasswordItCannotKeepSecretItDoesNotStartOpen) {
   const std::string file = data.path + "/password";
   std::ofstream(file) << "open sesame\n";
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-  ServerProcess server(data.path, {"--password-file", file});
+  ServerProcess server(world, data.path, {"--password-file", file});
   EXPECT_EQ(server.waitListening(), 0);
   EXPECT_EQ(server.wait(), 2);
   std::ifstream log(data.path + "/server-stderr.txt");
