@@ -73,6 +73,7 @@ TEST_F(MainMenu, KeysMoveTheSelectionPressItAndEscapeGoesBack) {
   EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Exit"));
   press(engine::Key::Tab);
   press(engine::Key::Tab);
+  press(engine::Key::Tab);
   press(engine::Key::Return);
   EXPECT_EQ(menu().mode, MenuManager::screenModes::character);
   press(engine::Key::Escape);
@@ -94,6 +95,8 @@ TEST_F(MainMenu, AGamepadChoosesWithTheDpadOrStickPressesWithSouthAndGoesBackWit
   auto& nav = get<MenuNavigation>("MainMenu/MenuCanvas/MainScreen");
   tap(engine::GamepadButton::DpadDown);
   EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Play"));
+  tap(engine::GamepadButton::DpadDown);
+  EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Join"));
   // The stick steps once per push past half way, however long it is held.
   input.gamepadAxisMoved(engine::GamepadAxis::LeftY, -0.9f);
   frames(5);
