@@ -255,7 +255,7 @@ int runGame(const Options& options) {
               << std::endl;
   }
   if (options.report) {
-    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats); !why.empty())
+    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats, frames.loading()); !why.empty())
       unwritten.push_back("the report could not be written: " + why);
   }
   runtime.notifyQuit();
