@@ -17,6 +17,14 @@ namespace worldgen {
 namespace {
 
 constexpr double degrees = 180 / 3.14159265358979;
+constexpr double regionSize = 64;
+
+// A point on the line between two regions belongs to neither, and a zone there would pool what it spawns
+// in the first region of all: such a point moves half a metre off the line.
+double offRegionBorder(double v) {
+  double cells = (v + Layout::half) / regionSize;
+  return std::abs(cells - std::round(cells)) < 0.01 ? v + 0.5 : v;
+}
 
 Json component(const std::string& type) { return Json{{"type", type}}; }
 
@@ -456,6 +464,8 @@ Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town)
 Json zombieZones(const Layout& layout) {
   Json n = node("ZombieSpawnZones");
   auto zone = [&](const std::string& name, double x, double z, double w, double d, const std::string& kind) {
+    x = offRegionBorder(x);
+    z = offRegionBorder(z);
     Json zn = node(name);
     zn["tag"] = "zombiezone";
     zn["position"] = vec(x, layout.groundAt(x, z) + 0.5, z);
@@ -512,8 +522,9 @@ Json placeNames(std::array<double, 2> mapCentre, double mapSize) {
     bool town = p.kind == "Town" || p.kind == "Village", water = p.kind == "Lake" || p.kind == "River";
     double x = mapCentre[0] + p.centre.x / Layout::size * mapSize, y = mapCentre[1] + p.centre.z / Layout::size * mapSize;
     Json label = node("Name" + p.name);
-    // above the place's plateau; the water's names on the water
-    components(label).push_back(rect({0.5, 0.5}, {x, y + (water ? 0 : p.flat / Layout::size * mapSize + 10)}, {180, 24}));
+    // above the place, clear of its buildings; the water's names on the water
+    double above = water ? 0 : town ? 85 : 48;
+    components(label).push_back(rect({0.5, 0.5}, {x, y + above / Layout::size * mapSize}, {180, 24}));
     components(label).push_back({{"type", "Text"},
                                   {"color", water ? Json::array({0.8, 0.92, 1, 1}) : Json::array({1, 1, 0.92, 1})},
                                   {"text", p.name},
@@ -673,7 +684,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
                                     {"vehicleSpawns", Json::array({"./VehicleSpawns"})},
                                     {"playerRadius", 96},
                                     {"regionCheckInterval", 1},
-                                    {"gridSize", Json::array({Layout::size / 64, Layout::size / 64})},
+                                    {"gridSize", Json::array({Layout::size / regionSize, Layout::size / regionSize})},
                                     {"gridMin", Json::array({-Layout::half, -Layout::half})},
                                     {"gridMax", Json::array({Layout::half, Layout::half})},
                                     {"yPos", layout.townHeight()}});

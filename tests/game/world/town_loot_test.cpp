@@ -37,7 +37,10 @@ TEST_F(TownLoot, EveryRoomOfTheTownIsStockedInsideItsWalls) {
   ASSERT_TRUE(finishLoading());
   constexpr float clearance = 0.2f;  // a pickup is that much off the wall at least
   auto zones = runtime->findAll<LootZoneScript>(true);
-  EXPECT_EQ(zones.size(), 28u) << "two rooms in each of 14 buildings";
+  // the rooms' zones; the camp's lies in the open
+  std::erase_if(zones, [](LootZoneScript* zone) { return !zone->object().parent()->find("Floor"); });
+  EXPECT_EQ(zones.size(), 2 * static_cast<std::size_t>(runtime->findByName("World")->find("Buildings")->childCount()))
+      << "two rooms in each building";
   for (LootZoneScript* zone : zones) {
     engine::Object& building = *zone->object().parent();
     std::string where = building.name() + "/" + zone->object().name();

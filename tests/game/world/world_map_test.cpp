@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ TEST_F(WorldMap, TheShippedNavigationMeshIsTheDefaultWorlds) {
                           "build/ci/bin/ashgrove --bake-navmesh data";
 }
 
-TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoFromTheRoad) {
+TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoFromItsRoad) {
   // one bake for the whole check, kept beside the build so reruns read it
   engine::NavMesh::setCacheFolder(std::string(ASHGROVE_BINARY_DIR) + "/test-cache/navmesh");
   enter("Map");
@@ -48,29 +49,44 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
   engine::NavMesh::bake();
   float water = EnvoirnmentController::instance->waterTransform->position().y;
 
+  // every road segment, to find the road beside a point
+  std::vector<Vec3> road;
+  for (engine::Object* line : find("Roads")->children())
+    if (!line->name().starts_with("Bridge"))
+      for (engine::Object* segment : line->children()) road.push_back(segment->position());
+  auto nearestRoad = [&](Vec3 p) {
+    return *std::min_element(road.begin(), road.end(), [&](Vec3 a, Vec3 b) {
+      return std::hypot(a.x - p.x, a.z - p.z) < std::hypot(b.x - p.x, b.z - p.z);
+    });
+  };
+
   const auto& points = SpawnHandler::instance->mapSpawnPoints;
-  ASSERT_GE(points.size(), 4u);
+  ASSERT_GE(points.size(), 20u);
+  int atTheCrossroads = 0;
   for (const auto& point : points) {
-    Vec3 p = point->position();
+    Vec3 p = point->position(), r = nearestRoad(p);
     engine::NavMeshHit hit;
     EXPECT_TRUE(engine::NavMesh::samplePosition(p, hit, 1.0f, engine::NavMesh::allAreas)) << point->name();
     EXPECT_GT(p.y, water + 1) << point->name() << " is out of the water";
+    EXPECT_LT(std::hypot(p.x - r.x, p.z - r.z), 14) << point->name() << " is beside a road";
     float fromTown = std::hypot(p.x - 40, p.z - 60);
-    EXPECT_GT(fromTown, 100) << point->name() << " is at the edge of the town";
-    EXPECT_LT(fromTown, 120) << point->name() << " on its level ground";
+    atTheCrossroads += fromTown > 100 && fromTown < 120;
   }
+  EXPECT_EQ(atTheCrossroads, 8) << "two beside each road at the edge of the crossroads town, on its level ground";
 
-  engine::Object* road = find("Roads/Road1");
-  ASSERT_TRUE(road);
   engine::Object* walker = runtime->create("Walker");
-  walker->setPosition(road->child(0)->position());
+  walker->setPosition(road.front());
   auto* agent = walker->add<engine::NavMeshAgent>();
   frame();
   ASSERT_TRUE(agent->isOnNavMesh());
   engine::Object* buildings = find("Buildings");
-  ASSERT_GE(buildings->childCount(), 12);
+  ASSERT_GE(buildings->childCount(), 50);
   for (engine::Object* building : buildings->children()) {
     SCOPED_TRACE(building->name());
+    // from the road nearest the building
+    engine::NavMeshHit start;
+    ASSERT_TRUE(engine::NavMesh::samplePosition(nearestRoad(building->position()), start, 2.0f, engine::NavMesh::allAreas));
+    ASSERT_TRUE(agent->warp(start.position));
     // the front room just inside the door, then the back room through the inner opening
     float depth = building->find("Floor")->localScale().z;
     for (float z : {-depth / 2 + 1.5f, depth / 2 - 1.2f}) {
@@ -141,7 +157,7 @@ TEST_F(WorldMap, AWalkFromTheEdgeIntoTheTownCrossesIntoTheTownsAmbience) {
 namespace {
 
 // M opens the map over the view and frees the pointer, like the inventory; M again gives the view back.
-TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
+TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheWaterAndThePlayer) {
   enter("Chart");
   ASSERT_TRUE(finishLoading());
   MapScreen* map = runtime->findFirst<MapScreen>(true);
@@ -155,18 +171,22 @@ TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
   EXPECT_TRUE(map->canvas->enabled());
   EXPECT_EQ(input.cursorLock, engine::CursorLockMode::None);
   EXPECT_TRUE(player().LookLocked);
-  // the marker stands where the player does: the map is 600 units for 1024 m, centred on the origin
+  // the marker stands where the player does: the map is 600 units for 2048 m, centred on the origin
   Vec3 at = player().object().position();
   Vec2 marker = map->playerMarker->anchoredPosition, centre = map->mapImage->object().get<engine::ui::RectTransform>()->anchoredPosition;
-  EXPECT_NEAR(marker.x - centre.x, at.x / 1024 * 600, 1);
-  EXPECT_NEAR(marker.y - centre.y, at.z / 1024 * 600, 1);
+  EXPECT_NEAR(marker.x - centre.x, at.x / 2048 * 600, 1);
+  EXPECT_NEAR(marker.y - centre.y, at.z / 2048 * 600, 1);
   // the lake in the south-west is water on the picture, the town's hill land
   auto& picture = *map->picture();
   auto pixelAt = [&](float x, float z) {
-    return picture.pixel(static_cast<int>((x + 512) / 1024 * MapScreen::pixels), static_cast<int>((512 - z) / 1024 * MapScreen::pixels));
+    return picture.pixel(static_cast<int>((x + 1024) / 2048 * MapScreen::pixels), static_cast<int>((1024 - z) / 2048 * MapScreen::pixels));
   };
   Color lake = pixelAt(-270, -250), land = pixelAt(-300, 300);
   EXPECT_GT(lake.b, lake.r + 0.15f);
+  for (auto [x, z] : {std::pair{720.0f, -470.0f}, std::pair{250.0f, -185.0f}}) {
+    Color water = pixelAt(x, z);
+    EXPECT_GT(water.b, water.r + 0.15f) << "the second lake and the river that joins them, at " << x << ", " << z;
+  }
   EXPECT_GT(land.g, land.b + 0.1f);
 
   pressKey(engine::Key::M);

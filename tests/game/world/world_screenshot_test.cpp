@@ -144,13 +144,13 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_LT(brightness(shade) * 4, brightness(sunlit) * 3) << "shadow " << shade << " against sunlit grass " << sunlit;
     std::filesystem::remove(fs::path(dir.path) / "preferences.json");
   }
-  // the map on M
+  // the map on M, with the names of the places
   save("Map", {40, 23.05f, 8}, 0, 0);
   {
     Picture pic(shoot("Map", "55 press M\n56 release M\n"));
     ASSERT_TRUE(pic.loaded());
-    // the map is 600 pixels for 1024 m, centred 10 pixels below the middle
-    auto onMap = [](float x, float z) { return std::pair{640 + static_cast<int>(x / 1024 * 600), 370 - static_cast<int>(z / 1024 * 600)}; };
+    // the map is 600 pixels for 2048 m, centred 10 pixels below the middle
+    auto onMap = [](float x, float z) { return std::pair{640 + static_cast<int>(x / 2048 * 600), 370 - static_cast<int>(z / 2048 * 600)}; };
     auto [lakeX, lakeY] = onMap(-270, -250);
     auto [hillX, hillY] = onMap(-300, 300);
     auto [meX, meY] = onMap(40, 8);
@@ -158,7 +158,35 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_GT(lake.b, lake.r + 40) << "the lake " << lake;
     EXPECT_GT(hill.g, hill.b + 20) << "land " << hill;
     EXPECT_GT(me.r, me.g + 80) << "the player's marker " << me;
+    // a name is written in light letters over its place (a town's 85 m above it, the rest's 48 m); the
+    // ground of the map has no such light
+    auto lettersAt = [&](float x, float z) {
+      auto [px, py] = onMap(x, z);
+      return pic.any(px - 30, py - 7, px + 30, py + 7, [](Pixel p) { return p.r > 215 && p.g > 215 && p.b > 200; });
+    };
+    EXPECT_TRUE(lettersAt(640, 120 + 85)) << "Kingsford";
+    EXPECT_TRUE(lettersAt(40, 700 + 85)) << "Millbrook";
+    EXPECT_TRUE(lettersAt(-620, -560 + 48)) << "Hollow Farm";
+    EXPECT_TRUE(lettersAt(40, -700 + 48)) << "Checkpoint";
+    EXPECT_FALSE(lettersAt(-400, -850)) << "no name where no place is";
     EXPECT_GT(brightness(frame), 550) << "the map's frame " << frame;
+  }
+}
+
+// Each kind of place out on the map, seen as a player comes to it along its road, at noon.
+TEST_F(WorldScreenshot, EachKindOfPlace) {
+  struct Shot {
+    const char* world;
+    Vec3 at;
+    float yaw;
+  };
+  const Shot shots[] = {{"Bridge", {40, 13, -172}, 180},      {"Village", {40, 41, 612}, 0},   {"GridTown", {548, 20, 120}, 90},
+                        {"Farm", {-620, 42, -520}, 180},      {"Camp", {-265, 18.5f, -420}, 0}, {"Checkpoint", {40, 40, -665}, 180},
+                        {"RadioTower", {-765, 106, 300}, 17}};
+  for (const Shot& s : shots) {
+    save(s.world, s.at, s.yaw, 0);
+    Picture pic(shoot(s.world));
+    ASSERT_TRUE(pic.loaded()) << s.world;
   }
 }
 
