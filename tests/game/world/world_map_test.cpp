@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/mathf.h"
+#include "engine/assets/catalogue.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -12,6 +14,7 @@
 #include "game/world/envoirnment_controller.h"
 #include "game/world/map_screen.h"
 #include "game/world/regions/region_manager.h"
+#include "game/vehicles/vehicle_script.h"
 #include "game/zombies/zombie_brain.h"
 #include "game/zombies/zombie_spawn_zone_scritp.h"
 
@@ -103,6 +106,59 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
 }  // namespace
 
 namespace {
+
+// The river's bridge as a walker and a driver meet it: the walkable mesh runs over its deck above the
+// water and a path leads from bank to bank; a car driven onto it from one bank rolls off at the other.
+TEST_F(WorldMap, TheBridgeCarriesAWalkerAndACarOverTheRiver) {
+  engine::NavMesh::setCacheFolder(std::string(ASHGROVE_BINARY_DIR) + "/test-cache/navmesh");
+  enter("Bridge");
+  ASSERT_TRUE(finishLoading());
+  engine::NavMesh::bake();
+  engine::Object* deck = find("Roads/Bridge1/Deck");
+  ASSERT_TRUE(deck);
+  float water = EnvoirnmentController::instance->waterTransform->position().y;
+  Vec3 along = deck->forward();
+  along.y = 0;
+  along = along.normalized();
+  float half = deck->localScale().z / 2;
+  Vec3 top = deck->position() + Vec3{0, deck->localScale().y / 2, 0};
+  ASSERT_GT(top.y, water + 1.5f);
+
+  engine::NavMeshHit hit;
+  ASSERT_TRUE(engine::NavMesh::samplePosition(top + Vec3{0, 0.5f, 0}, hit, 1.0f, engine::NavMesh::allAreas));
+  EXPECT_NEAR(hit.position.y, top.y, 0.3f) << "the walkable mesh runs over the deck";
+  engine::NavMeshHit from, to;
+  ASSERT_TRUE(engine::NavMesh::samplePosition(deck->position() - along * (half + 8), from, 3.0f, engine::NavMesh::allAreas));
+  ASSERT_TRUE(engine::NavMesh::samplePosition(deck->position() + along * (half + 8), to, 3.0f, engine::NavMesh::allAreas));
+  engine::Object* walker = runtime->create("Walker");
+  walker->setPosition(from.position);
+  auto* agent = walker->add<engine::NavMeshAgent>();
+  frame();
+  ASSERT_TRUE(agent->setDestination(to.position));
+  frame();
+  EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete);
+
+  float yaw = std::atan2(along.x, along.z) * mathf::rad2deg;
+  engine::Object* car = engine::instantiate(engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback"),
+                                            from.position - along * 10 + Vec3{0, 0.6f, 0}, Quat::euler(0, yaw, 0));
+  auto& v = *car->get<VehicleScript>();
+  for (int i = 0; i < 30; ++i) frame();
+  v.vc->activeControl = true;
+  v.vc->controlMode = engine::VehicleControlMode::Touch;
+  v.vc->accelForward = 1;
+  v.startDriving();
+  float beyond = 0;
+  for (int i = 0; i < 60 * 12 && beyond < half + 5; ++i) {
+    frame();
+    beyond = Vec3::dot(car->position() - deck->position(), along);
+    if (std::abs(beyond) < half) {
+      EXPECT_GT(car->position().y, top.y - 0.5f) << "on the deck, not in the river";
+    }
+  }
+  EXPECT_GT(beyond, half + 5) << "the car reaches the far bank";
+  EXPECT_GT(car->position().y, water + 1.5f);
+  EXPECT_GT(Vec3::dot(car->up(), Vec3::up()), 0.9f) << "on its wheels";
+}
 
 // The town's zombies sleep while the player is far away and stand awake once the player is back.
 TEST_F(WorldMap, TheTownsZombiesSleepWhileThePlayerIsAwayAndWakeOnTheReturn) {
