@@ -141,9 +141,9 @@ double Layout::natural(double x, double z) const {
   double hill = std::hypot(x - towerHill.x, z - towerHill.z) / 240;
   h += 80 * std::exp(-hill * hill);
   double valley = riverIndex_.distance(x, z) / 90;
-  h += (waterLevel + 3 - h) * 0.8 * std::exp(-valley * valley);
+  h += (waterLevel + 1.5 - h) * 0.8 * std::exp(-valley * valley);
   // the water's surface is the lakes' and the river's alone: elsewhere the ground stays above it
-  h = std::max(h, waterLevel + 2.5);
+  h = std::max(h, waterLevel + 1.5);
   for (const Lake& l : lakes()) {
     double lx = (x - l.centre.x) / l.stretch, lz = z - l.centre.z, d = std::sqrt(lx * lx + lz * lz);
     double shore = smoothstep(l.radius - 30, l.radius + 60, d);

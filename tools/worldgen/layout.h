@@ -61,7 +61,7 @@ class Layout {
   static constexpr double heightScale = 160;
   static constexpr double waterLevel = 7;
   static constexpr double roadWidth = 8;
-  static constexpr double riverWidth = 16;  // the water's width; the banks reach 8 m further
+  static constexpr double riverWidth = 24;  // its bed's width; the banks reach 8 m further
   // The crossroads town, where the first worlds were.
   static constexpr P2 town{40, 60};
   static constexpr double townRadius = 120;

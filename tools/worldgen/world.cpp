@@ -301,7 +301,7 @@ Json treesNode(const Layout& layout, Rng& rng, std::vector<Placed>& placed) {
       double density = forest.fractal(px / 180, pz / 180, 3);
       bool keep = rng.unit() < (density > 0.05 ? 0.6 : 0.02);
       if (!keep || layout.inPlace(px, pz, 25) || layout.inLake(px, pz, 12) || layout.distanceToRoad(px, pz) < 10 ||
-          layout.distanceToRiver(px, pz) < 14 || layout.slopeAt(px, pz) > 32 || layout.groundAt(px, pz) < Layout::waterLevel + 0.5)
+          layout.distanceToRiver(px, pz) < Layout::riverWidth / 2 + 12 || layout.slopeAt(px, pz) > 32 || layout.groundAt(px, pz) < Layout::waterLevel + 0.5)
         continue;
       bool pine = forest.at(px / 60, pz / 60) > -0.1;
       Json t = node(pine ? "Pine" : "Broadleaf");
@@ -321,7 +321,7 @@ Json rocksNode(const Layout& layout, Rng& rng, const std::vector<BuildingPlan>& 
   for (int made = 0, tries = 0; made < 880 && tries < 20000; ++tries) {
     double x = rng.range(-Layout::half + 10, Layout::half - 10), z = rng.range(-Layout::half + 10, Layout::half - 10);
     if (layout.inLake(x, z, 2) || layout.distanceToRoad(x, z) < 8 || !clearOfBuildings(town, x, z, 8) ||
-        layout.inTown(x, z, -40) || layout.inPlace(x, z, 5) || layout.distanceToRiver(x, z) < 10)
+        layout.inTown(x, z, -40) || layout.inPlace(x, z, 5) || layout.distanceToRiver(x, z) < Layout::riverWidth / 2 + 10)
       continue;
     Json r = node("Rock");
     r["template"] = "Templates/World/Rock";

@@ -2,10 +2,10 @@
 """Plans a walk from Ashgrove to Kingsford along the road as an input script: walk_to_kingsford.script
 beside this file.
 
-A new world with --seed 1 puts the player at the crossroads town's east edge, where the road to Kingsford
-leaves it. The run is fixed by --seed 1 and --frame-time 0.05, so the game replays a script exactly; the
-planner steers by replaying the script so far headless and reading --report. Run it again when the world
-or the walk changes:
+The walk starts where a new world puts the player at the crossroads town's east edge, where the road to
+Kingsford leaves it: the seed is the first from 1 that does, and the script names it. The run is fixed by
+that seed and --frame-time 0.05, so the game replays a script exactly; the planner steers by replaying the
+script so far headless and reading --report. Run it again when the world or the walk changes:
 
     tests/game/world/plan_walk.py build/ci/bin/ashgrove
 """
@@ -25,6 +25,7 @@ roads = next(c for c in world['children'] if c['name'] == 'Roads')
 road = [(s['position'][0], s['position'][2]) for s in next(r for r in roads['children'] if r['name'] == 'Road2')['children']]
 
 steps = []
+SEED = 1
 
 
 def at(frame, *lines):
@@ -37,19 +38,24 @@ def state(frames):
     script, report = os.path.join(WORK, 'plan.script'), os.path.join(WORK, 'report.json')
     with open(script, 'w') as f:
         f.write('\n'.join(steps) + '\n')
-    subprocess.run([GAME, '--headless', '--seed', '1', '--frame-time', '0.05', '--frames', str(frames), '--world', 'Walk',
+    subprocess.run([GAME, '--headless', '--seed', str(SEED), '--frame-time', '0.05', '--frames', str(frames), '--world', 'Walk',
                     '--input-script', script, '--data-dir', data, '--report', report],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     with open(report) as f:
         return json.load(f)
 
 
+def at_the_east_edge(p):
+    return p.get('alive') and 130 < p['position'][0] < 170 and abs(p['position'][2] - 75) < 25
+
+
+while not at_the_east_edge(state(300)['player'] or {}):
+    SEED += 1
+    if SEED > 100:
+        sys.exit('no seed starts the player at the east edge of the crossroads town')
 f = 100
 while not (state(f)['player'] or {}).get('alive'):
     f += 20
-start = state(f)['player']['position']
-if math.hypot(start[0] - road[0][0], start[2] - road[0][1]) > 150:
-    sys.exit('the walk starts at the crossroads town, not at %s' % start)
 
 # Walk, each time towards the road three segments ahead of the one nearest the player.
 at(f, 'press W')
@@ -75,8 +81,8 @@ at(f + 1, 'release W')
 f += 20
 
 with open(OUT, 'w') as out:
-    out.write('# A walk from Ashgrove to Kingsford along the road, for --seed 1 --frame-time 0.05 and a new world.\n'
-              '# Made by plan_walk.py: plan again, do not edit. It ends at frame %d.\n' % f)
+    out.write('# A walk from Ashgrove to Kingsford along the road, for --seed %d --frame-time 0.05 and a new world.\n'
+              '# Made by plan_walk.py: plan again, do not edit. It ends at frame %d.\n' % (SEED, f))
     out.write('\n'.join(steps) + '\n')
 shutil.rmtree(WORK)
 print('planned %d frames into %s' % (f, OUT))

@@ -38,12 +38,13 @@ class Walk : public ::testing::Test {
   nlohmann::json after(int frames) {
     TempDir dir;
     fs::path report = fs::path(dir.path) / "state.json";
-    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --seed 1 --frame-time 0.05 --world Walk --frames " +
+    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --seed " + seed + " --frame-time 0.05 --world Walk --frames " +
                     std::to_string(frames) + " --input-script " + script.string() + " --data-dir " + dir.path +
                     " --report " + report.string());
     EXPECT_EQ(o.exitCode, 0) << o.output;
     return nlohmann::json::parse(std::ifstream(report));
   }
+  std::string seed = "1";
   static Spot where(const nlohmann::json& s) { return {s["player"]["position"][0], s["player"]["position"][2]}; }
   static bool awake(const nlohmann::json& s, Spot p) {
     const auto& list = s["regions"]["awake_regions"];
@@ -68,6 +69,9 @@ TEST_F(Walk, FromAshgroveAlongTheRoadToKingsfordTheRegionsWakeAheadAndSleepBehin
   std::string text((std::istreambuf_iterator<char>(in)), {});
   std::smatch ends, first;
   ASSERT_TRUE(std::regex_search(text, ends, std::regex("ends at frame (\\d+)"))) << "the script says where it ends";
+  std::smatch planned;
+  ASSERT_TRUE(std::regex_search(text, planned, std::regex("--seed (\\d+)"))) << "the script names its seed";
+  seed = planned[1];
   ASSERT_TRUE(std::regex_search(text, first, std::regex("\\n(\\d+) press W"))) << "the script sets off";
   const int start = std::stoi(first[1]), end = std::stoi(ends[1]);
 
