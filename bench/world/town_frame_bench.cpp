@@ -35,7 +35,7 @@ void buildBase(SaveLoadManager& manager, int count) {
     Vec3 at = playerSpot + Vec3{-60.0f + static_cast<float>(i % 40) * 3.0f, -0.05f, 20.0f + static_cast<float>(i / 40) * 3.0f};
     bench_support::addWalledFoundation(built, at, foundation, wall);
   }
-  manager.loadStructures();
+  manager.structures.loadStructures();
 }
 
 void parkVehicles(int count) {

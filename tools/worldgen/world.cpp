@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "buildings.h"
+#include "furniture.h"
 #include "layout.h"
 #include "overlay.h"
 #include "places.h"
 #include "random.h"
+#include "rooms.h"
 #include "towns.h"
 
 namespace worldgen {
@@ -112,26 +114,7 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                         {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
                                         {"rareLoot", std::move(rare)},   {"rareChance", 10}};
   };
-  table("House", items({"Shirt", "Trousers", "Cap", "Cloth", "Apple", "CannedPeaches", "Juice", "Knife"}),
-        items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks", "Jacket", "CargoPants", "Beanie", "Painkillers", "BaseballBat"}),
-        items({"Vest", "LargeBackpack", "HikingBackpack", "HuntingRifle", "Revolver"}));
-  table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle", "Crackers", "CannedTuna", "Chocolate", "Juice"}),
-        items({"EnergyBar", "Flashlight", "EnergyDrink", "Apple", "CannedPeaches"}), items({"SmallBackpack", "HikingBackpack"}));
-  table("Clinic", items({"Bandage", "Cloth", "Painkillers"}), items({"Medkit", "Antibiotics", "Disinfectant", "Splint"}), items({"Medkit"}));
-  table("Police", items({"PistolMagazine", "RifleMagazine", "GunParts", "RevolverRounds", "ShotgunShells"}),
-        items({"Pistol", "Vest", "Revolver", "PoliceVest", "Shotgun", "Helmet", "WeaponLight"}),
-        items({"Rifle", "RedDotSight", "Silencer", "SMG", "TacticalVest", "Scope"}));
-  table("GasStation", items({"Soda", "EnergyBar", "Crackers", "EnergyDrink", "Chocolate"}), items({"Rope", "Flashlight", "Beanie", "Crowbar"}),
-        items({"Blowtorch"}));
-  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap", "Log", "Hammer"}),
-        items({"Rope", "FireAxe", "GunParts", "Crowbar", "Shovel", "Hatchet", "Machete"}), items({"Blowtorch", "Sledgehammer"}));
-  table("School", items({"Juice", "Apple", "Crackers", "Cloth", "Chocolate"}), items({"Bandage", "Painkillers", "SmallBackpack", "Flashlight"}),
-        items({"HikingBackpack", "BaseballBat"}));
-  table("Barn", items({"Rope", "Sticks", "Log", "Nails", "Apple"}), items({"Hatchet", "Shovel", "Hammer", "Crowbar", "WoodPlanks"}),
-        items({"HuntingRifle", "HuntingRifleMagazine", "Sledgehammer"}));
-  // the army left its better guns at the checkpoint
-  table("Checkpoint", items({"RifleMagazine", "PistolMagazine", "MRE", "Bandage", "ArmyJacket", "ArmyTrousers"}),
-        items({"Helmet", "TacticalVest", "Rifle", "Shotgun", "ShotgunShells", "Medkit"}), items({"SMG", "Scope", "Silencer", "RedDotSight"}));
+  // what the campers left by the lake
   table("Camp", items({"WaterBottle", "CannedBeans", "Rope", "Sticks", "Cloth"}), items({"Hatchet", "Knife", "Flashlight", "HikingBackpack"}),
         items({"HuntingRifle", "HuntingRifleMagazine"}));
   table("ZombieTown", items({"Bandage", "Soda", "Crackers"}), items({"CannedBeans", "PistolMagazine", "Painkillers"}), items({"Pistol"}));
@@ -449,9 +432,8 @@ Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town)
   for (const Spot& spot : spots) {
     int i = 0;
     for (const char* item : spot.items) {
-      double lx = -2.5 + (i % 4) * 1.6, lz = -1.8 + (i / 4) * 1.2;
-      ++i;
-      P2 p = inside(spot.building, lx, lz);
+      P2 at = displaySpot(i++);
+      P2 p = inside(spot.building, at.x, at.z);
       Json g = node(item);
       g["position"] = vec(p.x, layout.groundAt(p.x, p.z) + 1, p.z);
       components(g).push_back({{"type", "IteractGenerator"}, {"item", std::string("Items/") + item}});
@@ -633,6 +615,8 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   addSounds(files);
   addTemplates(files);
   addZoneTables(files);
+  addFurnitureMaterials(files);
+  addRoomLootTables(files);
 
   std::vector<BuildingPlan> town = planTowns();
   for (BuildingPlan& b : planPlaces()) town.push_back(std::move(b));

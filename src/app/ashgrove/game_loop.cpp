@@ -41,6 +41,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/frontend/display_preferences.h"
 #include "game/persistence/scene/enter_world.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
@@ -230,12 +231,12 @@ int runGame(const Options& options) {
     std::cerr << "ashgrove: " << *failures.failure() << "\n";
     status = 1;
   }
-  if (std::string reason = unsavedWorld(); !reason.empty()) {
-    if (platform->headless() || !askToSaveAgain(frames)) {
-      std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
-                << " could not be saved: " << unsavedWorld() << "\n";
-      status = 1;
-    }
+  SaveResult saved = SaveLoadManager::saveForQuit();
+  if (!saved && !platform->headless()) saved = askToSaveAgain(frames, saved);
+  if (!saved) {
+    std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
+              << " could not be saved: " << saved.error << "\n";
+    status = 1;
   }
   if (options.screenshot) screenshot(*options.screenshot);
   for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";

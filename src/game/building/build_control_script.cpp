@@ -256,7 +256,7 @@ void BuildControlScript::place() {
   structure->health = currentItem->health;
   structure->type = currentItem->type;
   structure->functionality = currentItem->_functionality;
-  if (SaveLoadManager::instance) structure->data = SaveLoadManager::instance->addStructure(currentItem, built);
+  if (SaveLoadManager::instance) structure->data = SaveLoadManager::instance->structures.addStructure(currentItem, built);
   engine::destroy(&projection);
   currentStructure = built;
   setChildrenLayer(*built, "Default");

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/nrbf/reader.h"
 #include "game/persistence/save_backups.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/surrogates.h"
 
 namespace fs = std::filesystem;

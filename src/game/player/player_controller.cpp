@@ -290,7 +290,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   }
   useLength = item->useAnimTime;
   AttackSound = clipAt(item->useSound);
-  SaveLoadManager::instance->equipItem(item);
+  SaveLoadManager::instance->items.equipItem(item);
   playHands("BasicEquip");
   if (equipNotice) equipNotice->show(item->title);
 }
@@ -305,7 +305,7 @@ void playerController::UnequipItem() {
   AttackSound = PunchSound;
   damage = handsDamage;
   useLength = 1;
-  SaveLoadManager::instance->dequipItem();
+  SaveLoadManager::instance->items.dequipItem();
 }
 
 void playerController::setChildrenLayer(engine::Object& goToChange, const std::string& layerName) {

@@ -193,7 +193,7 @@ void SpawnHandler::chooseResetPlayer() {
   auto& input = engine::Input::current();
   input.cursorLock = engine::CursorLockMode::None;
   input.cursorVisible = true;
-  SaveLoadManager::instance->resetPlayerData();
+  SaveLoadManager::instance->items.resetPlayerData();
   SaveData& record = *SaveData::current();
   record.health = record.hunger = record.thirst = record.infection = fullStat;
   show(deathScreen, false);

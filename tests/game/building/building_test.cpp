@@ -203,9 +203,9 @@ TEST_F(Building, ABuildItemOfUnknownFunctionalityGivesNoRecord) {
   item->_functionality = static_cast<BuildItem::functionality>(7);
   LogCapture log;
   engine::Object* go = engine::Runtime::current().create("Odd");
-  EXPECT_FALSE(SaveLoadManager::instance->addStructure(item, go));
+  EXPECT_FALSE(SaveLoadManager::instance->structures.addStructure(item, go));
   EXPECT_TRUE(log.contains("NULL DATA"));
-  EXPECT_FALSE(SaveLoadManager::instance->addStructure(nullptr, go));
+  EXPECT_FALSE(SaveLoadManager::instance->structures.addStructure(nullptr, go));
   EXPECT_EQ(recorded(), 0u);
 }
 

@@ -32,7 +32,7 @@ class VehiclesInTheGame : public GameScene {
     Vec3 ahead = p.position() + p.forward() * 2.6f + Vec3{0, 0.5f, 0};
     engine::Object& t = engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback");
     engine::Object* car = engine::instantiate(t, ahead, Quat::euler(0, p.eulerAngles().y + 90, 0));
-    SaveLoadManager::instance->addVehicle(car);
+    SaveLoadManager::instance->vehicles.addVehicle(car);
     vehicleManager::instance->allVehicles.emplace_back(car);
     for (int i = 0; i < 60; ++i) frame();
     return *car->get<VehicleScript>();

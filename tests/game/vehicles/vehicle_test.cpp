@@ -246,7 +246,7 @@ TEST_F(Vehicle, AtZeroItBurnsTenSecondsExplodesHurtsWhatIsNearRustsAndLeavesTheR
   manager->explosionEffect = &blast;
   VehicleScript& v = place({0, 0.5f, 0});
   engine::Object& car = v.object();
-  records->addVehicle(&car);
+  records->vehicles.addVehicle(&car);
   manager->allVehicles.emplace_back(&car);
   ASSERT_EQ(SaveData::current()->allVehicles->size(), 1u);
   Target* near = block("Near", {6, 1, 0}, {1, 1, 1})->add<Target>();
@@ -276,7 +276,7 @@ TEST_F(Vehicle, AtZeroItBurnsTenSecondsExplodesHurtsWhatIsNearRustsAndLeavesTheR
 
 TEST_F(Vehicle, AnUndrivenCarCoastsThenFreezesAndStopsRecording) {
   VehicleScript& v = place({0, 0.5f, 0});
-  records->addVehicle(&v.object());
+  records->vehicles.addVehicle(&v.object());
   ASSERT_TRUE(v.frozen()) << "it came to rest on the lot";
   v.startDriving();
   EXPECT_FALSE(v.frozen());
@@ -293,7 +293,7 @@ TEST_F(Vehicle, AnUndrivenCarCoastsThenFreezesAndStopsRecording) {
 
 TEST_F(Vehicle, ADrivenCarsPlaceTurnAndHealthSurviveASaveAndLoad) {
   VehicleScript& v = place({0, 0.5f, 0});
-  records->addVehicle(&v.object());
+  records->vehicles.addVehicle(&v.object());
   driveTouch(v, 1, 0.6f);
   seconds(3);
   v.takeDamage(35, {});

@@ -12,6 +12,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/world/envoirnment_controller.h"
+#include "game/world/loot/loot_zone_script.h"
 #include "game/world/map_screen.h"
 #include "game/world/regions/region_manager.h"
 #include "game/vehicles/vehicle_script.h"
@@ -84,23 +85,28 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
   ASSERT_TRUE(agent->isOnNavMesh());
   engine::Object* buildings = find("Buildings");
   ASSERT_GE(buildings->childCount(), 50);
-  for (engine::Object* building : buildings->children()) {
-    SCOPED_TRACE(building->name());
-    // from the road nearest the building
+  int rooms = 0, upstairs = 0;
+  // every room by its loot zone, which lies on the floor its furniture leaves free: from the road nearest
+  // its building, through the door, past the furniture and, for a room upstairs, up the stairs
+  for (LootZoneScript* zone : runtime->findAll<LootZoneScript>(true)) {
+    const engine::Object& room = *zone->object().parent();
+    if (room.parent()->parent() != buildings) continue;  // the camp's loot lies in the open
+    SCOPED_TRACE(room.parent()->name() + "/" + room.name());
     engine::NavMeshHit start;
-    ASSERT_TRUE(engine::NavMesh::samplePosition(nearestRoad(building->position()), start, 2.0f, engine::NavMesh::allAreas));
+    ASSERT_TRUE(engine::NavMesh::samplePosition(nearestRoad(room.parent()->position()), start, 2.0f, engine::NavMesh::allAreas));
     ASSERT_TRUE(agent->warp(start.position));
-    // the front room just inside the door, then the back room through the inner opening
-    float depth = building->find("Floor")->localScale().z;
-    for (float z : {-depth / 2 + 1.5f, depth / 2 - 1.2f}) {
-      Vec3 inside = building->position() + building->rotation() * Vec3{0, 0.5f, z};
-      engine::NavMeshHit hit;
-      ASSERT_TRUE(engine::NavMesh::samplePosition(inside, hit, 0.8f, engine::NavMesh::allAreas)) << inside;
-      EXPECT_TRUE(agent->setDestination(hit.position));
-      frame();
-      EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete) << inside;
-    }
+    Vec3 inside = zone->object().position() + Vec3{0, 0.3f, 0};
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(engine::NavMesh::samplePosition(inside, hit, 0.8f, engine::NavMesh::allAreas)) << inside;
+    EXPECT_LT(std::abs(hit.position.y - zone->object().position().y), 0.3f) << "the room's own floor";
+    EXPECT_TRUE(agent->setDestination(hit.position));
+    frame();
+    EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete) << inside;
+    ++rooms;
+    upstairs += zone->object().position().y > room.parent()->position().y + 2;
   }
+  EXPECT_GE(rooms, 100);
+  EXPECT_GT(upstairs, 0);
 }
 
 }  // namespace
