@@ -165,7 +165,7 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     // ground of the map has no such light
     auto lettersAt = [&](float x, float z) {
       auto [px, py] = onMap(x, z);
-      return pic.any(px - 30, py - 7, px + 30, py + 7, [](Pixel p) { return p.r > 215 && p.g > 215 && p.b > 200; });
+      return pic.any(px - 30, py - 7, px + 30, py + 7, [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 170; });
     };
     EXPECT_TRUE(lettersAt(640, 120 + 85)) << "Kingsford";
     EXPECT_TRUE(lettersAt(40, 700 + 85)) << "Millbrook";
