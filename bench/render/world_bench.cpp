@@ -108,7 +108,7 @@ constexpr Standpoint kingsfordMainStreet{{548, 19.05f, 120}, 90};
 void townFrames(benchmark::State& state, int tier, float hour, const std::function<void(SaveData&)>& furnish = {},
                 Standpoint from = southStreet) {
   WindowedRun run(tier);
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
   if (!enterWorld("Bench")) {
     state.SkipWithError("the bench world cannot be made");
@@ -170,7 +170,7 @@ BENCHMARK(BM_LargestTown)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchm
 // the player chose.
 void BM_MainMenu(benchmark::State& state) {
   WindowedRun run(static_cast<int>(state.range(0)));
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   scenes.registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
   scenes.loadScene("MainMenu");
   for (int i = 0; i < 30; ++i) run.step();

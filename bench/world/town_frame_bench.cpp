@@ -56,7 +56,7 @@ void BM_TownFrameHeadless(benchmark::State& state) {
     engine::Runtime rt;
     static bool registered = (registerTypes(), true);
     (void)registered;
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
     if (!enterWorld("Bench")) {
       state.SkipWithError("the bench world cannot be made");

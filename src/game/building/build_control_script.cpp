@@ -91,7 +91,7 @@ void BuildControlScript::update() {
   if (!isBuilding) return;
   snapPreventionTimer += engine::Time::deltaTime();
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
-  const engine::Input& input = engine::Input::current();
+  const engine::Input& input = engine::Runtime::current().service<engine::Input>();
   if (input.getControlDown(Bindings::key(Action::reload)) || input.getControlDown(Bindings::pad(Action::reload)))
     turn += rotationStep;
   if (!isProjected) {

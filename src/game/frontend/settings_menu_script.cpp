@@ -148,7 +148,7 @@ void settingsMenuScript::showTab(Tab tab) {
 
 void settingsMenuScript::back() {
   if (onClosed.empty()) {
-    engine::SceneManager::get().loadScene(0);
+    engine::Runtime::current().service<engine::SceneManager>().loadScene(0);
     return;
   }
   runtime().destroy(&object());

@@ -56,7 +56,7 @@ TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
   pressKey(engine::Key::F);
   ASSERT_TRUE(player().isDriving) << "F on the car gets in";
   EXPECT_EQ(player().object().parent(), car.seats[0].get());
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   Vec3 start = car.object().position();
   input.keyChanged(engine::Key::W, true);
   for (int i = 0; i < 90; ++i) frame();
@@ -126,7 +126,7 @@ TEST_F(VehiclesInTheGame, EveryLeaveGetsOutAndNoStalePressGetsBackIn) {
   enter("leave");
   ASSERT_TRUE(finishLoading());
   VehicleScript& car = carInFront();
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   auto padPress = [&](engine::GamepadButton b) {
     input.gamepadButtonChanged(b, true);

@@ -39,7 +39,7 @@ TEST_F(WorldMap, TheShippedNavigationMeshIsTheDefaultWorlds) {
   enter("Shipped");
   bool shipped = false;
   // the geometry as the game's hook reads it: the scene just built
-  engine::SceneManager::get().sceneLoaded.add([&shipped](const std::string&) { shipped = engine::NavMesh::bake(); });
+  engine::Runtime::current().service<engine::SceneManager>().sceneLoaded.add([&shipped](const std::string&) { shipped = engine::NavMesh::bake(); });
   frame();
   EXPECT_TRUE(shipped) << "data/Navigation holds no mesh for the default world: write it again with "
                           "build/ci/bin/ashgrove --bake-navmesh data";
@@ -224,7 +224,7 @@ TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheWaterAndThePlayer) {
   ASSERT_TRUE(finishLoading());
   MapScreen* map = runtime->findFirst<MapScreen>(true);
   ASSERT_TRUE(map);
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   EXPECT_FALSE(map->isOpen());
   EXPECT_FALSE(map->canvas->enabled());
 

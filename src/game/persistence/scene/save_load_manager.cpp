@@ -36,7 +36,7 @@ void SaveLoadManager::awake() {
     AllItems = engine::AssetCatalogue::get().all<Item>(itemsFolder);
   } catch (const engine::DataError& e) {
     broken_ = true;
-    engine::SceneManager::get().fail(e.what());
+    engine::Runtime::current().service<engine::SceneManager>().fail(e.what());
     return;
   }
   completeRecord(*SaveData::current());

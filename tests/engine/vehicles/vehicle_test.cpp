@@ -1,5 +1,5 @@
-#include "engine/physics/vehicle_controller.h"
-#include "physics_fixture.h"
+#include "engine/vehicles/vehicle_controller.h"
+#include "engine/physics/physics_fixture.h"
 
 using namespace engine;
 

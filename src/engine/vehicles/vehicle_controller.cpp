@@ -1,4 +1,4 @@
-#include "engine/physics/vehicle_controller.h"
+#include "engine/vehicles/vehicle_controller.h"
 
 #include <cmath>
 
