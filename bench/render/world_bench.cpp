@@ -128,6 +128,9 @@ void townFrames(benchmark::State& state, int tier, float hour, const std::functi
     auto& manager = SaveLoadManager::instance;
     if (manager && manager->loadingScreen && !manager->loadingScreen->enabled()) break;
   }
+  // every region stays awake until the first region test, a second in: the far ones sleep before the
+  // frames are timed
+  for (int i = 0; i < 90; ++i) run.step();
   run.measure(state);
 }
 
