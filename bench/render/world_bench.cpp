@@ -94,10 +94,19 @@ struct WindowedRun {
   engine::Runtime runtime;  // after the platform: torn down before the window goes
 };
 
-// Standing on the street at the south of the town, looking north along it, at an hour of the
-// game's day (0 noon, 12 midnight), with its zombies awake and coming; `furnish` adds to the world's
-// record before it loads.
-void townFrames(benchmark::State& state, int tier, float hour, const std::function<void(SaveData&)>& furnish = {}) {
+struct Standpoint {
+  Vec3 at;
+  float yaw;
+};
+// On the street at the south of the crossroads town, looking north along it.
+constexpr Standpoint southStreet{{40, 23.05f, 8}, 0};
+// On Kingsford's main street at the west edge of its grid, looking east along it: the largest town.
+constexpr Standpoint kingsfordMainStreet{{548, 19.05f, 120}, 90};
+
+// Standing at a spot of a town, at an hour of the game's day (0 noon, 12 midnight), with its zombies
+// awake and coming; `furnish` adds to the world's record before it loads.
+void townFrames(benchmark::State& state, int tier, float hour, const std::function<void(SaveData&)>& furnish = {},
+                Standpoint from = southStreet) {
   WindowedRun run(tier);
   auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
@@ -106,8 +115,8 @@ void townFrames(benchmark::State& state, int tier, float hour, const std::functi
     return;
   }
   SaveData& world = *SaveData::current();
-  world.playerPosition = {40, 23.05f, 8};
-  world.playerRotation = {};
+  world.playerPosition = from.at;
+  world.playerRotation = {0, from.yaw, 0};
   world.timeOfDay = hour;
   world.builtStructures.emplace();
   world.allVehicles.emplace();
@@ -119,6 +128,9 @@ void townFrames(benchmark::State& state, int tier, float hour, const std::functi
     auto& manager = SaveLoadManager::instance;
     if (manager && manager->loadingScreen && !manager->loadingScreen->enabled()) break;
   }
+  // every region stays awake until the first region test, a second in: the far ones sleep before the
+  // frames are timed
+  for (int i = 0; i < 90; ++i) run.step();
   run.measure(state);
 }
 
@@ -152,6 +164,10 @@ void BM_TownWithBase(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TownWithBase)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The largest town at noon at the default tier, its zombies awake and coming.
+void BM_LargestTown(benchmark::State& state) { townFrames(state, 0, 0, {}, kingsfordMainStreet); }
+BENCHMARK(BM_LargestTown)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The main menu as the game opens on it, with its 3D backdrop and the turning character, at the tier
 // the player chose.

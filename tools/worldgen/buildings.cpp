@@ -94,47 +94,6 @@ P2 toWorld(const BuildingPlan& b, double lx, double lz) {
   return {b.centre.x + lx * c + lz * s, b.centre.z - lx * s + lz * c};
 }
 
-std::vector<BuildingPlan> planTown() {
-  const P2 c = Layout::town;
-  std::vector<BuildingPlan> town;
-  auto add = [&](std::string name, std::string kind, double x, double z, double yaw, double w, double d, std::string wall,
-                 std::string roof) {
-    BuildingPlan b;
-    b.name = std::move(name);
-    b.kind = std::move(kind);
-    b.centre = {c.x + x, c.z + z};
-    b.yaw = yaw;
-    b.width = w;
-    b.depth = d;
-    b.wall = std::move(wall);
-    b.roof = std::move(roof);
-    town.push_back(std::move(b));
-  };
-  // along the east-west street: the north side faces -z (yaw 0), the south side +z (yaw 180)
-  add("House1", "House", -78, 17, 0, 10, 8, "HouseCream", "RoofRed");
-  add("House2", "House", -52, 17, 0, 9, 8, "HouseBlue", "RoofGrey");
-  add("Shop", "Shop", 34, 18, 0, 14, 10, "ShopWhite", "RoofGrey");
-  add("Clinic", "Clinic", 66, 18, 0, 14, 10, "ClinicWhite", "RoofGreen");
-  add("House3", "House", -78, -17, 180, 10, 8, "HouseGreen", "RoofGrey");
-  add("House4", "House", -52, -17, 180, 9, 8, "HouseCream", "RoofRed");
-  add("PoliceStation", "Police", 36, -19, 180, 14, 11, "PoliceBlue", "RoofDark");
-  add("GasStation", "GasStation", 74, -20, 180, 10, 8, "GasRed", "RoofDark");
-  // along the north-south street: the east side faces -x (yaw 90), the west side +x (yaw -90)
-  add("House5", "House", 17, 52, 90, 10, 8, "HouseBlue", "RoofRed");
-  add("House6", "House", 17, 78, 90, 10, 8, "HouseGreen", "RoofGrey");
-  add("House7", "House", -17, 52, -90, 10, 8, "HouseCream", "RoofGreen");
-  add("House8", "House", -17, 78, -90, 9, 8, "HouseBlue", "RoofRed");
-  add("Warehouse", "Warehouse", 24, -62, 90, 22, 16, "WarehouseGrey", "RoofDark");
-  add("House9", "House", -17, -55, -90, 10, 8, "HouseGreen", "RoofRed");
-  for (BuildingPlan& b : town)
-    if (b.kind == "Warehouse") {
-      b.height = 6;
-      b.doorWidth = 4;
-      b.doorHeight = 4;
-    }
-  return town;
-}
-
 Json buildingNode(const BuildingPlan& b, double ground) {
   Json n = node(b.name);
   n["position"] = vec(b.centre.x, ground, b.centre.z);

@@ -12,7 +12,7 @@ namespace worldgen {
 // flight of stairs, and a roof. Its kind decides what its rooms are for.
 struct BuildingPlan {
   std::string name;
-  std::string kind;  // House, Shop, Police, GasStation, Warehouse, Clinic: also the loot table's name
+  std::string kind;  // House, Shop, Police, GasStation, Warehouse, Clinic, School, Barn, Checkpoint: also the loot table's name
   P2 centre;
   double yaw = 0;  // degrees; the front faces local -z
   double width = 10, depth = 8, height = 3.2;
@@ -20,9 +20,6 @@ struct BuildingPlan {
   int floors = 0;  // storeys; 0 lets the kind and the name decide (some houses have two)
   std::string wall, roof;
 };
-
-// The buildings along the two streets that cross at the town centre.
-std::vector<BuildingPlan> planTown();
 
 // A point of the building's own frame (x across its front, z from the front to the back) in the world.
 P2 toWorld(const BuildingPlan& plan, double localX, double localZ);

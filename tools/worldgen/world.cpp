@@ -2,20 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "buildings.h"
 #include "furniture.h"
 #include "layout.h"
 #include "overlay.h"
+#include "places.h"
 #include "random.h"
 #include "rooms.h"
+#include "towns.h"
 
 namespace worldgen {
 
 namespace {
 
 constexpr double degrees = 180 / 3.14159265358979;
+constexpr double regionSize = 64;
+
+// A point on the line between two regions belongs to neither, and a zone there would pool what it spawns
+// in the first region of all: such a point moves half a metre off the line.
+double offRegionBorder(double v) {
+  double cells = (v + Layout::half) / regionSize;
+  return std::abs(cells - std::round(cells)) < 0.01 ? v + 0.5 : v;
+}
 
 Json component(const std::string& type) { return Json{{"type", type}}; }
 
@@ -35,7 +46,10 @@ void addMaterials(std::map<std::string, Json>& files) {
       {"RoofGrey", "#5a5d62"},    {"RoofGreen", "#4d6b4a"},   {"RoofDark", "#2f3236"},  {"Metal", "#a0a4a8"},
       {"Fence", "#7a5a3a"},       {"SignShop", "#e8a317"},    {"SignClinic", "#d62828"}, {"SignPolice", "#1d4ed8"},
       {"SignGasStation", "#f1c40f"}, {"Bark", "#5b4030"},     {"PineNeedles", "#2c4d2a"}, {"Leaves", "#4f7a32"},
-      {"Rock", "#7d7a74"},        {"Water", "#2f5f86"}};
+      {"Rock", "#7d7a74"},        {"Water", "#2f5f86"},       {"SchoolBrick", "#a65a42"}, {"SignSchool", "#2e7d32"},
+      {"BarnRed", "#9b2d20"},     {"SignBarn", "#f2e6c8"},    {"ArmyGreen", "#55603f"}, {"SignCheckpoint", "#d9d9d9"},
+      {"Concrete", "#b3b0a8"},    {"Sandbag", "#a8936a"},     {"TentOrange", "#d9782d"}, {"TentGreen", "#4e7a45"},
+      {"Field", "#6b4f32"},       {"Crops", "#b9a53c"},       {"Beacon", "#ff2a1a"}};
   for (const auto& [name, colour] : colours) files["World/Materials/" + name] = {{"type", "Material"}, {"color", colour}};
 }
 
@@ -100,6 +114,9 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                         {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
                                         {"rareLoot", std::move(rare)},   {"rareChance", 10}};
   };
+  // what the campers left by the lake
+  table("Camp", items({"WaterBottle", "CannedBeans", "Rope", "Sticks", "Cloth"}), items({"Hatchet", "Knife", "Flashlight", "HikingBackpack"}),
+        items({"HuntingRifle", "HuntingRifleMagazine"}));
   table("ZombieTown", items({"Bandage", "Soda", "Crackers"}), items({"CannedBeans", "PistolMagazine", "Painkillers"}), items({"Pistol"}));
   table("ZombieRoad", items({"WaterBottle", "Rope", "Cloth"}), items({"Bandage", "EnergyBar", "Sticks", "Knife"}),
         items({"RifleMagazine", "HuntingRifleMagazine"}));
@@ -167,13 +184,33 @@ Json terrainNode(const Layout& layout, const std::vector<BuildingPlan>& town) {
   return n;
 }
 
+// A deck from bank to bank with a railing on each side, flush with the road at both ends.
+Json bridgeNode(const Layout& layout, const Bridge& bridge, int index) {
+  Json n = node("Bridge" + std::to_string(index));
+  double ya = layout.groundAt(bridge.from.x, bridge.from.z), yb = layout.groundAt(bridge.to.x, bridge.to.z);
+  double dx = bridge.to.x - bridge.from.x, dz = bridge.to.z - bridge.from.z, length = std::hypot(dx, dz);
+  double cx = (bridge.from.x + bridge.to.x) / 2, cz = (bridge.from.z + bridge.to.z) / 2, thickness = 0.6;
+  Json rotation = vec(-std::atan2(yb - ya, length) * degrees, std::atan2(dx, dz) * degrees, 0);
+  auto part = [&](const std::string& name, double side, double y, double width, double height, const std::string& material) {
+    // sideways from the deck's middle line, in the deck's frame
+    double sx = dz / length * side, sz = -dx / length * side;
+    Json p = box(name, cx + sx, (ya + yb) / 2 + y, cz + sz, width, height, length, material);
+    p["rotation"] = rotation;
+    return p;
+  };
+  children(n).push_back(part("Deck", 0, 0.05 - thickness / 2, Layout::roadWidth + 2, thickness, "Road"));
+  for (double side : {-1.0, 1.0}) children(n).push_back(part("Railing", side * (Layout::roadWidth / 2 + 0.8), 0.6, 0.2, 1.1, "Metal"));
+  return n;
+}
+
 Json roadsNode(const Layout& layout) {
   Json n = node("Roads");
-  int index = 0;
-  for (const auto& road : layout.roads()) {
-    Json r = node("Road" + std::to_string(++index));
-    for (std::size_t i = 1; i < road.size(); ++i) {
-      P2 a = road[i - 1], b = road[i];
+  for (const Road& road : layout.roads()) {
+    Json r = node(road.name);
+    for (std::size_t i = 1; i < road.points.size(); ++i) {
+      P2 a = road.points[i - 1], b = road.points[i];
+      // over the river the bridge carries the road
+      if (layout.distanceToRiver((a.x + b.x) / 2, (a.z + b.z) / 2) < Layout::riverWidth / 2 + 10) continue;
       double ya = layout.groundAt(a.x, a.z), yb = layout.groundAt(b.x, b.z);
       double dx = b.x - a.x, dz = b.z - a.z, flat = std::hypot(dx, dz);
       Json seg = box("Segment", (a.x + b.x) / 2, (ya + yb) / 2 + 0.03, (a.z + b.z) / 2, Layout::roadWidth, 0.2, flat + 1.5,
@@ -183,6 +220,8 @@ Json roadsNode(const Layout& layout) {
     }
     children(n).push_back(std::move(r));
   }
+  int index = 0;
+  for (const Bridge& bridge : layout.bridges()) children(n).push_back(bridgeNode(layout, bridge, ++index));
   return n;
 }
 
@@ -209,9 +248,10 @@ Json vehicleSpawns(const Layout& layout) {
   };
   constexpr double degrees = 57.29577951308232;
   int index = 0;
-  for (const auto& road : layout.roads())
-    for (std::size_t i = 6; i + 2 < road.size(); i += 10) {
-      P2 a = road[i], b = road[i + 1];
+  for (const Road& road : layout.roads())
+    for (std::size_t i = 6; i + 2 < road.points.size(); i += 10) {
+      P2 a = road.points[i], b = road.points[i + 1];
+      if (layout.distanceToRiver(a.x, a.z) < 40) continue;
       double dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
       if (length <= 0) continue;
       double side = Layout::roadWidth / 4;  // the middle of the right-hand lane
@@ -222,6 +262,15 @@ Json vehicleSpawns(const Layout& layout) {
   spot("MainStreetWest", {c.x - 30, c.z - 2}, 90, "Town");
   spot("MainStreetEast", {c.x + 28, c.z + 2}, -90, "Town");
   spot("PoliceStation", {c.x + 44, c.z - 2}, 90, "Police");
+  const P2 m = Layout::place("Millbrook").centre, k = Layout::place("Kingsford").centre;
+  spot("MillbrookNorth", {m.x + 2, m.z + 40}, 0, "Town");
+  spot("MillbrookSchool", {m.x - 2, m.z + 10}, 180, "Town");
+  spot("KingsfordPolice", {k.x - 9, k.z + 2}, 90, "Police");
+  spot("KingsfordMainStreet", {k.x + 60, k.z - 2}, -90, "Town");
+  spot("KingsfordNorthStreet", {k.x - 60, k.z + 72}, 90, "Town");
+  spot("KingsfordSouthStreet", {k.x + 20, k.z - 68}, -90, "Town");
+  const P2 f = Layout::place("Hollow Farm").centre;
+  spot("FarmYard", {f.x + 2, f.z + 20}, 180, "Roadside");
   return n;
 }
 
@@ -234,8 +283,8 @@ Json treesNode(const Layout& layout, Rng& rng, std::vector<Placed>& placed) {
       double px = x + rng.range(-3.5, 3.5), pz = z + rng.range(-3.5, 3.5);
       double density = forest.fractal(px / 180, pz / 180, 3);
       bool keep = rng.unit() < (density > 0.05 ? 0.6 : 0.02);
-      if (!keep || layout.inTown(px, pz, 25) || layout.inLake(px, pz, 12) || layout.distanceToRoad(px, pz) < 10 ||
-          layout.slopeAt(px, pz) > 32 || layout.groundAt(px, pz) < Layout::waterLevel + 0.5)
+      if (!keep || layout.inPlace(px, pz, 25) || layout.inLake(px, pz, 12) || layout.distanceToRoad(px, pz) < 10 ||
+          layout.distanceToRiver(px, pz) < Layout::riverWidth / 2 + 12 || layout.slopeAt(px, pz) > 32 || layout.groundAt(px, pz) < Layout::waterLevel + 0.5)
         continue;
       bool pine = forest.at(px / 60, pz / 60) > -0.1;
       Json t = node(pine ? "Pine" : "Broadleaf");
@@ -252,10 +301,10 @@ Json treesNode(const Layout& layout, Rng& rng, std::vector<Placed>& placed) {
 
 Json rocksNode(const Layout& layout, Rng& rng, const std::vector<BuildingPlan>& town) {
   Json n = node("Rocks");
-  for (int made = 0, tries = 0; made < 220 && tries < 5000; ++tries) {
+  for (int made = 0, tries = 0; made < 880 && tries < 20000; ++tries) {
     double x = rng.range(-Layout::half + 10, Layout::half - 10), z = rng.range(-Layout::half + 10, Layout::half - 10);
     if (layout.inLake(x, z, 2) || layout.distanceToRoad(x, z) < 8 || !clearOfBuildings(town, x, z, 8) ||
-        layout.inTown(x, z, -40))
+        layout.inTown(x, z, -40) || layout.inPlace(x, z, 5) || layout.distanceToRiver(x, z) < Layout::riverWidth / 2 + 10)
       continue;
     Json r = node("Rock");
     r["template"] = "Templates/World/Rock";
@@ -269,25 +318,38 @@ Json rocksNode(const Layout& layout, Rng& rng, const std::vector<BuildingPlan>& 
   return n;
 }
 
-// Map spawn points beside each road at the edge of the town's plateau, so a new player sees the houses
-// ahead and reaches them in a short walk.
+// Map spawn points beside the roads where they leave the towns' plateaus, so a new player sees the houses
+// ahead and reaches them in a short walk, and along the roads between the places.
 Json spawnPointsNode(const Layout& layout, std::vector<std::string>& paths) {
   Json n = node("SpawnPoints");
   int index = 0;
-  for (const auto& road : layout.roads()) {
-    std::size_t at = 1;
-    while (at + 1 < road.size() && std::hypot(road[at].x - Layout::town.x, road[at].z - Layout::town.z) < Layout::townRadius - 20) ++at;
-    P2 here = road[at], before = road[at - 1];
+  auto besideRoad = [&](P2 here, P2 before) {
     double dx = here.x - before.x, dz = here.z - before.z, len = std::hypot(dx, dz);
     for (double side : {-1.0, 1.0}) {
       double x = here.x - dz / len * 9 * side, z = here.z + dx / len * 9 * side;
-      if (layout.inLake(x, z, 10)) continue;
+      if (layout.inLake(x, z, 10) || layout.distanceToRiver(x, z) < 30) continue;
       Json p = node("Spawn" + std::to_string(++index));
       p["position"] = vec(x, layout.groundAt(x, z) + 0.05, z);
       children(n).push_back(std::move(p));
       paths.push_back("./SpawnPoints/Spawn" + std::to_string(index));
     }
+  };
+  const std::vector<Road>& roads = layout.roads();
+  const std::span<const Road> mainRoads(roads.data(), 7);  // the streets of Kingsford come after them
+  for (const char* town : {"Ashgrove", "Millbrook", "Kingsford"}) {
+    const Place& place = Layout::place(town);
+    double edge = place.flat - 20;
+    auto inside = [&](P2 p) { return std::hypot(p.x - place.centre.x, p.z - place.centre.z) < edge; };
+    for (const Road& road : mainRoads)
+      for (std::size_t i = 1; i < road.points.size(); ++i) {
+        P2 before = road.points[i - 1], here = road.points[i];
+        if (inside(before) && !inside(here)) besideRoad(here, before);
+        else if (!inside(before) && inside(here)) besideRoad(before, here);
+      }
   }
+  for (const Road& road : mainRoads)
+    for (std::size_t i = 10; i + 1 < road.points.size(); i += 20)
+      if (!layout.inPlace(road.points[i].x, road.points[i].z, 40)) besideRoad(road.points[i], road.points[i - 1]);
   return n;
 }
 
@@ -319,6 +381,12 @@ Json ambienceRegions(const Layout& layout, const std::vector<Placed>& trees) {
     }
   region("Lake", Layout::lake.x, Layout::lake.z, Layout::lakeRadius * 1.3, "Lake", false);
   region("Town", Layout::town.x, Layout::town.z, Layout::townRadius + 20, "Town", false);
+  const Lake& mirror = Layout::lakes()[1];
+  region("MirrorLake", mirror.centre.x, mirror.centre.z, mirror.radius * 1.3, "Lake", false);
+  for (const char* town : {"Millbrook", "Kingsford"}) {
+    const Place& p = Layout::place(town);
+    region(town, p.centre.x, p.centre.z, p.flat + 20, "Town", false);
+  }
   return n;
 }
 
@@ -378,6 +446,8 @@ Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town)
 Json zombieZones(const Layout& layout) {
   Json n = node("ZombieSpawnZones");
   auto zone = [&](const std::string& name, double x, double z, double w, double d, const std::string& kind) {
+    x = offRegionBorder(x);
+    z = offRegionBorder(z);
     Json zn = node(name);
     zn["tag"] = "zombiezone";
     zn["position"] = vec(x, layout.groundAt(x, z) + 0.5, z);
@@ -397,10 +467,23 @@ Json zombieZones(const Layout& layout) {
   zone("CrossStreetNorth", c.x, c.z + 60, 12, 50, "Town");
   zone("CrossStreetSouth", c.x, c.z - 55, 12, 40, "Town");
   zone("PoliceStation", c.x + 36, c.z - 9, 16, 9, "Soldier");
+  const P2 m = Layout::place("Millbrook").centre, k = Layout::place("Kingsford").centre;
+  zone("MillbrookSouth", m.x, m.z - 45, 12, 50, "Town");
+  zone("MillbrookNorth", m.x, m.z + 40, 12, 50, "Town");
+  int street = 0;
+  for (double dz : {-70.0, 0.0, 70.0})
+    for (double dx : {-52.0, 52.0}) zone("Kingsford" + std::to_string(++street), k.x + dx, k.z + dz, 40, 10, "Town");
+  zone("KingsfordPolice", k.x - 17, k.z + 8, 18, 6, "Soldier");
+  // the checkpoint is held by the dead of its garrison
+  const P2 cp = Layout::place("Checkpoint").centre;
+  zone("Checkpoint", cp.x, cp.z, 24, 24, "Soldier");
+  zone("FarmYard", Layout::place("Hollow Farm").centre.x, Layout::place("Hollow Farm").centre.z + 10, 24, 16, "Road");
+  zone("Camp", Layout::place("Lakeside Camp").centre.x + 14, Layout::place("Lakeside Camp").centre.z, 12, 12, "Road");
   int index = 0;
-  for (const auto& road : layout.roads())
-    for (std::size_t i = 12; i + 4 < road.size(); i += 8) {
-      P2 p = road[i];
+  for (const Road& road : layout.roads())
+    for (std::size_t i = 12; i + 4 < road.points.size(); i += 12) {
+      P2 p = road.points[i];
+      if (layout.inPlace(p.x, p.z, 20) || layout.distanceToRiver(p.x, p.z) < 30) continue;
       zone("Roadside" + std::to_string(++index), p.x, p.z, 16, 16, "Road");
     }
   return n;
@@ -411,6 +494,27 @@ Json image(const std::string& name, Json rectTransform, std::array<double, 4> co
   components(n).push_back(std::move(rectTransform));
   components(n).push_back({{"type", "Image"}, {"color", Json::array({colour[0], colour[1], colour[2], colour[3]})}});
   return n;
+}
+
+// The name of every place written on the map over it, the towns' larger; the map is 600 units for the
+// whole world, centred on the origin.
+Json placeNames(std::array<double, 2> mapCentre, double mapSize) {
+  Json names = Json::array();
+  for (const Place& p : Layout::places()) {
+    bool town = p.kind == "Town" || p.kind == "Village", water = p.kind == "Lake" || p.kind == "River";
+    double x = mapCentre[0] + p.centre.x / Layout::size * mapSize, y = mapCentre[1] + p.centre.z / Layout::size * mapSize;
+    Json label = node("Name" + p.name);
+    // above the place, clear of its buildings; the water's names on the water
+    double above = water ? 0 : town ? 85 : 48;
+    components(label).push_back(rect({0.5, 0.5}, {x, y + above / Layout::size * mapSize}, {180, 24}));
+    components(label).push_back({{"type", "Text"},
+                                  {"color", water ? Json::array({0.8, 0.92, 1, 1}) : Json::array({1, 1, 0.92, 1})},
+                                  {"text", p.name},
+                                  {"fontSize", town ? 18 : 14},
+                                  {"alignment", "MiddleCenter"}});
+    names.push_back(std::move(label));
+  }
+  return names;
 }
 
 // The map on M, closed until the player opens it, with a legend beside it. The building kinds and their
@@ -426,6 +530,9 @@ Json mapScreen() {
                                   {"Clinic", "Clinic", {0.95, 0.95, 0.95, 1}},
                                   {"Police", "Police", {0.55, 0.35, 0.85, 1}},
                                   {"Warehouse", "Warehouse", {0.9, 0.7, 0.2, 1}},
+                                  {"School", "School", {0.95, 0.55, 0.15, 1}},
+                                  {"Barn", "Barn", {0.6, 0.15, 0.12, 1}},
+                                  {"Checkpoint", "Checkpoint", {0.35, 0.42, 0.25, 1}},
                                   {"Road", nullptr, {0.22, 0.22, 0.23, 1}},
                                   {"Spawn point", nullptr, {0.3, 1, 0.4, 1}},
                                   {"Vehicle seen", nullptr, {0.2, 0.9, 0.95, 1}},
@@ -433,7 +540,7 @@ Json mapScreen() {
   auto colour = [](const std::array<double, 4>& c) { return Json::array({c[0], c[1], c[2], c[3]}); };
   Json kinds = Json::array();
   Json rows = Json::array();
-  double y = 110;
+  double y = 152;
   for (const Entry& e : legend) {
     if (e.prefix) kinds.push_back({{"prefix", e.prefix}, {"colour", colour(e.colour)}});
     rows.push_back(image(std::string(e.label) + "Swatch", rect({0.5, 0.5}, {-70, y}, {16, 16}), e.colour));
@@ -443,7 +550,7 @@ Json mapScreen() {
     rows.push_back(std::move(label));
     y -= 28;
   }
-  Json legendNode = image("Legend", rect({0.5, 0.5}, {440, 0}, {200, 270}), {0.05, 0.06, 0.07, 0.9});
+  Json legendNode = image("Legend", rect({0.5, 0.5}, {440, 0}, {200, 354}), {0.05, 0.06, 0.07, 0.9});
   children(legendNode) = std::move(rows);
 
   Json n = node("MapScreen");
@@ -454,13 +561,13 @@ Json mapScreen() {
                            {"playerMarker", "./MapScreen/PlayerMarker"},
                            {"facingMarker", "./MapScreen/Facing"},
                            {"terrain", "./Terrain"},
-                           {"water", "./Lake"},
+                           {"water", "./Water"},
                            {"roads", "./Roads"},
                            {"buildings", "./Buildings"},
                            {"spawnPoints", "./SpawnPoints"},
                            {"buildingKinds", std::move(kinds)},
-                           {"spawnPointColour", colour(legend[6].colour)},
-                           {"vehicleColour", colour(legend[7].colour)}});
+                           {"spawnPointColour", colour(legend[legend.size() - 3].colour)},
+                           {"vehicleColour", colour(legend[legend.size() - 2].colour)}});
   Json backdrop = image("Backdrop", rect({0.5, 0.5}, {0, 0}, {4000, 4000}), {0.03, 0.04, 0.05, 0.85});
   Json frame = image("Frame", rect({0.5, 0.5}, {0, -10}, {612, 612}), {0.85, 0.8, 0.65, 1});
   Json map = image("Map", rect({0.5, 0.5}, {0, -10}, {600, 600}), {1, 1, 1, 1});
@@ -471,7 +578,9 @@ Json mapScreen() {
   Json facingRect = rect({0.5, 0.5}, {0, 0}, {4, 20});
   facingRect["pivot"] = Json::array({0.5, 0});
   Json facing = image("Facing", std::move(facingRect), {1, 0.95, 0.3, 1});
-  children(n) = Json::array({backdrop, frame, map, title, facing, marker, legendNode});
+  children(n) = Json::array({backdrop, frame, map, title});
+  for (Json& name : placeNames({0, -10}, 600)) children(n).push_back(std::move(name));
+  for (Json part : {facing, marker, legendNode}) children(n).push_back(std::move(part));
   return n;
 }
 
@@ -509,7 +618,8 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   addFurnitureMaterials(files);
   addRoomLootTables(files);
 
-  std::vector<BuildingPlan> town = planTown();
+  std::vector<BuildingPlan> town = planTowns();
+  for (BuildingPlan& b : planPlaces()) town.push_back(std::move(b));
   std::vector<std::string> spawnPaths;
   Json spawns = spawnPointsNode(layout, spawnPaths);
   std::vector<Placed> trees;
@@ -547,18 +657,18 @@ std::map<std::string, Json> generateWorld(const Options& options) {
                                   {"regionsParent", "./AmbienceRegions"},
                                   {"regionCheckInterval", 1},
                                   {"_spawnHandler", "."},
-                                  {"waterTransform", "./Lake"}});
+                                  {"waterTransform", "./Water"}});
   components(managers).push_back(component("BuildControlScript"));
   components(managers).push_back({{"type", "RegionManager"},
                                     {"roads", Json::array({"./Roads"})},
                                     {"trees", Json::array({"./Trees", "./Rocks"})},
-                                    {"buildings", Json::array({"./Buildings", "./Fences"})},
+                                    {"buildings", Json::array({"./Buildings", "./Fences", "./Places"})},
                                     {"lootzones", Json::array()},
                                     {"zombieSpawns", Json::array({"./ZombieSpawnZones"})},
                                     {"vehicleSpawns", Json::array({"./VehicleSpawns"})},
                                     {"playerRadius", 96},
                                     {"regionCheckInterval", 1},
-                                    {"gridSize", Json::array({16, 16})},
+                                    {"gridSize", Json::array({Layout::size / regionSize, Layout::size / regionSize})},
                                     {"gridMin", Json::array({-Layout::half, -Layout::half})},
                                     {"gridMax", Json::array({Layout::half, Layout::half})},
                                     {"yPos", layout.townHeight()}});
@@ -574,10 +684,11 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   light["intensity"] = 1;
   components(sun).push_back(std::move(light));
 
-  Json lake = node("Lake");
+  // one sheet of water at one level: the ground dips below it only in the lakes and the river
+  Json lake = node("Water");
   lake["layer"] = "Water";
-  lake["position"] = vec(Layout::lake.x, Layout::waterLevel, Layout::lake.z);
-  lake["scale"] = vec(Layout::lakeRadius * 1.25 * 2.3 / 10, 1, Layout::lakeRadius * 2.3 / 10);
+  lake["position"] = vec(0, Layout::waterLevel, 0);
+  lake["scale"] = vec(Layout::size / 10, 1, Layout::size / 10);
   components(lake).push_back({{"type", "MeshFilter"}, {"primitive", "Plane"}});
   components(lake).push_back({{"type", "MeshRenderer"}, {"materials", Json::array({"World/Materials/Water"})}});
   components(lake).push_back({{"type", "WaterSurface"}, {"underwaterColor", Json::array({0.08, 0.27, 0.32, 1})}, {"visibility", 16}});
@@ -600,6 +711,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   parts.push_back(roadsNode(layout));
   parts.push_back(std::move(buildings));
   parts.push_back(std::move(fences));
+  parts.push_back(placeProps(layout));
   parts.push_back(std::move(treeNode));
   parts.push_back(rocksNode(layout, rng, town));
   parts.push_back(std::move(spawns));

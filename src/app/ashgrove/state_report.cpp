@@ -91,14 +91,16 @@ json zombieState() {
   return {{"awake", awake}, {"total", total}, {"kinds", kinds}, {"killed", ZombieBrain::killedCount}, {"nearest", closest}};
 }
 
+// The regions awake and their number, by index (column + columns x row).
 json regionState() {
-  int awake = 0, total = 0;
+  int total = 0;
+  json awake = json::array();
   if (RegionManager::instance)
     for (const WorldRegion& region : RegionManager::instance->allRegions) {
+      if (region.visible) awake.push_back(total);
       ++total;
-      awake += region.visible ? 1 : 0;
     }
-  return {{"awake", awake}, {"total", total}};
+  return {{"awake", awake.size()}, {"total", total}, {"awake_regions", awake}};
 }
 
 // A scene started without a world (--scene Range) plays an unnamed record.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,15 @@ TEST_F(FrontEndScreenshot, TheRewardedVideoStandInCountsDown) {
   EXPECT_GT(litAlong(pic, 380, 600, 680), 2) << "the countdown number";
 }
 
+// The seed newcomer.script was planned for, as its first line names it.
+std::string plannedSeed() {
+  std::ifstream planned(fs::path(ASHGROVE_SOURCE_DIR) / "tests/game/frontend/newcomer.script");
+  std::string first;
+  std::getline(planned, first);
+  std::smatch seed;
+  return std::regex_search(first, seed, std::regex("--seed (\\d+)")) ? seed[1].str() : "1";
+}
+
 // A newcomer's first minutes, played in one run from an empty data folder by newcomer.script (made by
 // plan_newcomer.py): the menu, a new world and its loading, the walk into the town, the fire axe taken,
 // a zombie killed, the pause panel, back to the menu, the world in the list, and in again with the axe.
@@ -178,7 +188,7 @@ TEST_F(FrontEndScreenshot, ANewcomerTakesAnAxeKillsAZombieLeavesAndComesBackWith
   }
   fs::path scriptFile = fs::path(dir.path) / "newcomer.script", report = fs::path(dir.path) / "report.json";
   std::ofstream(scriptFile) << script;
-  Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --seed 1 --frame-time 0.05 --frames " +
+  Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --seed " + plannedSeed() + " --frame-time 0.05 --frames " +
                             std::to_string(lastFrame) + " --input-script " + scriptFile.string() + " --report " +
                             report.string() + " --data-dir " + dir.path));
   ASSERT_EQ(o.exitCode, 0) << o.output;
@@ -278,7 +288,7 @@ TEST(FrontEndHeadless, TheGuideLeadsTheNewcomerFromItsFirstHintToItsEnd) {
     fs::path report = fs::path(dir.path) / "report.json";
     std::error_code ignored;
     fs::remove_all(fs::path(dir.path) / "run", ignored);
-    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --seed 1 --frame-time 0.05 --frames " + std::to_string(frames) +
+    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --seed " + plannedSeed() + " --frame-time 0.05 --frames " + std::to_string(frames) +
                     " --input-script " + script.string() + " --report " + report.string() + " --data-dir " +
                     (fs::path(dir.path) / "run").string());
     EXPECT_EQ(o.exitCode, 0) << o.output;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plans the newcomer's first minutes as an input script: newcomer.script beside this file.
 
-The run is fixed by --seed 1 and --frame-time 0.05, so the game replays a script exactly. The planner
+The run is fixed by its seed and --frame-time 0.05, so the game replays a script exactly; the seed is the
+first from 1 whose new world puts the player at the edge of the crossroads town, and the script names it. The planner
 steers by replaying the script so far headless and reading --report: where the player stands and looks,
 the hotbar, the nearest zombie. Run it again when the world, the menus or the zombies change:
 
@@ -17,6 +18,7 @@ AXE = (63.4, -1.1)       # the fire axe on the warehouse floor
 ROUTE = [(48, -2), (61.6, -1.1)]  # up the south road to the warehouse door, then in to the axe
 
 steps = []
+SEED = 1
 
 
 def at(frame, *lines):
@@ -36,7 +38,7 @@ def state(frames):
     with open(script, 'w') as f:
         # a headless game has no pictures to take, and a picture that cannot be taken fails the run
         f.write('\n'.join(s for s in steps if ' screenshot ' not in s) + '\n')
-    subprocess.run([GAME, '--headless', '--seed', '1', '--frame-time', '0.05', '--frames', str(frames),
+    subprocess.run([GAME, '--headless', '--seed', str(SEED), '--frame-time', '0.05', '--frames', str(frames),
                     '--input-script', script, '--data-dir', data, '--report', report],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     with open(report) as f:
@@ -56,13 +58,26 @@ def first_frame_with_player(frame):
 
 
 # The menu: Play, New world, a name, Create and play.
-at(10, 'screenshot menu.png')
-click(11, 250, 426)
-click(19, 1066, 70)
-at(25, 'type First Steps')
-at(28, 'screenshot name.png')
-click(29, 760, 171)
-at(33, 'screenshot loading.png')
+def menu():
+    steps.clear()
+    at(10, 'screenshot menu.png')
+    click(11, 250, 426)
+    click(19, 1066, 70)
+    at(25, 'type First Steps')
+    at(28, 'screenshot name.png')
+    click(29, 760, 171)
+    at(33, 'screenshot loading.png')
+
+
+# The first seed whose new world starts the player at the edge of the crossroads town.
+menu()
+while True:
+    p = state(400)['player'] or {}
+    if p.get('alive') and math.hypot(p['position'][0] - 40, p['position'][2] - 60) < 130:
+        break
+    SEED += 1
+    if SEED > 100:
+        sys.exit('no seed starts the player at the crossroads town')
 f = first_frame_with_player(40) + 5
 at(f, 'screenshot world.png')
 
@@ -141,8 +156,8 @@ final = state(f)
 assert final['player']['hotbar'][0] == 'Fire Axe', final['player']
 
 with open(OUT, 'w') as out:
-    out.write('# The newcomer\'s first minutes, for --seed 1 --frame-time 0.05 in a 1280x720 window; pointer\n'
-              '# positions from the bottom-left corner. Made by plan_newcomer.py: plan again, do not edit.\n')
+    out.write('# The newcomer\'s first minutes, for --seed %d --frame-time 0.05 in a 1280x720 window; pointer\n'
+              '# positions from the bottom-left corner. Made by plan_newcomer.py: plan again, do not edit.\n' % SEED)
     out.write('\n'.join(sorted(steps, key=lambda l: int(l.split()[0]))) + '\n')
 shutil.rmtree(WORK)
 print('planned %d frames into %s' % (f + 1, OUT))

@@ -3,6 +3,7 @@
 // is listed at once by --check-content; the modding guide's reference is what the game writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,8 @@
 #include "engine/physics/shapes.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/items/item.h"
+#include "game/persistence/save_data.h"
+#include "game/persistence/serialization_manager.h"
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -106,8 +109,27 @@ TEST_F(TestMod, TheCrystalRocksShowInTheWorld) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed";
   fs::path shot = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "test_mod_crystal.png";
   fs::create_directories(shot.parent_path());
-  // the rocks change the ground, so the world bakes its mesh (64 frames) before its loading screen goes
-  Outcome o = run(underXvfb(game + " --world Crystals --seed 1 --frame-time 0.05 --frames 90 --screenshot " + shot.string() +
+  // the crystals change the ground the zombies walk on: bake its mesh once, headless (a share of it each
+  // frame), so the picture is not taken while the loading screen still waits for it
+  Outcome baked = run(game + " --headless --world Crystals --frames 400 --data-dir " + data.path);
+  ASSERT_EQ(baked.exitCode, 0) << baked.output;
+  // then stand 10 m south of the rock nearest the crossroads town, looking at it
+  nlohmann::json scene = nlohmann::json::parse(engine::readFile(std::string(ASHGROVE_CONTENT) + "/Scenes/Game.json"));
+  Vec3 rock;
+  auto fromTown = [](Vec3 p) { return std::hypot(p.x - 40, p.z - 60); };
+  for (const auto& part : scene["objects"][0]["children"])
+    if (part["name"] == "Rocks")
+      for (const auto& r : part["children"]) {
+        Vec3 at{r["position"][0], r["position"][1], r["position"][2]};
+        if (rock.x == 0 || fromTown(at) < fromTown(rock)) rock = at;
+      }
+  engine::Application::setPersistentDataPath(data.path);
+  std::shared_ptr<SaveData> world = SerializationManager::Load("Crystals");
+  ASSERT_TRUE(world);
+  world->playerPosition = rock + Vec3{0, 1, -10};
+  world->playerRotation = Vec3{0, 0, 0};
+  ASSERT_TRUE(SerializationManager::save("Crystals", *world));
+  Outcome o = run(underXvfb(game + " --world Crystals --seed 1 --frame-time 0.05 --frames 60 --screenshot " + shot.string() +
                             " --data-dir " + data.path));
   ASSERT_EQ(o.exitCode, 0) << o.output;
   Picture pic(shot);

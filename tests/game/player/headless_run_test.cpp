@@ -50,9 +50,9 @@ TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
   EXPECT_EQ(p["equipped"], nullptr);
   EXPECT_FALSE(p["driving"].get<bool>());
   // The world around the player.
-  EXPECT_EQ(s["regions"]["total"], 256) << s["regions"].dump();
+  EXPECT_EQ(s["regions"]["total"], 1024) << s["regions"].dump();
   EXPECT_GT(s["regions"]["awake"].get<int>(), 0);
-  EXPECT_LT(s["regions"]["awake"].get<int>(), 256) << "far regions sleep";
+  EXPECT_LT(s["regions"]["awake"].get<int>(), 1024) << "far regions sleep";
   EXPECT_LE(s["zombies"]["awake"].get<int>(), s["zombies"]["total"].get<int>());
   EXPECT_EQ(s["zombies"]["killed"], 0);
   EXPECT_GT(s["zombies"]["awake"].get<int>(), 0) << "the town's zombies, a walk away";

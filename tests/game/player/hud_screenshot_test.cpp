@@ -203,11 +203,11 @@ TEST_F(PlayerScreens, AnAxeSwingCrossesTheMiddleOfTheView) {
 TEST_F(PlayerScreens, TheMapHasALegend) {
   Picture pic(shoot("map-legend", 66, "60 press M\n61 release M\n"));
   ASSERT_TRUE(pic.loaded());
-  Pixel house = pic.at(1010, 250), shop = pic.at(1010, 278), you = pic.at(1010, 474);
+  Pixel house = pic.at(1010, 208), shop = pic.at(1010, 236), you = pic.at(1010, 516);
   EXPECT_GT(house.r, house.b + 60) << "the house swatch " << house;
   EXPECT_GT(shop.b, shop.r + 60) << "the shop swatch " << shop;
   EXPECT_GT(you.r, you.g + 100) << "the player's swatch " << you;
-  EXPECT_TRUE(pic.any(1030, 240, 1180, 260, white)) << "the labels beside them";
+  EXPECT_TRUE(pic.any(1030, 198, 1180, 218, white)) << "the labels beside them";
 }
 
 TEST_F(PlayerScreens, AWallWithNothingToStandOnIsRedAndSaysWhy) {

@@ -23,9 +23,12 @@ using namespace testing_support;
 
 class VehiclesInTheGame : public GameScene {
  protected:
-  // A hatchback broadside in front of the player, near enough for the interaction ray, and recorded.
+  // A hatchback broadside in front of the player, near enough for the interaction ray, and recorded; the
+  // player stands on the street north of the crossroads facing north, the car has the open ground to drive on.
   VehicleScript& carInFront() {
     engine::Object& p = player().object();
+    p.setPosition({40, 23.1f, 100});
+    frame();
     Vec3 ahead = p.position() + p.forward() * 2.6f + Vec3{0, 0.5f, 0};
     engine::Object& t = engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback");
     engine::Object* car = engine::instantiate(t, ahead, Quat::euler(0, p.eulerAngles().y + 90, 0));

@@ -61,7 +61,10 @@ TEST_F(TownLoot, EveryRoomOfTheTownIsStockedInsideItsWallsAndClearOfItsFurniture
   ASSERT_TRUE(finishLoading());
   constexpr float clearance = 0.1f;  // a pickup is that much off walls and furniture at least
   auto zones = runtime->findAll<LootZoneScript>(true);
-  EXPECT_GE(zones.size(), 30u) << "two or three rooms in each of 14 buildings";
+  // the rooms' zones; the camp's lies in the open
+  std::erase_if(zones, [](LootZoneScript* zone) { return !buildingOf(zone->object()).parent(); });
+  EXPECT_GE(zones.size(), 2 * static_cast<std::size_t>(runtime->findByName("World")->find("Buildings")->childCount()))
+      << "two or three rooms in each building";
   int upstairs = 0;
   for (LootZoneScript* zone : zones) {
     engine::Object& building = buildingOf(zone->object());

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "common/mathf.h"
+#include "engine/assets/catalogue.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -12,6 +15,7 @@
 #include "game/world/loot/loot_zone_script.h"
 #include "game/world/map_screen.h"
 #include "game/world/regions/region_manager.h"
+#include "game/vehicles/vehicle_script.h"
 #include "game/zombies/zombie_brain.h"
 #include "game/zombies/zombie_spawn_zone_scritp.h"
 
@@ -41,7 +45,7 @@ TEST_F(WorldMap, TheShippedNavigationMeshIsTheDefaultWorlds) {
                           "build/ci/bin/ashgrove --bake-navmesh data";
 }
 
-TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoFromTheRoad) {
+TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoFromItsRoad) {
   // one bake for the whole check, kept beside the build so reruns read it
   engine::NavMesh::setCacheFolder(std::string(ASHGROVE_BINARY_DIR) + "/test-cache/navmesh");
   enter("Map");
@@ -49,33 +53,48 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
   engine::NavMesh::bake();
   float water = EnvoirnmentController::instance->waterTransform->position().y;
 
+  // every road segment, to find the road beside a point
+  std::vector<Vec3> road;
+  for (engine::Object* line : find("Roads")->children())
+    if (!line->name().starts_with("Bridge"))
+      for (engine::Object* segment : line->children()) road.push_back(segment->position());
+  auto nearestRoad = [&](Vec3 p) {
+    return *std::min_element(road.begin(), road.end(), [&](Vec3 a, Vec3 b) {
+      return std::hypot(a.x - p.x, a.z - p.z) < std::hypot(b.x - p.x, b.z - p.z);
+    });
+  };
+
   const auto& points = SpawnHandler::instance->mapSpawnPoints;
-  ASSERT_GE(points.size(), 4u);
+  ASSERT_GE(points.size(), 20u);
+  int atTheCrossroads = 0;
   for (const auto& point : points) {
-    Vec3 p = point->position();
+    Vec3 p = point->position(), r = nearestRoad(p);
     engine::NavMeshHit hit;
     EXPECT_TRUE(engine::NavMesh::samplePosition(p, hit, 1.0f, engine::NavMesh::allAreas)) << point->name();
     EXPECT_GT(p.y, water + 1) << point->name() << " is out of the water";
+    EXPECT_LT(std::hypot(p.x - r.x, p.z - r.z), 14) << point->name() << " is beside a road";
     float fromTown = std::hypot(p.x - 40, p.z - 60);
-    EXPECT_GT(fromTown, 100) << point->name() << " is at the edge of the town";
-    EXPECT_LT(fromTown, 120) << point->name() << " on its level ground";
+    atTheCrossroads += fromTown > 100 && fromTown < 120;
   }
+  EXPECT_EQ(atTheCrossroads, 8) << "two beside each road at the edge of the crossroads town, on its level ground";
 
-  engine::Object* road = find("Roads/Road1");
-  ASSERT_TRUE(road);
   engine::Object* walker = runtime->create("Walker");
-  walker->setPosition(road->child(0)->position());
+  walker->setPosition(road.front());
   auto* agent = walker->add<engine::NavMeshAgent>();
   frame();
   ASSERT_TRUE(agent->isOnNavMesh());
   engine::Object* buildings = find("Buildings");
-  ASSERT_GE(buildings->childCount(), 12);
+  ASSERT_GE(buildings->childCount(), 50);
   int rooms = 0, upstairs = 0;
-  // every room by its loot zone, which lies on the floor its furniture leaves free: through the door,
-  // past the furniture and, for a room upstairs, up the stairs
+  // every room by its loot zone, which lies on the floor its furniture leaves free: from the road nearest
+  // its building, through the door, past the furniture and, for a room upstairs, up the stairs
   for (LootZoneScript* zone : runtime->findAll<LootZoneScript>(true)) {
     const engine::Object& room = *zone->object().parent();
+    if (room.parent()->parent() != buildings) continue;  // the camp's loot lies in the open
     SCOPED_TRACE(room.parent()->name() + "/" + room.name());
+    engine::NavMeshHit start;
+    ASSERT_TRUE(engine::NavMesh::samplePosition(nearestRoad(room.parent()->position()), start, 2.0f, engine::NavMesh::allAreas));
+    ASSERT_TRUE(agent->warp(start.position));
     Vec3 inside = zone->object().position() + Vec3{0, 0.3f, 0};
     engine::NavMeshHit hit;
     ASSERT_TRUE(engine::NavMesh::samplePosition(inside, hit, 0.8f, engine::NavMesh::allAreas)) << inside;
@@ -86,13 +105,66 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
     ++rooms;
     upstairs += zone->object().position().y > room.parent()->position().y + 2;
   }
-  EXPECT_GE(rooms, 30);
+  EXPECT_GE(rooms, 100);
   EXPECT_GT(upstairs, 0);
 }
 
 }  // namespace
 
 namespace {
+
+// The river's bridge as a walker and a driver meet it: the walkable mesh runs over its deck above the
+// water and a path leads from bank to bank; a car driven onto it from one bank rolls off at the other.
+TEST_F(WorldMap, TheBridgeCarriesAWalkerAndACarOverTheRiver) {
+  engine::NavMesh::setCacheFolder(std::string(ASHGROVE_BINARY_DIR) + "/test-cache/navmesh");
+  enter("Bridge");
+  ASSERT_TRUE(finishLoading());
+  engine::NavMesh::bake();
+  engine::Object* deck = find("Roads/Bridge1/Deck");
+  ASSERT_TRUE(deck);
+  float water = EnvoirnmentController::instance->waterTransform->position().y;
+  Vec3 along = deck->forward();
+  along.y = 0;
+  along = along.normalized();
+  float half = deck->localScale().z / 2;
+  Vec3 top = deck->position() + Vec3{0, deck->localScale().y / 2, 0};
+  ASSERT_GT(top.y, water + 1.5f);
+
+  engine::NavMeshHit hit;
+  ASSERT_TRUE(engine::NavMesh::samplePosition(top + Vec3{0, 0.5f, 0}, hit, 1.0f, engine::NavMesh::allAreas));
+  EXPECT_NEAR(hit.position.y, top.y, 0.3f) << "the walkable mesh runs over the deck";
+  engine::NavMeshHit from, to;
+  ASSERT_TRUE(engine::NavMesh::samplePosition(deck->position() - along * (half + 8), from, 3.0f, engine::NavMesh::allAreas));
+  ASSERT_TRUE(engine::NavMesh::samplePosition(deck->position() + along * (half + 8), to, 3.0f, engine::NavMesh::allAreas));
+  engine::Object* walker = runtime->create("Walker");
+  walker->setPosition(from.position);
+  auto* agent = walker->add<engine::NavMeshAgent>();
+  frame();
+  ASSERT_TRUE(agent->setDestination(to.position));
+  frame();
+  EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete);
+
+  float yaw = std::atan2(along.x, along.z) * mathf::rad2deg;
+  engine::Object* car = engine::instantiate(engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback"),
+                                            from.position - along * 10 + Vec3{0, 0.6f, 0}, Quat::euler(0, yaw, 0));
+  auto& v = *car->get<VehicleScript>();
+  for (int i = 0; i < 30; ++i) frame();
+  v.vc->activeControl = true;
+  v.vc->controlMode = engine::VehicleControlMode::Touch;
+  v.vc->accelForward = 1;
+  v.startDriving();
+  float beyond = 0;
+  for (int i = 0; i < 60 * 12 && beyond < half + 5; ++i) {
+    frame();
+    beyond = Vec3::dot(car->position() - deck->position(), along);
+    if (std::abs(beyond) < half) {
+      EXPECT_GT(car->position().y, top.y - 0.5f) << "on the deck, not in the river";
+    }
+  }
+  EXPECT_GT(beyond, half + 5) << "the car reaches the far bank";
+  EXPECT_GT(car->position().y, water + 1.5f);
+  EXPECT_GT(Vec3::dot(car->up(), Vec3::up()), 0.9f) << "on its wheels";
+}
 
 // The town's zombies sleep while the player is far away and stand awake once the player is back.
 TEST_F(WorldMap, TheTownsZombiesSleepWhileThePlayerIsAwayAndWakeOnTheReturn) {
@@ -147,7 +219,7 @@ TEST_F(WorldMap, AWalkFromTheEdgeIntoTheTownCrossesIntoTheTownsAmbience) {
 namespace {
 
 // M opens the map over the view and frees the pointer, like the inventory; M again gives the view back.
-TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
+TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheWaterAndThePlayer) {
   enter("Chart");
   ASSERT_TRUE(finishLoading());
   MapScreen* map = runtime->findFirst<MapScreen>(true);
@@ -161,18 +233,22 @@ TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
   EXPECT_TRUE(map->canvas->enabled());
   EXPECT_EQ(input.cursorLock, engine::CursorLockMode::None);
   EXPECT_TRUE(player().LookLocked);
-  // the marker stands where the player does: the map is 600 units for 1024 m, centred on the origin
+  // the marker stands where the player does: the map is 600 units for 2048 m, centred on the origin
   Vec3 at = player().object().position();
   Vec2 marker = map->playerMarker->anchoredPosition, centre = map->mapImage->object().get<engine::ui::RectTransform>()->anchoredPosition;
-  EXPECT_NEAR(marker.x - centre.x, at.x / 1024 * 600, 1);
-  EXPECT_NEAR(marker.y - centre.y, at.z / 1024 * 600, 1);
+  EXPECT_NEAR(marker.x - centre.x, at.x / 2048 * 600, 1);
+  EXPECT_NEAR(marker.y - centre.y, at.z / 2048 * 600, 1);
   // the lake in the south-west is water on the picture, the town's hill land
   auto& picture = *map->picture();
   auto pixelAt = [&](float x, float z) {
-    return picture.pixel(static_cast<int>((x + 512) / 1024 * MapScreen::pixels), static_cast<int>((512 - z) / 1024 * MapScreen::pixels));
+    return picture.pixel(static_cast<int>((x + 1024) / 2048 * MapScreen::pixels), static_cast<int>((1024 - z) / 2048 * MapScreen::pixels));
   };
   Color lake = pixelAt(-270, -250), land = pixelAt(-300, 300);
   EXPECT_GT(lake.b, lake.r + 0.15f);
+  for (auto [x, z] : {std::pair{720.0f, -470.0f}, std::pair{250.0f, -185.0f}}) {
+    Color water = pixelAt(x, z);
+    EXPECT_GT(water.b, water.r + 0.15f) << "the second lake and the river that joins them, at " << x << ", " << z;
+  }
   EXPECT_GT(land.g, land.b + 0.1f);
 
   pressKey(engine::Key::M);

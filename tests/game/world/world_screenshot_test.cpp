@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -144,13 +147,13 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_LT(brightness(shade) * 4, brightness(sunlit) * 3) << "shadow " << shade << " against sunlit grass " << sunlit;
     std::filesystem::remove(fs::path(dir.path) / "preferences.json");
   }
-  // the map on M
+  // the map on M, with the names of the places
   save("Map", {40, 23.05f, 8}, 0, 0);
   {
     Picture pic(shoot("Map", "55 press M\n56 release M\n"));
     ASSERT_TRUE(pic.loaded());
-    // the map is 600 pixels for 1024 m, centred 10 pixels below the middle
-    auto onMap = [](float x, float z) { return std::pair{640 + static_cast<int>(x / 1024 * 600), 370 - static_cast<int>(z / 1024 * 600)}; };
+    // the map is 600 pixels for 2048 m, centred 10 pixels below the middle
+    auto onMap = [](float x, float z) { return std::pair{640 + static_cast<int>(x / 2048 * 600), 370 - static_cast<int>(z / 2048 * 600)}; };
     auto [lakeX, lakeY] = onMap(-270, -250);
     auto [hillX, hillY] = onMap(-300, 300);
     auto [meX, meY] = onMap(40, 8);
@@ -158,7 +161,58 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
     EXPECT_GT(lake.b, lake.r + 40) << "the lake " << lake;
     EXPECT_GT(hill.g, hill.b + 20) << "land " << hill;
     EXPECT_GT(me.r, me.g + 80) << "the player's marker " << me;
+    // a name is written in light letters over its place (a town's 85 m above it, the rest's 48 m); the
+    // ground of the map has no such light
+    auto lettersAt = [&](float x, float z) {
+      auto [px, py] = onMap(x, z);
+      return pic.any(px - 30, py - 7, px + 30, py + 7, [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 170; });
+    };
+    EXPECT_TRUE(lettersAt(640, 120 + 85)) << "Kingsford";
+    EXPECT_TRUE(lettersAt(40, 700 + 85)) << "Millbrook";
+    EXPECT_TRUE(lettersAt(-620, -560 + 48)) << "Hollow Farm";
+    EXPECT_TRUE(lettersAt(40, -700 + 48)) << "Checkpoint";
+    EXPECT_FALSE(lettersAt(-400, -850)) << "no name where no place is";
     EXPECT_GT(brightness(frame), 550) << "the map's frame " << frame;
+  }
+}
+
+// Each kind of place out on the map, seen as a player comes to it, at noon: the river under its bridge, the
+// village's main street, the grid town, the farm's barn, the camp's tents, the checkpoint's barriers and
+// the radio tower's mast.
+TEST_F(WorldScreenshot, EachKindOfPlace) {
+  auto water = [](Pixel p) { return p.b > p.r + 40 && p.b > p.g + 10 && brightness(p) < 450; };
+  auto grey = [](Pixel p) { return std::abs(p.r - p.g) < 15 && std::abs(p.g - p.b) < 20; };
+  auto notSky = [](Pixel p) { return p.b < p.r + 30; };
+  struct Shot {
+    const char* world;
+    Vec3 at;
+    float yaw;
+    std::array<int, 4> box;  // where on the picture to look
+    std::function<bool(Pixel)> sees;
+    const char* what;
+  };
+  const Shot shots[] = {
+      {"Bridge", {62, 13, -232}, 318, {200, 380, 1080, 640}, water, "the river's water"},
+      {"Bridge", {62, 13, -232}, 318, {200, 300, 1080, 420}, grey, "the bridge's deck and railing"},
+      {"Village", {40, 41, 612}, 0, {700, 270, 980, 300}, [](Pixel p) { return brightness(p) < 150; }, "the gas station's canopy"},
+      {"GridTown", {548, 20, 120}, 90, {300, 320, 500, 380}, notSky, "a block's houses left of the street"},
+      {"GridTown", {548, 20, 120}, 90, {800, 320, 1030, 380}, notSky, "a block's houses right of the street"},
+      {"Farm", {-620, 42, -520}, 180, {100, 280, 470, 390}, [](Pixel p) { return p.r > p.g + 40 && p.r > p.b + 40; }, "the red barn"},
+      {"Camp", {-265, 18.5f, -420}, 0, {210, 390, 520, 550}, [](Pixel p) { return p.r > 170 && p.g > 80 && p.b < 90; }, "an orange tent"},
+      {"Checkpoint", {40, 40, -665}, 180, {470, 360, 600, 400}, [&](Pixel p) { return grey(p) && brightness(p) > 300; },
+       "the concrete barriers along the road"},
+      {"RadioTower", {-765, 106, 300}, 17, {600, 20, 680, 300}, notSky, "the mast against the sky"},
+  };
+  std::string shot;
+  std::unique_ptr<Picture> pic;
+  for (const Shot& s : shots) {
+    if (shot != s.world) {
+      shot = s.world;
+      save(s.world, s.at, s.yaw, 0);
+      pic = std::make_unique<Picture>(shoot(s.world));
+      ASSERT_TRUE(pic->loaded()) << s.world;
+    }
+    EXPECT_TRUE(pic->any(s.box[0], s.box[1], s.box[2], s.box[3], s.sees)) << s.world << ": " << s.what;
   }
 }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -100,7 +105,7 @@ TEST(Worldgen, ZoneTablesResolveAgainstTheCatalogue) {
   };
   walk(scene["objects"][0]);
   EXPECT_GE(zones, 30);
-  EXPECT_GE(kinds.size(), 12u) << "each kind of room draws from its own table";
+  EXPECT_GE(kinds.size(), 12u) << "each kind of room draws from its own table, and so does the camp";
 }
 
 // What a room holds fits it: the common part of each room's table, where most of its loot comes from,
@@ -189,6 +194,222 @@ TEST(Worldgen, EveryItemZombieKindAndVehicleIsReachedFromATable) {
             4)
       << "walker, runner, brute and soldier";
   EXPECT_GE(everyIn("Vehicles", [](const nlohmann::json&) { return true; }), 5);
+}
+
+// The default world as the generator writes it, with the ground read as the terrain reads it.
+class World : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    ASSERT_EQ(generate(dir_->path).exitCode, 0);
+    scene_ = new nlohmann::json(nlohmann::json::parse(readAll(fs::path(dir_->path) / "Scenes/Game.json"))["objects"][0]);
+  }
+  static void TearDownTestSuite() {
+    delete scene_;
+    delete dir_;
+  }
+  static const nlohmann::json& part(const std::string& name) {
+    for (const auto& child : (*scene_)["children"])
+      if (child["name"] == name) return child;
+    throw std::runtime_error("the world has no " + name);
+  }
+  static const nlohmann::json& component(const nlohmann::json& node, const std::string& type) {
+    for (const auto& c : node["components"])
+      if (c["type"] == type) return c;
+    throw std::runtime_error(node["name"].get<std::string>() + " has no " + type);
+  }
+  struct Ground {
+    int samples;
+    double spacing, cornerX, cornerZ;
+    std::vector<double> heights;
+    double at(double x, double z) const {
+      double u = std::clamp((x - cornerX) / spacing, 0.0, samples - 1.001), v = std::clamp((z - cornerZ) / spacing, 0.0, samples - 1.001);
+      int i = static_cast<int>(u), j = static_cast<int>(v);
+      auto h = [&](int a, int b) { return heights[static_cast<std::size_t>(b * samples + a)]; };
+      double fx = u - i, fz = v - j, a = h(i, j) + (h(i + 1, j) - h(i, j)) * fx, b = h(i, j + 1) + (h(i + 1, j + 1) - h(i, j + 1)) * fx;
+      return a + (b - a) * fz;
+    }
+  };
+  static Ground ground() {
+    const nlohmann::json& terrain = part("Terrain");
+    const nlohmann::json& collider = component(terrain, "TerrainCollider");
+    return {collider["samplesX"], collider["spacing"], terrain["position"][0], terrain["position"][2],
+            collider["heights"].get<std::vector<double>>()};
+  }
+  static double waterLevel() { return part("Water")["position"][1]; }
+  struct P {
+    double x, z;
+  };
+  static P at(const nlohmann::json& node) { return {node["position"][0], node["position"][2]}; }
+  static double distance(P a, P b) { return std::hypot(a.x - b.x, a.z - b.z); }
+  static double segmentDistance(P p, P a, P b) {
+    double dx = b.x - a.x, dz = b.z - a.z, len2 = dx * dx + dz * dz;
+    double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / len2, 0.0, 1.0) : 0;
+    return std::hypot(a.x + dx * t - p.x, a.z + dz * t - p.z);
+  }
+  // Each road as the line through its segments' middles, bridges left out.
+  static std::map<std::string, std::vector<P>> roads() {
+    std::map<std::string, std::vector<P>> out;
+    for (const auto& road : part("Roads")["children"])
+      if (!road["name"].get<std::string>().starts_with("Bridge"))
+        for (const auto& segment : road["children"]) out[road["name"]].push_back(at(segment));
+    return out;
+  }
+  // The places by the names the map writes on them, at the place the name stands over.
+  static std::map<std::string, P> places() {
+    std::map<std::string, P> out;
+    const nlohmann::json& map = part("MapScreen");
+    for (const auto& child : map["children"]) {
+      std::string name = child["name"];
+      if (!name.starts_with("Name")) continue;
+      const nlohmann::json& text = component(child, "Text");
+      EXPECT_EQ("Name" + text["text"].get<std::string>(), name);
+      auto p = component(child, "RectTransform")["anchoredPosition"];
+      // the map is 600 units for the world, centred 10 below the screen's middle; a name stands above its
+      // place, except on the water
+      std::string kind = text["text"];
+      double above = kind.ends_with("Lake") || kind.ends_with("River") ? 0 : text["fontSize"] >= 18 ? 85 : 48;
+      out[text["text"]] = {p[0].get<double>() / 600 * 2048, (p[1].get<double>() + 10) / 600 * 2048 - above};
+    }
+    return out;
+  }
+  static std::vector<const nlohmann::json*> buildingsNear(P centre, double radius) {
+    std::vector<const nlohmann::json*> out;
+    for (const auto& b : part("Buildings")["children"])
+      if (distance(at(b), centre) < radius) out.push_back(&b);
+    return out;
+  }
+  static bool hasZone(const std::string& table, P centre, double radius) {
+    for (const auto& z : part("ZombieSpawnZones")["children"])
+      if (component(z, "ZombieSpawnZoneScritp")["zombieZone"] == "World/ZombieZones/" + table && distance(at(z), centre) < radius) return true;
+    return false;
+  }
+
+  static TempDir* dir_;
+  static nlohmann::json* scene_;
+};
+TempDir* World::dir_ = nullptr;
+nlohmann::json* World::scene_ = nullptr;
+
+// Every place is named on the map and holds what makes it that place: the towns their houses, shops,
+// gas station and larger building, the farm its barn and fields, the camp its tents by the water, the
+// checkpoint its posts and the soldiers' zone, the radio tower its mast on the highest ground.
+TEST_F(World, EveryPlaceIsNamedOnTheMapAndHoldsWhatMakesIt) {
+  auto named = places();
+  for (const char* place : {"Ashgrove", "Millbrook", "Kingsford", "Hollow Farm", "Lakeside Camp", "Checkpoint", "Radio Tower",
+                            "Ash Lake", "Mirror Lake", "Ash River"})
+    EXPECT_TRUE(named.count(place)) << place << " is not named on the map";
+  ASSERT_EQ(named.size(), 10u);
+  auto near = [&](const std::string& place, double reach) { return buildingsNear(named.at(place), reach); };
+  struct Town {
+    const char* name;
+    double reach;
+    const char* larger;
+  };
+  std::map<std::string, std::size_t> sizes;
+  for (Town town : {Town{"Ashgrove", 100, "Police"}, Town{"Millbrook", 100, "School"}, Town{"Kingsford", 130, "Police"}}) {
+    std::map<std::string, int> kinds;
+    for (const nlohmann::json* b : near(town.name, town.reach))
+      for (const char* kind : {"House", "Shop", "GasStation", "PoliceStation", "Clinic", "School", "Warehouse"})
+        if ((*b)["name"].get<std::string>().starts_with(kind)) ++kinds[kind == std::string("PoliceStation") ? "Police" : kind];
+    EXPECT_GE(kinds["House"], 4) << town.name;
+    EXPECT_GE(kinds["Shop"], 1) << town.name;
+    EXPECT_GE(kinds["GasStation"], 1) << town.name;
+    EXPECT_GE(kinds[town.larger], 1) << town.name << " has its " << town.larger;
+    sizes[town.name] = near(town.name, town.reach).size();
+    EXPECT_TRUE(hasZone("Town", named.at(town.name), town.reach)) << town.name << " has its dead";
+  }
+  EXPECT_LT(sizes["Millbrook"], sizes["Ashgrove"]);
+  EXPECT_GT(sizes["Kingsford"], sizes["Ashgrove"]) << "the largest town";
+
+  auto names = [](const std::vector<const nlohmann::json*>& list) {
+    std::set<std::string> out;
+    for (const nlohmann::json* b : list) out.insert((*b)["name"]);
+    return out;
+  };
+  EXPECT_TRUE(names(near("Hollow Farm", 100)).count("Barn"));
+  EXPECT_TRUE(names(near("Checkpoint", 60)).count("Checkpoint1"));
+  EXPECT_TRUE(hasZone("Soldier", named.at("Checkpoint"), 60)) << "the checkpoint's soldiers";
+  EXPECT_TRUE(names(near("Radio Tower", 60)).count("RadioHut"));
+
+  const nlohmann::json& props = part("Places");
+  auto prop = [&](const std::string& name) -> const nlohmann::json& {
+    for (const auto& p : props["children"])
+      if (p["name"] == name) return p;
+    throw std::runtime_error("no " + name);
+  };
+  int fields = 0;
+  for (const auto& p : prop("Farm")["children"]) fields += p["name"] == "Field";
+  EXPECT_EQ(fields, 2);
+  // the camp: tents, and the lake's water within a short walk
+  Ground g = ground();
+  P camp = at(prop("Camp"));
+  int tents = 0;
+  for (const auto& p : prop("Camp")["children"]) tents += p["name"].get<std::string>().starts_with("Tent");
+  EXPECT_GE(tents, 3);
+  bool water = false;
+  for (double a = 0; a < 360; a += 10)
+    for (double r = 10; r < 50; r += 4) water = water || g.at(camp.x + r * std::sin(a), camp.z + r * std::cos(a)) < waterLevel();
+  EXPECT_TRUE(water) << "the camp is by a lake";
+  // the mast stands on the highest ground of the map
+  P mast = at(prop("RadioMast"));
+  double highest = *std::max_element(g.heights.begin(), g.heights.end());
+  EXPECT_GT(g.at(mast.x, mast.z), highest - 1) << "the radio tower is on the highest hill";
+  EXPECT_LT(distance(mast, named.at("Radio Tower")), 80);
+}
+
+// The roads make one network that reaches every place; where a road meets the river a bridge carries it
+// over the water, and each end of the bridge meets the ground.
+TEST_F(World, RoadsJoinEveryPlaceAndABridgeCarriesThemOverTheRiver) {
+  auto all = roads();
+  ASSERT_GE(all.size(), 7u);
+  auto touches = [](const std::vector<P>& a, const std::vector<P>& b) {
+    for (P p : a)
+      for (std::size_t i = 1; i < b.size(); ++i)
+        if (segmentDistance(p, b[i - 1], b[i]) < 14) return true;  // the points are the segments' middles
+    return false;
+  };
+  std::set<std::string> joined{"Road1"}, left;
+  for (const auto& [name, line] : all) left.insert(name);
+  left.erase("Road1");
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto it = left.begin(); it != left.end();) {
+      bool meets = std::any_of(joined.begin(), joined.end(), [&](const std::string& j) { return touches(all[*it], all[j]); });
+      if (meets) {
+        joined.insert(*it);
+        it = left.erase(it);
+        grew = true;
+      } else ++it;
+    }
+  }
+  EXPECT_TRUE(left.empty()) << *left.begin() << " is cut off from the other roads";
+  for (const auto& [place, label] : places()) {
+    if (place == "Ash Lake" || place == "Mirror Lake" || place == "Ash River") continue;
+    double nearest = 1e9;
+    for (const auto& [name, line] : all)
+      for (P p : line) nearest = std::min(nearest, distance(p, label));
+    EXPECT_LT(nearest, 80) << "a road reaches " << place;
+  }
+
+  Ground g = ground();
+  int bridges = 0;
+  for (const auto& bridge : part("Roads")["children"]) {
+    if (!bridge["name"].get<std::string>().starts_with("Bridge")) continue;
+    ++bridges;
+    const nlohmann::json& deck = bridge["children"][0];
+    ASSERT_EQ(deck["name"], "Deck");
+    double length = deck["scale"][2], yaw = deck["rotation"][1].get<double>() * 3.14159265358979 / 180;
+    P centre = at(deck);
+    EXPECT_LT(g.at(centre.x, centre.z), waterLevel() - 1) << "the river under the bridge";
+    EXPECT_GT(deck["position"][1].get<double>(), waterLevel() + 1.5) << "the deck above the water";
+    for (double end : {-0.5, 0.5}) {
+      P e{centre.x + std::sin(yaw) * length * end, centre.z + std::cos(yaw) * length * end};
+      double top = deck["position"][1].get<double>() + 0.3 - std::tan(deck["rotation"][0].get<double>() * 3.14159265358979 / 180) * length * end;
+      EXPECT_NEAR(top, g.at(e.x, e.z), 0.3) << "the deck meets the bank";
+    }
+  }
+  EXPECT_GE(bridges, 1);
 }
 
 }  // namespace
