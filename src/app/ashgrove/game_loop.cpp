@@ -258,7 +258,6 @@ int runGame(const Options& options) {
     if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats, frames.loading()); !why.empty())
       unwritten.push_back("the report could not be written: " + why);
   }
-  runtime.notifyQuit();
   int status = 0;
   if (failures.failure()) {
     std::cerr << "ashgrove: " << *failures.failure() << "\n";

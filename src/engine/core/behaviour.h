@@ -62,7 +62,6 @@ class Behaviour {
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool /*paused*/) {}
-  virtual void onApplicationQuit() {}
 
   // contact hooks, delivered by physics after each step
   virtual void onTriggerEnter(Collider& /*other*/) {}

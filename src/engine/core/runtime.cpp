@@ -459,10 +459,6 @@ void Runtime::setPaused(bool paused) {
   eachActive(false, "onApplicationPause", [paused](Behaviour& b) { b.onApplicationPause(paused); });
 }
 
-void Runtime::notifyQuit() {
-  eachActive(false, "onApplicationQuit", [](Behaviour& b) { b.onApplicationQuit(); });
-}
-
 // --- routines ---------------------------------------------------------------
 
 RoutineId Runtime::startRoutine(Behaviour& owner, Routine routine) {

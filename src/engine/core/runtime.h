@@ -69,8 +69,6 @@ class Runtime {
   // Application focus lost (true) or regained (false): onApplicationPause on every behaviour.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
-  // The application is quitting: onApplicationQuit on every behaviour.
-  void notifyQuit();
 
   // Engine facilities, created on first use and destroyed after every object.
   template <class S>
