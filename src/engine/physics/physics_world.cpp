@@ -78,6 +78,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (auto& e : colliders_) {
     if (e->object && e->object->isInWorld()) world_->removeRigidBody(e->object.get());
+    if (e->collider->object().watcher() == this) e->collider->object().setWatcher(nullptr);
     e->collider->world_ = nullptr;
     e->collider->entry_ = nullptr;
   }
@@ -111,22 +112,23 @@ void PhysicsWorld::sync() {
     }
     pendingWheels_ = std::move(waiting);
   }
-  // A shape whose object kept its transform and whose fields are as built needs nothing.
+  // Only the queued shapes: the rest kept their objects' poses and their fields as built.
   moved_.clear();
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {  // an exit hook may remove shapes
-    ColliderEntry* e = colliders_[i].get();
+  for (std::size_t i = 0; i < queued_.size(); ++i) {  // hooks may add or remove shapes meanwhile
+    ColliderEntry* e = queued_[i];
+    if (!e) continue;
+    e->queued = false;
     const Collider& c = *e->collider;
-    std::uint32_t version = c.object().transformVersion();
     std::size_t parameters = parametersOf(c);
-    if (e->built && version == e->version && parameters == e->parameters) continue;
+    // the signature reads the object's pose, so its next change is heard
     if (!e->built || parameters != e->parameters || signatureOf(c, parameters) != e->signature) {
       if (e->built) endContacts(c);
       unbuild(*e);
       build(*e);
     }
-    e->version = version;
     if (e->object) moved_.push_back(e);
   }
+  queued_.clear();
   for (auto& b : bodies_) {
     if (b->dirty) rebuildBody(*b);
     else applyBodyParameters(*b);
@@ -203,7 +205,7 @@ TriangleSoup staticGeometry(Runtime& runtime) {
   if (!world) return soup;
   for (const auto& e : world->colliders()) {
     const Collider& c = *e->collider;
-    if (!e->owner && !c.isTrigger && !dynamic_cast<const CharacterController*>(&c)) c.appendTriangles(soup);
+    if (!e->owner && !c.isTrigger() && !dynamic_cast<const CharacterController*>(&c)) c.appendTriangles(soup);
   }
   return soup;
 }

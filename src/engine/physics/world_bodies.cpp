@@ -31,6 +31,8 @@ void PhysicsWorld::add(Collider& c) {
   c.world_ = this;
   c.entry_ = e.get();
   setOwner(*e, ownerFor(c));
+  watch(c.object());
+  queue(*e);
   colliders_.push_back(std::move(e));
   needsSync_ = true;
 }
@@ -42,9 +44,33 @@ void PhysicsWorld::remove(Collider& c) {
   unbuild(*e);
   setOwner(*e, nullptr);
   std::erase(moved_, e);
+  if (e->queued) queued_[e->queueSlot] = nullptr;
   c.world_ = nullptr;
   c.entry_ = nullptr;
+  unwatch(c.object());
   removeByIndex(colliders_, *e);
+}
+
+void PhysicsWorld::queue(ColliderEntry& e) {
+  if (e.queued) return;
+  e.queued = true;
+  e.queueSlot = queued_.size();
+  queued_.push_back(&e);
+}
+
+void PhysicsWorld::objectChanged(Object& o) {
+  for (const auto& b : o.behaviours())
+    if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->world_ == this) queue(*c->entry_);
+}
+
+void PhysicsWorld::watch(Object& o) { o.setWatcher(this); }
+
+// Once the object holds none of this world's shapes.
+void PhysicsWorld::unwatch(Object& o) {
+  if (o.watcher() != this) return;
+  for (const auto& b : o.behaviours())
+    if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->world_ == this) return;
+  o.setWatcher(nullptr);
 }
 
 void PhysicsWorld::add(Rigidbody& rb) {
@@ -72,6 +98,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     endContacts(*e->collider);
     unbuild(*e);
     setOwner(*e, nullptr);
+    queue(*e);
   }
   for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
   for (JointEntry* j : std::vector<JointEntry*>(b->joints)) untie(*j);
@@ -112,6 +139,7 @@ void PhysicsWorld::reassignOwners() {
     endContacts(*e->collider);
     unbuild(*e);
     setOwner(*e, owner);
+    queue(*e);
   }
 }
 
@@ -124,8 +152,8 @@ void PhysicsWorld::setOwner(ColliderEntry& e, BodyEntry* owner) {
 // --- building Bullet objects -------------------------------------------------
 
 std::size_t PhysicsWorld::parametersOf(const Collider& c) const {
-  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center.x, c.center.y, c.center.z}));
-  h = combine(h, c.isTrigger ? 1 : 2);
+  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center().x, c.center().y, c.center().z}));
+  h = combine(h, c.isTrigger() ? 1 : 2);
   return combine(h, static_cast<std::size_t>(c.object().layer()));
 }
 
@@ -137,7 +165,7 @@ std::size_t PhysicsWorld::signatureOf(const Collider& c, std::size_t parameters)
 Pose PhysicsWorld::shapePose(const Collider& c) {
   const Object& o = c.object();
   Quat r = o.rotation();
-  return {o.position() + r * Vec3::scale(c.center, o.lossyScale()), r};
+  return {o.position() + r * Vec3::scale(c.center(), o.lossyScale()), r};
 }
 
 void PhysicsWorld::removeObject(btRigidBody& object) {
@@ -154,11 +182,11 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.proxy.shape = &e;
   e.proxy.body = e.owner;
   e.proxy.layer = c.object().layer();
-  e.proxy.trigger = c.isTrigger;
+  e.proxy.trigger = c.isTrigger();
   auto* character = dynamic_cast<CharacterController*>(&c);
   if (character) e.proxy.kind = Proxy::Kind::Character;
   e.built = true;
-  if (e.owner && !c.isTrigger) {
+  if (e.owner && !c.isTrigger()) {
     e.owner->solids.push_back(&e);
     e.owner->dirty = true;
     return;
@@ -167,7 +195,7 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.object = std::make_unique<btRigidBody>(info);
   e.object->setUserPointer(&e.proxy);
   int flags = e.object->getCollisionFlags();
-  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (e.owner || character) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     e.object->setActivationState(DISABLE_DEACTIVATION);
@@ -179,7 +207,7 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.pose = shapePose(c);
   e.object->setWorldTransform(toBt(e.pose.rotation, e.pose.position));
   e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-  if (!character || character->detectCollisions) world_->addRigidBody(e.object.get());
+  if (!character || character->detectCollisions()) world_->addRigidBody(e.object.get());
 }
 
 void PhysicsWorld::unbuild(ColliderEntry& e) {

@@ -16,9 +16,9 @@ TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGroundInOnePiece) {
     Object* bone = runtime.create("Bone" + std::to_string(i), parent);
     bone->setPosition({0.4f * (i % 3), 2.0f + 0.3f * i, 0.3f * (i % 2)});
     auto* capsule = bone->add<CapsuleCollider>();
-    capsule->radius = 0.12f;
-    capsule->height = 0.5f;
-    capsule->isTrigger = true;
+    capsule->setRadius(0.12f);
+    capsule->setHeight(0.5f);
+    capsule->setTrigger(true);
     auto* rb = bone->add<Rigidbody>();
     rb->isKinematic = true;
     rb->useGravity = false;
@@ -36,7 +36,7 @@ TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGroundInOnePiece) {
   for (Rigidbody* rb : bones) {
     rb->isKinematic = false;
     rb->useGravity = true;
-    rb->object().get<CapsuleCollider>()->isTrigger = false;
+    rb->object().get<CapsuleCollider>()->setTrigger(false);
   }
   float worst = 0;
   for (int n = 0; n < 200; ++n) {

@@ -55,7 +55,7 @@ TEST_F(PhysicsTest, ShapeWhoseObjectKeptItsPoseIsNotPosedAgain) {
   EXPECT_NEAR(bulletPosition(*moving->get<BoxCollider>()).z, 3, 1e-4f);
 
   // a changed field is picked up without a move
-  still->get<BoxCollider>()->center = {0, 1, 0};
+  still->get<BoxCollider>()->setCenter({0, 1, 0});
   steps(1);
   EXPECT_NEAR(bulletPosition(*still->get<BoxCollider>()).y, 1, 1e-4f);
 }

@@ -40,7 +40,7 @@ class VehicleWorld : public RuntimeTest {
     engine::Object* o = runtime->create(name);
     o->setPosition(centre);
     o->setLayer(engine::Layers::nameToLayer(layer));
-    o->add<engine::BoxCollider>()->size = size;
+    o->add<engine::BoxCollider>()->setSize(size);
     return o;
   }
 

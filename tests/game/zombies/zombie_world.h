@@ -35,7 +35,7 @@ class ZombieWorld : public RuntimeTest {
     engine::Object* o = runtime->create(name);
     o->setPosition(centre);
     o->setLayer(engine::Layers::nameToLayer(layer));
-    o->add<engine::BoxCollider>()->size = size;
+    o->add<engine::BoxCollider>()->setSize(size);
     return o;
   }
 
@@ -49,9 +49,9 @@ class ZombieWorld : public RuntimeTest {
     body->isKinematic = true;
     body->useGravity = false;
     auto* capsule = p->add<engine::CapsuleCollider>();
-    capsule->center = {0, 0.9f, 0};
-    capsule->height = 1.8f;
-    capsule->radius = 0.4f;
+    capsule->setCenter({0, 0.9f, 0});
+    capsule->setHeight(1.8f);
+    capsule->setRadius(0.4f);
     player = p->add<playerController>();
     // Zombies here notice by their own sensors; a test that tries the player's notice sphere widens it.
     player->detectableDist = 1;
