@@ -77,7 +77,7 @@ PhysicsWorld::~PhysicsWorld() {
     b->rb->entry_ = nullptr;
   }
   for (auto& e : colliders_) {
-    if (e->object && e->object->isInWorld()) world_->removeRigidBody(e->object.get());
+    if (e->object) removeObject(*e->object);
     if (e->collider->object().watcher() == this) e->collider->object().setWatcher(nullptr);
     e->collider->world_ = nullptr;
     e->collider->entry_ = nullptr;

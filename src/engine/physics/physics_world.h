@@ -226,6 +226,7 @@ class PhysicsWorld : public System, private ObjectWatcher {
   BodyEntry* ownerFor(const Collider& c);
   void reassignOwners();
   void setOwner(ColliderEntry& e, BodyEntry* owner);
+  void addStatic(btRigidBody& object);
   void removeObject(btRigidBody& object);
   std::size_t parametersOf(const Collider& c) const;
   std::size_t signatureOf(const Collider& c, std::size_t parameters) const;

@@ -168,8 +168,29 @@ Pose PhysicsWorld::shapePose(const Collider& c) {
   return {o.position() + r * Vec3::scale(c.center(), o.lossyScale()), r};
 }
 
+// A static shape goes straight into the broadphase, as Bullet would add it, but not into the
+// world's list of objects: every step walks that list several times over, and a static shape
+// (asleep from the start) has nothing to do there.
+void PhysicsWorld::addStatic(btRigidBody& object) {
+  object.setActivationState(ISLAND_SLEEPING);
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase_->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                      btBroadphaseProxy::StaticFilter,
+                                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
+                                                      dispatcher_.get()));
+}
+
 void PhysicsWorld::removeObject(btRigidBody& object) {
-  if (object.isInWorld()) world_->removeRigidBody(&object);
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  if (object.getWorldArrayIndex() >= 0) {
+    world_->removeRigidBody(&object);
+    return;
+  }
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(handle, dispatcher_.get());
+  broadphase_->destroyProxy(handle, dispatcher_.get());
+  object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::build(ColliderEntry& e) {
@@ -207,7 +228,8 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.pose = shapePose(c);
   e.object->setWorldTransform(toBt(e.pose.rotation, e.pose.position));
   e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-  if (!character || character->detectCollisions()) world_->addRigidBody(e.object.get());
+  if (!e.owner && !character) addStatic(*e.object);
+  else if (!character || character->detectCollisions()) world_->addRigidBody(e.object.get());
 }
 
 void PhysicsWorld::unbuild(ColliderEntry& e) {
