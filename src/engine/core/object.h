@@ -92,6 +92,12 @@ class Object {
     localScale_ = s;
   }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  // Starts fetching what a change of the local transform writes, for a caller about to pose many
+  // objects that are likely not in the cache (a horde's bones).
+  void prefetchTransform() const {
+    __builtin_prefetch(&localRotation_, 1);
+    __builtin_prefetch(&worldValid_, 1);
+  }
   void setLocalEulerAngles(Vec3 e) { storeLocalRotation(Quat::euler(e)); }
 
   Vec3 position() const { return world().position; }
