@@ -168,6 +168,17 @@ void PhysicsWorld::physicsStep(float dt) {
   for (auto& b : bodies_) {
     // a frozen car cannot move, so its wheels keep what they last felt
     if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
+    // A car at rest sleeps like any body, until its engine pulls or its controls change.
+    for (WheelEntry& e : b->wheels) {
+      const WheelCollider& w = *e.wheel;
+      if (w.motorTorque != 0 || w.motorTorque != e.motorTorque || w.brakeTorque != e.brakeTorque ||
+          w.steerAngle != e.steerAngle)
+        b->body->activate(true);
+      e.motorTorque = w.motorTorque;
+      e.brakeTorque = w.brakeTorque;
+      e.steerAngle = w.steerAngle;
+    }
+    if (!b->body->isActive()) continue;  // the suspension's pushes would pile up on a sleeper
     for (const WheelEntry& e : b->wheels) {
       const WheelCollider& w = *e.wheel;
       float r = std::max(w.radius, 0.01f);
@@ -187,7 +198,7 @@ void PhysicsWorld::physicsStep(float dt) {
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(), shallower);
   for (auto& [depth, b] : writeOrder_) writeBack(*b);
   for (auto& b : bodies_) {
-    if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
+    if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll || !b->body->isActive()) continue;
     for (const WheelEntry& e : b->wheels) {
       const btWheelInfo& info = b->vehicle->getWheelInfo(e.index);
       e.wheel->grounded_ = info.m_raycastInfo.m_isInContact;

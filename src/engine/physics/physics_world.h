@@ -77,6 +77,7 @@ struct ColliderEntry {
 struct WheelEntry {
   WheelCollider* wheel = nullptr;
   int index = -1;  // in the vehicle
+  float motorTorque = 0, brakeTorque = 0, steerAngle = 0;  // as last applied
 };
 
 struct BodyEntry {
@@ -227,6 +228,7 @@ class PhysicsWorld : public System, private ObjectWatcher {
   void reassignOwners();
   void setOwner(ColliderEntry& e, BodyEntry* owner);
   void addStatic(btRigidBody& object);
+  void wakeWhatRestedOn(const btBroadphaseProxy& gone);
   void removeObject(btRigidBody& object);
   std::size_t parametersOf(const Collider& c) const;
   std::size_t signatureOf(const Collider& c, std::size_t parameters) const;

@@ -181,6 +181,29 @@ void PhysicsWorld::addStatic(btRigidBody& object) {
                                                       dispatcher_.get()));
 }
 
+// What rested on a static shape falls once the shape is gone, though asleep: bodies touching it, and
+// cars above it (which stand on their wheels' rays, out of touch).
+void PhysicsWorld::wakeWhatRestedOn(const btBroadphaseProxy& gone) {
+  struct WakeTouching : btOverlapCallback {
+    const btBroadphaseProxy* gone;
+    bool processOverlap(btBroadphasePair& pair) override {
+      btBroadphaseProxy* other = pair.m_pProxy0 == gone ? pair.m_pProxy1 : pair.m_pProxy1 == gone ? pair.m_pProxy0 : nullptr;
+      if (other) static_cast<btCollisionObject*>(other->m_clientObject)->activate();
+      return false;
+    }
+  } touching;
+  touching.gone = &gone;
+  broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&touching, dispatcher_.get());
+  constexpr btScalar wheelReach = 3;  // below a car's bounds, more than any suspension and wheel
+  for (auto& b : bodies_) {
+    if (!b->vehicle || b->body->isActive()) continue;
+    btVector3 lo, hi;
+    b->body->getAabb(lo, hi);
+    lo.setY(lo.y() - wheelReach);
+    if (TestAabbAgainstAabb2(lo, hi, gone.m_aabbMin, gone.m_aabbMax)) b->body->activate();
+  }
+}
+
 void PhysicsWorld::removeObject(btRigidBody& object) {
   btBroadphaseProxy* handle = object.getBroadphaseHandle();
   if (!handle) return;
@@ -188,6 +211,7 @@ void PhysicsWorld::removeObject(btRigidBody& object) {
     world_->removeRigidBody(&object);
     return;
   }
+  wakeWhatRestedOn(*handle);
   broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(handle, dispatcher_.get());
   broadphase_->destroyProxy(handle, dispatcher_.get());
   object.setBroadphaseHandle(nullptr);
@@ -316,7 +340,7 @@ void PhysicsWorld::applyBodyParameters(BodyEntry& b) {
     if (!b.solids.empty()) b.compound->calculateLocalInertia(mass, inertia);
     else inertia *= 0.4f;
     body.setMassProps(mass, inertia);
-    body.forceActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    body.forceActivationState(ACTIVE_TAG);
   }
   body.updateInertiaTensor();
   body.setGravity(rb.useGravity ? world_->getGravity() : btVector3(0, 0, 0));
@@ -337,7 +361,7 @@ void PhysicsWorld::rebuildVehicle(BodyEntry& b) {
   btRaycastVehicle::btVehicleTuning tuning;
   b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
   b.vehicle->setCoordinateSystem(0, 1, 2);
-  b.body->setActivationState(DISABLE_DEACTIVATION);
+  b.body->activate(true);
   Object& o = b.rb->object();
   Quat inv = o.rotation().inverse();
   float mass = std::max(b.rb->mass, 1e-4f);

@@ -188,3 +188,14 @@ TEST_F(PhysicsTest, InterpolatedBodyMovesEveryFrameBetweenPhysicsSteps) {
   EXPECT_LT(smooth->object().position().x, 0.35f);
   EXPECT_NEAR(smooth->velocity().x, 10, 1e-3f);
 }
+
+TEST_F(PhysicsTest, ABodyAsleepOnAShapeFallsWhenTheShapeGoes) {
+  Object* floor = ground();
+  Object* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto* rb = crate->add<Rigidbody>();
+  steps(240);
+  ASSERT_TRUE(rb->isSleeping());
+  runtime.destroyImmediate(floor);
+  steps(30);
+  EXPECT_LT(crate->position().y, -0.5f);
+}
