@@ -19,12 +19,59 @@ function(ashgrove_add_subfolders)
   endforeach()
 endfunction()
 
-# ashgrove_library(NAME SOURCES ... LIBS ...): a static library of the project.
+# A library or program builds the .cpp files of its folder, found afresh at every build
+# (CONFIGURE_DEPENDS), so a new file needs no edit of a build file. Each file is built once, by the first
+# library or program that finds it: a subfolder with a CMakeLists.txt of its own builds its own library
+# and is added before its parent's, so a RECURSE library (the game's, one library over all its folders)
+# leaves those files to it. main.cpp starts a program and is never in a library.
+function(ashgrove_take_sources out)
+  cmake_parse_arguments(ARG "RECURSE;LIBRARY" "" "" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  get_property(built GLOBAL PROPERTY ASHGROVE_BUILT_SOURCES)
+  if(built)
+    list(REMOVE_ITEM found ${built})
+  endif()
+  if(ARG_LIBRARY)
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ASHGROVE_BUILT_SOURCES ${found})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Source lists from before the folders were globbed still build: their files are found anyway.
+function(ashgrove_warn_of_source_list name)
+  if(ARGN)
+    list(JOIN ARGN " " given)
+    message(AUTHOR_WARNING "${name}: '${given}' is not needed: every .cpp file of the folder is built")
+  endif()
+endfunction()
+
+# ashgrove_library(NAME [RECURSE] LIBS ...): a static library of the folder's .cpp files.
 function(ashgrove_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+  ashgrove_warn_of_source_list(${name} ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_RECURSE)
+    ashgrove_take_sources(sources LIBRARY RECURSE)
+  else()
+    ashgrove_take_sources(sources LIBRARY)
+  endif()
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ashgrove_warnings)
+endfunction()
+
+# ashgrove_program(NAME LIBS ...): an executable of the folder's .cpp files that its library, if it has
+# one, leaves: main.cpp.
+function(ashgrove_program name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  ashgrove_warn_of_source_list(${name} ${ARG_UNPARSED_ARGUMENTS})
+  ashgrove_take_sources(sources)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ashgrove_warnings)
 endfunction()
 
 # ashgrove_test(NAME SOURCES ... LIBS ...): a GoogleTest suite registered with ctest.

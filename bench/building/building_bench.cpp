@@ -56,7 +56,7 @@ void destroyStructures(engine::Runtime& runtime) {
 void BM_Load2000Structures(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
-    scene.manager->loadStructures();
+    scene.manager->structures.loadStructures();
     state.PauseTiming();
     destroyStructures(scene.runtime);
     state.ResumeTiming();
@@ -67,7 +67,7 @@ BENCHMARK(BM_Load2000Structures)->Unit(benchmark::kMillisecond);
 
 void BM_PlacementFrameBeside2000Structures(benchmark::State& state) {
   Scene scene;
-  scene.manager->loadStructures();
+  scene.manager->structures.loadStructures();
   engine::Runtime& runtime = scene.runtime;
   engine::Object* player = runtime.create("Player");
   player->setPosition({30, 1, -6});

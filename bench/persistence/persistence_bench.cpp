@@ -12,7 +12,7 @@
 
 #include "allocation_meter.h"
 #include "engine/app/application.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/serialization_manager.h"
 #include "large_world.h"
 

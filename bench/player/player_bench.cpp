@@ -30,12 +30,12 @@ void BM_PlayerFrameWalking(benchmark::State& state) {
   auto runtime = std::make_unique<engine::Runtime>();
   registerTypes();
   enterWorld("Bench");
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
   scenes.loadScene(gameSceneName);
   for (int i = 0; i < 600 && !(SaveLoadManager::instance && !SaveLoadManager::instance->loadingScreen->enabled()); ++i)
     runtime->frame(1.0f / 60);
-  engine::Input::current().keyChanged(engine::Key::W, true);
+  engine::Runtime::current().service<engine::Input>().keyChanged(engine::Key::W, true);
   runtime->frame(1.0f / 60);
   playerController& player = *playerController::instance;
   playerMovementHandler& movement = *player.movementHandler;

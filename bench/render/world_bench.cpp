@@ -99,7 +99,7 @@ struct WindowedRun {
 // record before it loads.
 void townFrames(benchmark::State& state, int tier, float hour, const std::function<void(SaveData&)>& furnish = {}) {
   WindowedRun run(tier);
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
   if (!enterWorld("Bench")) {
     state.SkipWithError("the bench world cannot be made");
@@ -157,7 +157,7 @@ BENCHMARK(BM_TownWithBase)->UseManualTime()->MeasureProcessCPUTime()->Unit(bench
 // the player chose.
 void BM_MainMenu(benchmark::State& state) {
   WindowedRun run(static_cast<int>(state.range(0)));
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   scenes.registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
   scenes.loadScene("MainMenu");
   for (int i = 0; i < 30; ++i) run.step();

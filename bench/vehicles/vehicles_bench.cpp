@@ -93,7 +93,7 @@ void BM_LoadThousandRecordedVehicles(benchmark::State& state) {
         list.push_back(record);
       }
       state.ResumeTiming();
-      lot.records->loadVehicles();
+      lot.records->vehicles.loadVehicles(lot.records->runtime());
       state.PauseTiming();
       if (lot.manager->allVehicles.size() != 1000) state.SkipWithError("not every record was made");
     }

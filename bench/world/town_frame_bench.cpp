@@ -35,7 +35,7 @@ void buildBase(SaveLoadManager& manager, int count) {
     Vec3 at = playerSpot + Vec3{-60.0f + static_cast<float>(i % 40) * 3.0f, -0.05f, 20.0f + static_cast<float>(i / 40) * 3.0f};
     bench_support::addWalledFoundation(built, at, foundation, wall);
   }
-  manager.loadStructures();
+  manager.structures.loadStructures();
 }
 
 void parkVehicles(int count) {
@@ -56,7 +56,7 @@ void BM_TownFrameHeadless(benchmark::State& state) {
     engine::Runtime rt;
     static bool registered = (registerTypes(), true);
     (void)registered;
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
     if (!enterWorld("Bench")) {
       state.SkipWithError("the bench world cannot be made");

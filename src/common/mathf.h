@@ -11,12 +11,12 @@ inline constexpr float deg2rad = pi / 180.0f;
 inline constexpr float rad2deg = 180.0f / pi;
 inline constexpr float epsilon = 1e-6f;
 
+// The nearest whole number, halves to the even one (the default rounding mode).
+inline int roundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
 inline float clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
-inline bool approximately(float a, float b, float tolerance = 1e-5f) { return std::fabs(a - b) <= tolerance; }
 
 // Wraps v into [0, length).
 inline float repeat(float v, float length) {

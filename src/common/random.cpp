@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "common/mathf.h"
+
 namespace {
 
 constexpr std::uint32_t kDefaultSeed = 5489u;
@@ -48,31 +50,9 @@ float Random::range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
-Vec3 Random::insideUnitSphere() {
-  for (;;) {
-    Vec3 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-    if (v.sqrMagnitude() <= 1.0f) return v;
-  }
-}
-
-Vec3 Random::onUnitSphere() {
-  for (;;) {
-    Vec3 v = insideUnitSphere();
-    if (v.sqrMagnitude() > 1e-4f) return v.normalized();
-  }
-}
-
-Vec2 Random::insideUnitCircle() {
-  for (;;) {
-    Vec2 v{range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
-    if (v.sqrMagnitude() <= 1.0f) return v;
-  }
-}
-
 bool percentChance(float c) { return c >= static_cast<float>(Random::range(0, 100)); }
 
 int roundedRandomIndex(int n) {
   if (n < 1) return -1;
-  // nearbyint follows the default rounding mode, round-half-to-even.
-  return static_cast<int>(std::nearbyint(Random::range(0.0f, static_cast<float>(n - 1))));
+  return mathf::roundHalfEven(Random::range(0.0f, static_cast<float>(n - 1)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "common/vec.h"
 
@@ -16,9 +17,6 @@ class Random {
   static float range(float minInclusive, float maxInclusive);
   // Uniform real in [0, 1].
   static float value();
-  static Vec3 insideUnitSphere();
-  static Vec3 onUnitSphere();
-  static Vec2 insideUnitCircle();
 
   // Raw 32 random bits.
   static std::uint32_t next();
@@ -32,3 +30,10 @@ bool percentChance(float c);
 // ties to the even one, so the first and last elements are half as likely as the
 // others. Returns -1 when there is no element to pick (n < 1).
 int roundedRandomIndex(int n);
+
+// The element of the list at roundedRandomIndex, or null when the list is empty.
+template <class T>
+const T* roundedRandomElement(const std::vector<T>& list) {
+  int i = roundedRandomIndex(static_cast<int>(list.size()));
+  return i < 0 ? nullptr : &list[static_cast<std::size_t>(i)];
+}

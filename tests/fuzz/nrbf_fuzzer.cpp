@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/nrbf/binary_formatter.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/surrogates.h"
 
 namespace {

@@ -12,9 +12,9 @@ mkdir -p "$out/found"
 sources=(
   "$root"/src/engine/core/log.cpp
   "$root"/src/engine/nrbf/graph.cpp "$root"/src/engine/nrbf/reader.cpp "$root"/src/engine/nrbf/writer.cpp
-  "$root"/src/game/persistence/save_data.cpp "$root"/src/game/persistence/save_graph_reader.cpp
-  "$root"/src/game/persistence/save_graph_stream_reader.cpp
-  "$root"/src/game/persistence/save_graph_writer.cpp "$root"/src/game/persistence/surrogates.cpp
+  "$root"/src/game/persistence/save_data.cpp "$root"/src/game/persistence/save_from_graph.cpp
+  "$root"/src/game/persistence/save_decoder.cpp
+  "$root"/src/game/persistence/save_encoder.cpp "$root"/src/game/persistence/surrogates.cpp
   "$root"/tests/fuzz/nrbf_fuzzer.cpp
 )
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

@@ -30,7 +30,8 @@ case "$target" in
     seeds=("$root/tests/mods/TestMod/Sounds/Combat")
     max_len=16384 ;;
   messages)
-    sources=("$root"/src/game/net/messages.cpp "$root"/tests/fuzz/messages_fuzzer.cpp)
+    sources=("$root"/src/game/net/messages.cpp "$root"/src/game/net/replica_view.cpp
+      "$root"/tests/fuzz/messages_fuzzer.cpp)
     libs=()
     seeds=("$root/tests/fuzz/messages")
     max_len=65536 ;;

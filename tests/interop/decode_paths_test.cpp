@@ -7,7 +7,7 @@
 
 #include "engine/nrbf/format_error.h"
 #include "engine/nrbf/reader.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/serialization_manager.h"
 #include "interop/rich_world.h"
 #include "interop/same_world.h"

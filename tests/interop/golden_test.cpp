@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/serialization_manager.h"
 #include "interop/rich_world.h"
 

@@ -26,7 +26,7 @@ class SceneWindow {
   // the same seed each time, so the pictures come out the same run after run.
   void load(int index, const std::string& name, const std::string& file) {
     Random::seed(1);
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(index, name, file);
     scenes.loadScene(name);
   }

@@ -1,9 +1,14 @@
 #include "buildings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "random.h"
+#include "rooms.h"
 
 namespace worldgen {
 
@@ -12,67 +17,76 @@ namespace {
 constexpr double wallThickness = 0.25;
 constexpr double floorTop = 0.25;
 constexpr double degToRad = 3.14159265358979 / 180;
+// A house with an upper floor: two storeys of 3 m and 2.8 m, the upper floor's slab under the first's top.
+constexpr double lowerStorey = 3.0, upperStorey = 2.8, slab = 0.2;
+// The stairs: 15 risers of 0.2 m, well under what a player or a zombie steps up, on treads of 0.25 m
+// (39 degrees), wide enough for a zombie's path.
+constexpr int risers = 15;
+constexpr double tread = 0.25, stairWidth = 1.6, stairApproach = 1.6;
+constexpr double doorwayWidth = 1.6, doorwayHeight = 2.4;
+constexpr double windowWidth = 1.2, windowSill = 0.95, windowTop = 2.1;
+// The things laid out in a building's front room: two rows of four.
+constexpr int displayRow = 4, displaySpots = 8;
 
-// A wall along local x at depth z from x0 to x1, with an opening [gap0, gap1] of the given height.
-void wallWithOpening(Json& list, const std::string& name, double x0, double x1, double z, double height, double gap0,
-                     double gap1, double gapHeight, const std::string& material) {
-  double t = wallThickness;
-  if (gap0 - x0 > 0.05)
-    list.push_back(box(name + "Left", (x0 + gap0) / 2, floorTop + height / 2, z, gap0 - x0, height, t, material));
-  if (x1 - gap1 > 0.05)
-    list.push_back(box(name + "Right", (gap1 + x1) / 2, floorTop + height / 2, z, x1 - gap1, height, t, material));
-  if (height - gapHeight > 0.05)
-    list.push_back(box(name + "Lintel", (gap0 + gap1) / 2, floorTop + (gapHeight + height) / 2, z, gap1 - gap0,
-                       height - gapHeight, t, material));
+struct Opening {
+  double a, b, bottom, top;
+};
+
+// A wall along local x at z = `at` (or along z at x = `at`) from `from` to `to`, standing on `base`,
+// with openings: a door from the floor, a window above its sill.
+void wall(Json& list, const std::string& name, bool alongX, double at, double from, double to, double base, double height,
+          std::vector<Opening> openings, const std::string& material) {
+  const double t = wallThickness;
+  std::sort(openings.begin(), openings.end(), [](const Opening& l, const Opening& r) { return l.a < r.a; });
+  auto part = [&](const std::string& partName, double a, double b, double y0, double y1) {
+    if (b - a < 0.05 || y1 - y0 < 0.02) return;
+    double mid = (a + b) / 2, y = base + (y0 + y1) / 2;
+    list.push_back(alongX ? box(partName, mid, y, at, b - a, y1 - y0, t, material)
+                          : box(partName, at, y, mid, t, y1 - y0, b - a, material));
+  };
+  double cursor = from;
+  for (const Opening& o : openings) {
+    part(name, cursor, o.a, 0, height);
+    part(name + "Below", o.a, o.b, 0, o.bottom);
+    part(name + "Lintel", o.a, o.b, o.top, height);
+    cursor = o.b;
+  }
+  part(name, cursor, to, 0, height);
 }
 
-constexpr double lootDensity = 0.4;
-// A pickup lands up to a metre from its candidate point in x and z; a quarter more keeps it off the wall.
-constexpr double lootReach = 1.25;
-
-// The candidate points of a loot zone along one world axis, relative to the zone's centre, as the zone
-// lays them: a step apart, the first a step in from the box's edge, all short of the far edge.
-std::vector<float> lootGridAlong(double extent) {
-  const float step = static_cast<float>(1 / lootDensity), half = static_cast<float>(cm(extent)) * 0.5f;
-  std::vector<float> points;
-  for (int i = 1; -half + static_cast<float>(i) * step < half; ++i) points.push_back(-half + static_cast<float>(i) * step);
-  return points;
+// Some houses have an upper floor, which of them settled by their names; a plan may ask for one.
+bool hasUpperFloor(const BuildingPlan& b) {
+  if (b.floors != 0) return b.floors > 1;
+  return b.kind == "House" && b.width >= 9 && b.depth >= 7.5 && hashOf(b.name) % 3 == 0;
 }
 
-// The extent of a zone box along one world axis whose grid sits centred in a room of the given inner
-// extent, keeping every pickup inside its walls; throws when the room has no space for a single point.
-double lootExtentFor(const std::string& zone, double room) {
-  double step = 1 / lootDensity, usable = room - 2 * lootReach;
-  if (usable < 0) throw std::runtime_error(zone + ": a room " + std::to_string(room) + " m across has no place for loot");
-  // n points span (n - 1) steps; a box just short of (n + 1) steps holds exactly them, centred.
-  double extent = (std::floor(usable / step) + 2) * step - 0.1;
-  std::vector<float> grid = lootGridAlong(extent);
-  if (grid.empty() || grid.back() + lootReach > room / 2 + 1e-3 || grid.front() - lootReach < -room / 2 - 1e-3)
-    throw std::runtime_error(zone + ": its candidate points would put loot outside the walls");
-  return extent;
-}
-
-// A room's loot zone, from the room's inner walls in the building's frame. A zone lays its box along the
-// world's axes whatever its rotation, so the box is turned back to them and sized in world axes.
-Json lootZone(const std::string& name, const BuildingPlan& b, double x0, double x1, double z0, double z1) {
-  double turns = b.yaw / 90;
-  if (turns != std::round(turns)) throw std::runtime_error(b.name + ": loot zones need a building square to the axes");
-  bool across = static_cast<long>(std::round(turns)) % 2 != 0;  // the building's x runs along the world's z
-  double roomX = across ? z1 - z0 : x1 - x0, roomZ = across ? x1 - x0 : z1 - z0;
-  std::string zone = b.name + "/" + name;
-  Json n = node(name);
-  n["tag"] = "lootzone";
-  n["position"] = vec((x0 + x1) / 2, floorTop, (z0 + z1) / 2);
-  if (b.yaw != 0) n["rotation"] = vec(0, -b.yaw, 0);
-  n["scale"] = vec(lootExtentFor(zone, roomX), 1, lootExtentFor(zone, roomZ));
-  components(n).push_back({{"type", "LootZoneScript"},
-                           {"zoneType", "World/LootZones/" + b.kind},
-                           {"lootChance", 35},
-                           {"lootDensity", lootDensity}});
-  return n;
+// Windows along a room's outer side, one in the middle of every stretch the door leaves wide enough.
+void addWindows(Room& room, Side side, double from, double to, const std::vector<Opening>& doors,
+                std::vector<Opening>& wallOpenings) {
+  std::vector<std::pair<double, double>> stretches{{from, to}};
+  for (const Opening& door : doors) {
+    std::vector<std::pair<double, double>> left;
+    for (auto [a, b] : stretches) {
+      if (door.b <= a || door.a >= b) {
+        left.push_back({a, b});
+        continue;
+      }
+      left.push_back({a, door.a - 0.3});
+      left.push_back({door.b + 0.3, b});
+    }
+    stretches = std::move(left);
+  }
+  for (auto [a, b] : stretches) {
+    if (b - a < windowWidth + 1.0) continue;
+    double c = (a + b) / 2;
+    room.windows.push_back({side, c - windowWidth / 2, c + windowWidth / 2});
+    wallOpenings.push_back({c - windowWidth / 2, c + windowWidth / 2, windowSill, windowTop});
+  }
 }
 
 }  // namespace
+
+P2 displaySpot(int index) { return {-2.5 + (index % displayRow) * 1.6, -1.8 + (index / displayRow) * 1.2}; }
 
 P2 toWorld(const BuildingPlan& b, double lx, double lz) {
   double c = std::cos(b.yaw * degToRad), s = std::sin(b.yaw * degToRad);
@@ -126,17 +140,91 @@ Json buildingNode(const BuildingPlan& b, double ground) {
   n["position"] = vec(b.centre.x, ground, b.centre.z);
   n["rotation"] = vec(0, b.yaw, 0);
   Json& parts = children(n);
-  const double w = b.width, d = b.depth, h = b.height, t = wallThickness;
+  const double w = b.width, d = b.depth, t = wallThickness;
+  const bool upper = hasUpperFloor(b);
+  const double h = upper ? lowerStorey : b.height, rise = h / risers;
+  const Rect inside{-w / 2 + t, w / 2 - t, -d / 2 + t, d / 2 - t};
+  const double split = -d / 2 + d * 0.55;
+  // the stairs run up along the right wall, from the front room over the inner wall's end
+  const double stairX = inside.x1 - stairWidth, stairFoot = inside.z0 + stairApproach;
+  const double stairTop = stairFoot + (risers - 1) * tread;
+  const double right = upper ? stairX : inside.x1;
+  if (upper && (inside.z1 - stairTop < 1.5 || right - inside.x0 < 6))
+    throw std::runtime_error(b.name + ": a building " + std::to_string(w) + " by " + std::to_string(d) + " m has no room for stairs");
+  const RoomKinds kinds = roomKindsOf(b.kind);
+  const std::vector<std::string>& below = upper ? kinds.withUpperFloor : kinds.ground;
+
+  std::vector<Room> rooms;
+  std::vector<Opening> innerDoors;
+  auto doorway = [&](Room& front, Room& back, double centre) {
+    front.ways.push_back({Side::Back, centre - doorwayWidth / 2, centre + doorwayWidth / 2});
+    back.ways.push_back({Side::Front, centre - doorwayWidth / 2, centre + doorwayWidth / 2});
+    innerDoors.push_back({centre - doorwayWidth / 2, centre + doorwayWidth / 2, 0, doorwayHeight});
+  };
+  rooms.push_back({below[0], below[0], {inside.x0, right, inside.z0, split - t / 2}, floorTop, {}, {}});
+  rooms[0].ways.push_back({Side::Front, -b.doorWidth / 2, b.doorWidth / 2});
+  if (upper) rooms[0].ways.push_back({Side::Right, inside.z0, stairFoot});
+  P2 first = displaySpot(0), last = displaySpot(displaySpots - 1);
+  rooms[0].clear.push_back({first.x - 0.2, last.x + 0.2, first.z - 0.2, last.z + 0.2});
+  if (!upper && below.size() >= 3) {
+    // two rooms at the back side by side, the second the smaller, each with its doorway to the front
+    double second = std::min(3.3, (inside.width() - t) / 2), wallX = inside.x1 - second - t / 2;
+    rooms.push_back({below[1], below[1], {inside.x0, wallX - t / 2, split + t / 2, inside.z1}, floorTop, {}, {}});
+    rooms.push_back({below[2], below[2], {wallX + t / 2, inside.x1, split + t / 2, inside.z1}, floorTop, {}, {}});
+    for (std::size_t i : {1u, 2u}) doorway(rooms[0], rooms[i], (rooms[i].inner.x0 + rooms[i].inner.x1) / 2);
+    wall(parts, "PartitionWall", false, wallX, split + t / 2, inside.z1, floorTop, h, {}, "Interior");
+  } else {
+    rooms.push_back({below[1], below[1], {inside.x0, right, split + t / 2, inside.z1}, floorTop, {}, {}});
+    // off to one side, so the front door does not look straight through
+    doorway(rooms[0], rooms[1], std::clamp(w * 0.25, inside.x0 + 1.2, right - 1.2));
+  }
+  wall(parts, "InnerWall", true, split, inside.x0, right, floorTop, h, innerDoors, "Interior");
+
+  // the outer walls, with the front door and a window in every room's outer side
+  std::map<Side, std::vector<Opening>> lower, higher;
+  const Opening frontDoor{-b.doorWidth / 2, b.doorWidth / 2, 0, b.doorHeight};
+  lower[Side::Front].push_back(frontDoor);
+  if (upper) {
+    Room up{"Upstairs" + below[2], below[2], {inside.x0, stairX - 0.1, inside.z0, inside.z1}, floorTop + h, {}, {}};
+    up.ways.push_back({Side::Right, stairTop, inside.z1});
+    rooms.push_back(std::move(up));
+  }
+  for (Room& room : rooms) {
+    auto& openings = room.floor > floorTop ? higher : lower;
+    const Rect& r = room.inner;
+    const std::vector<Opening> doors = room.floor > floorTop ? std::vector<Opening>{} : std::vector<Opening>{frontDoor};
+    if (r.z0 <= inside.z0 + 1e-6) addWindows(room, Side::Front, r.x0, r.x1, doors, openings[Side::Front]);
+    if (r.z1 >= inside.z1 - 1e-6) addWindows(room, Side::Back, r.x0, r.x1, {}, openings[Side::Back]);
+    if (r.x0 <= inside.x0 + 1e-6) addWindows(room, Side::Left, r.z0, r.z1, {}, openings[Side::Left]);
+    if (r.x1 >= inside.x1 - 1e-6) addWindows(room, Side::Right, r.z0, r.z1, {}, openings[Side::Right]);
+  }
+  auto outerWalls = [&](const std::string& prefix, double base, double height, std::map<Side, std::vector<Opening>>& openings) {
+    wall(parts, prefix + "FrontWall", true, -d / 2 + t / 2, -w / 2, w / 2, base, height, openings[Side::Front], b.wall);
+    wall(parts, prefix + "BackWall", true, d / 2 - t / 2, -w / 2, w / 2, base, height, openings[Side::Back], b.wall);
+    wall(parts, prefix + "LeftWall", false, -w / 2 + t / 2, inside.z0, inside.z1, base, height, openings[Side::Left], b.wall);
+    wall(parts, prefix + "RightWall", false, w / 2 - t / 2, inside.z0, inside.z1, base, height, openings[Side::Right], b.wall);
+  };
   parts.push_back(box("Floor", 0, floorTop / 2 - 0.25, 0, w, floorTop + 0.5, d, "Floor"));
-  parts.push_back(box("BackWall", 0, floorTop + h / 2, d / 2 - t / 2, w, h, t, b.wall));
-  parts.push_back(box("LeftWall", -w / 2 + t / 2, floorTop + h / 2, 0, t, h, d - 2 * t, b.wall));
-  parts.push_back(box("RightWall", w / 2 - t / 2, floorTop + h / 2, 0, t, h, d - 2 * t, b.wall));
-  wallWithOpening(parts, "FrontWall", -w / 2, w / 2, -d / 2 + t / 2, h, -b.doorWidth / 2, b.doorWidth / 2, b.doorHeight,
-                  b.wall);
-  // the inner wall: a front room and a back room joined by an opening off to one side
-  double split = -d / 2 + d * 0.55, gap = w * 0.25;
-  wallWithOpening(parts, "InnerWall", -w / 2 + t, w / 2 - t, split, h, gap - 1.0, gap + 1.0, 2.5, "Interior");
-  parts.push_back(box("Roof", 0, floorTop + h + 0.15, 0, w + 0.6, 0.3, d + 0.6, b.roof));
+  outerWalls("", floorTop, h, lower);
+  double top = floorTop + h;
+  if (upper) {
+    outerWalls("Upper", top, upperStorey, higher);
+    for (int k = 1; k < risers; ++k)
+      parts.push_back(box("Step", stairX + stairWidth / 2, floorTop + k * rise / 2, stairFoot + (k - 0.5) * tread, stairWidth,
+                          k * rise, tread, "WoodDark"));
+    // the upper floor round the stairwell, and a rail along the well's open sides
+    auto slabOver = [&](double x0, double x1, double z0, double z1) {
+      parts.push_back(box("UpperFloor", (x0 + x1) / 2, top - slab / 2, (z0 + z1) / 2, x1 - x0, slab, z1 - z0, "Floor"));
+    };
+    slabOver(inside.x0, stairX, inside.z0, inside.z1);
+    slabOver(stairX, inside.x1, inside.z0, stairFoot);
+    slabOver(stairX, inside.x1, stairTop, inside.z1);
+    parts.push_back(box("Railing", stairX - 0.05, top + 0.5, (stairFoot + stairTop) / 2, 0.1, 1.0, stairTop - stairFoot, "WoodDark"));
+    parts.push_back(box("Railing", (stairX - 0.1 + inside.x1) / 2, top + 0.5, stairFoot - 0.05, inside.x1 - stairX + 0.1, 1.0, 0.1,
+                        "WoodDark"));
+    top += upperStorey;
+  }
+  parts.push_back(box("Roof", 0, top + 0.15, 0, w + 0.6, 0.3, d + 0.6, b.roof));
   if (b.kind != "House" && b.kind != "Warehouse")
     parts.push_back(box("Sign", 0, floorTop + h - 0.35, -d / 2 - 0.08, std::min(w - 2, 6.0), 0.6, 0.1, "Sign" + b.kind, false));
   if (b.kind == "GasStation") {
@@ -149,8 +237,7 @@ Json buildingNode(const BuildingPlan& b, double ground) {
   Json step = node("DoorStep");
   step["position"] = vec(0, floorTop, -d / 2 - 1.5);
   parts.push_back(step);
-  parts.push_back(lootZone("LootZoneFront", b, -w / 2 + t, w / 2 - t, -d / 2 + t, split - t / 2));
-  parts.push_back(lootZone("LootZoneBack", b, -w / 2 + t, w / 2 - t, split + t / 2, d / 2 - t));
+  for (const Room& room : rooms) parts.push_back(roomNode(room, b));
   return n;
 }
 

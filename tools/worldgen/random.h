@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace worldgen {
 
@@ -53,5 +54,12 @@ class Noise {
   }
   std::uint64_t seed_;
 };
+
+// A stable hash of a name (FNV-1a), for choices that follow a name the same way on every run.
+inline std::uint64_t hashOf(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
 
 }  // namespace worldgen

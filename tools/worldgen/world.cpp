@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "buildings.h"
+#include "furniture.h"
 #include "layout.h"
 #include "overlay.h"
 #include "random.h"
+#include "rooms.h"
 
 namespace worldgen {
 
@@ -98,19 +100,6 @@ void addZoneTables(std::map<std::string, Json>& files) {
                                         {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
                                         {"rareLoot", std::move(rare)},   {"rareChance", 10}};
   };
-  table("House", items({"Shirt", "Trousers", "Cap", "Cloth", "Apple", "CannedPeaches", "Juice", "Knife"}),
-        items({"CannedBeans", "WaterBottle", "SmallBackpack", "Sticks", "Jacket", "CargoPants", "Beanie", "Painkillers", "BaseballBat"}),
-        items({"Vest", "LargeBackpack", "HikingBackpack", "HuntingRifle", "Revolver"}));
-  table("Shop", items({"CannedBeans", "CannedSoup", "Soda", "WaterBottle", "Crackers", "CannedTuna", "Chocolate", "Juice"}),
-        items({"EnergyBar", "Flashlight", "EnergyDrink", "Apple", "CannedPeaches"}), items({"SmallBackpack", "HikingBackpack"}));
-  table("Clinic", items({"Bandage", "Cloth", "Painkillers"}), items({"Medkit", "Antibiotics", "Disinfectant", "Splint"}), items({"Medkit"}));
-  table("Police", items({"PistolMagazine", "RifleMagazine", "GunParts", "RevolverRounds", "ShotgunShells"}),
-        items({"Pistol", "Vest", "Revolver", "PoliceVest", "Shotgun", "Helmet", "WeaponLight"}),
-        items({"Rifle", "RedDotSight", "Silencer", "SMG", "TacticalVest", "Scope"}));
-  table("GasStation", items({"Soda", "EnergyBar", "Crackers", "EnergyDrink", "Chocolate"}), items({"Rope", "Flashlight", "Beanie", "Crowbar"}),
-        items({"Blowtorch"}));
-  table("Warehouse", items({"WoodPlanks", "Nails", "MetalScrap", "Log", "Hammer"}),
-        items({"Rope", "FireAxe", "GunParts", "Crowbar", "Shovel", "Hatchet", "Machete"}), items({"Blowtorch", "Sledgehammer"}));
   table("ZombieTown", items({"Bandage", "Soda", "Crackers"}), items({"CannedBeans", "PistolMagazine", "Painkillers"}), items({"Pistol"}));
   table("ZombieRoad", items({"WaterBottle", "Rope", "Cloth"}), items({"Bandage", "EnergyBar", "Sticks", "Knife"}),
         items({"RifleMagazine", "HuntingRifleMagazine"}));
@@ -375,9 +364,8 @@ Json itemGenerators(const Layout& layout, const std::vector<BuildingPlan>& town)
   for (const Spot& spot : spots) {
     int i = 0;
     for (const char* item : spot.items) {
-      double lx = -2.5 + (i % 4) * 1.6, lz = -1.8 + (i / 4) * 1.2;
-      ++i;
-      P2 p = inside(spot.building, lx, lz);
+      P2 at = displaySpot(i++);
+      P2 p = inside(spot.building, at.x, at.z);
       Json g = node(item);
       g["position"] = vec(p.x, layout.groundAt(p.x, p.z) + 1, p.z);
       components(g).push_back({{"type", "IteractGenerator"}, {"item", std::string("Items/") + item}});
@@ -518,6 +506,8 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   addSounds(files);
   addTemplates(files);
   addZoneTables(files);
+  addFurnitureMaterials(files);
+  addRoomLootTables(files);
 
   std::vector<BuildingPlan> town = planTown();
   std::vector<std::string> spawnPaths;

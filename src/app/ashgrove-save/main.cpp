@@ -7,7 +7,7 @@
 
 #include "engine/app/files.h"
 #include "engine/nrbf/reader.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/serialization_manager.h"
 #include "graph_json.h"
 

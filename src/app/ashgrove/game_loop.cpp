@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,17 @@
 #include "engine/input/input_script.h"
 #include "engine/mods/mods.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/net/password_key.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/render_system.h"
 #include "engine/sandbox/sandbox.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frontend/display_preferences.h"
+#include "game/net/client_connection.h"
+#include "game/net/content_hash.h"
 #include "game/persistence/scene/enter_world.h"
+#include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 
 namespace {
@@ -114,6 +120,21 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
     engine::Log::info((entered.created ? "Created the world " : "Entering the world ") +
                       SerializationManager::printableName(*options.world));
     scenes.loadScene(gameSceneName);
+  } else if (options.connect) {
+    // the menu's Join screen shows the session until the server's world is played
+    JoinRequest request{*options.connect, *options.playerName, 0, {}};
+    try {
+      request.contentHash = contentHash();
+    } catch (const std::runtime_error& e) {
+      std::cerr << "ashgrove: the game's content cannot be read: " << e.what() << "\n";
+      return false;
+    }
+    if (options.passwordFile)
+      request.password = [file = *options.passwordFile](const engine::net::PasswordSalt& salt, std::string& error) {
+        return engine::net::PasswordKey::fromFile(file, salt, error);
+      };
+    ClientConnection::get().join(std::move(request));
+    scenes.loadScene(SceneFailures::menuSceneIndex);
   } else if (options.scene) {
     if (!scenes.hasScene(*options.scene)) {
       std::cerr << "ashgrove: there is no scene named \"" << *options.scene << "\"\n";
@@ -124,6 +145,18 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
     scenes.loadScene(SceneFailures::menuSceneIndex);
   }
   return true;
+}
+
+// Why the session a --connect run joined came to an end it did not choose: refused, lost, or never made.
+std::optional<std::string> sessionFailure(const Options& options) {
+  const ClientSession* session = options.connect ? ClientConnection::get().session() : nullptr;
+  if (!session) return std::nullopt;
+  switch (session->state()) {
+    case ClientSession::State::Refused:
+    case ClientSession::State::Lost:
+    case ClientSession::State::Failed: return session->message();
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -173,7 +206,7 @@ int runGame(const Options& options) {
       return 2;
     }
   }
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   SceneFailures failures(scenes, platform->headless());
   try {
     registerTypes();
@@ -205,7 +238,7 @@ int runGame(const Options& options) {
     if (!platform->saveScreenshot(file)) unwritten.push_back("no screenshot could be taken: " + file);
   };
   for (; options.frames < 0 || played < options.frames; ++played) {
-    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun()) break;
+    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun() || sessionFailure(options)) break;
     for (const std::string& file : script.screenshotsAt(engine::Time::frameCount())) screenshot(file);
   }
   if (uncapped && played > 0) {
@@ -230,12 +263,16 @@ int runGame(const Options& options) {
     std::cerr << "ashgrove: " << *failures.failure() << "\n";
     status = 1;
   }
-  if (std::string reason = unsavedWorld(); !reason.empty()) {
-    if (platform->headless() || !askToSaveAgain(frames)) {
-      std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
-                << " could not be saved: " << unsavedWorld() << "\n";
-      status = 1;
-    }
+  if (std::optional<std::string> ended = sessionFailure(options)) {
+    std::cerr << "ashgrove: " << *ended << "\n";
+    status = 1;
+  }
+  SaveResult saved = SaveLoadManager::saveForQuit();
+  if (!saved && !platform->headless()) saved = askToSaveAgain(frames, saved);
+  if (!saved) {
+    std::cerr << "ashgrove: the world " << SerializationManager::printableName(SaveData::current()->saveName)
+              << " could not be saved: " << saved.error << "\n";
+    status = 1;
   }
   if (options.screenshot) screenshot(*options.screenshot);
   for (const std::string& failure : unwritten) std::cerr << "ashgrove: " << failure << "\n";
@@ -254,7 +291,7 @@ int bakeNavMeshCommand(const Options& options) {
   try {
     engine::Runtime runtime;
     registerTypes();
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     registerScenes(scenes);
     if (EnterWorldResult entered = enterWorld("Navigation"); !entered) throw engine::DataError(entered.error);
     fs::create_directories(folder);

@@ -105,7 +105,7 @@ void MessageScreen::setMessage(const std::string& message) {
 
 void MessageScreen::lateUpdate() {
   // After the player's own step, which may lock the pointer for looking around.
-  engine::Input& input = engine::Input::current();
+  engine::Input& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::None;
   input.cursorVisible = true;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "game/net/messages.h"
 #include "game/persistence/scene/enter_world.h"
 
 namespace {
@@ -59,8 +60,22 @@ Options parseOptions(int argc, char** argv) {
       o.bakeNavMesh = true;
       if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) o.contentDir = std::string(argv[++i]);
     } else if (a == "--content-reference") o.contentReference = true;
+    else if (a == "--connect") {
+      std::string error;
+      o.connect = parseServerAddress(valueOf(i, argc, argv, a), error);
+      if (!o.connect) throw std::invalid_argument("--connect: " + error);
+    } else if (a == "--name") {
+      o.playerName = std::string(valueOf(i, argc, argv, a));
+      if (!isValidPlayerName(*o.playerName))
+        throw std::invalid_argument("--name expects 1 to 24 characters, without control characters");
+    } else if (a == "--password-file") o.passwordFile = std::string(valueOf(i, argc, argv, a));
     else throw std::invalid_argument("unknown option \"" + std::string(a) + "\" (see --help)");
   }
+  if (o.connect.has_value() != o.playerName.has_value())
+    throw std::invalid_argument("--connect HOST[:PORT] and --name NAME go together");
+  if (o.passwordFile && !o.connect) throw std::invalid_argument("--password-file is the password of a server to --connect to");
+  if (o.connect && (o.world || o.scene))
+    throw std::invalid_argument("--connect plays the server's world: it goes with neither --world nor --scene");
   if (o.scene == gameSceneName && !o.world)
     throw std::invalid_argument(std::string("the scene \"") + gameSceneName +
                                 "\" plays a world: name it with --world NAME (it is created when it has no save yet)");
@@ -80,6 +95,10 @@ const char* usageText() {
          "  --data-dir DIR     keep everything (saves, preferences, logs, cache) in DIR\n"
          "  --scene NAME       start in the scene NAME instead of the main menu\n"
          "  --world NAME       enter the world NAME (created when it has no save yet)\n"
+         "  --connect HOST[:PORT]  join the co-op server at HOST (a name or an IPv4 address), on PORT\n"
+         "                     (default 27015); with --name\n"
+         "  --name NAME        the player name to join with (1 to 24 characters)\n"
+         "  --password-file F  the server's password, on the first line of F, which only you may read\n"
          "  --screenshot FILE  after the last frame, save the picture as PNG\n"
          "  --input-script F   play the keys, mouse moves, touches and gamepad written in F, frame by frame\n"
          "  --report FILE      after the last frame, write the game's state to FILE as JSON\n"

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/net/server_address.h"
+
 // What the player or a script asked for on the command line.
 struct Options {
   bool help = false;
@@ -24,6 +26,9 @@ struct Options {
   std::optional<std::string> contentDir;   // the content folder --check-content checks, --bake-navmesh writes
   bool bakeNavMesh = false;                // bake the default world's navigation mesh into the content and exit
   bool contentReference = false;           // print the content types' fields as Markdown and exit
+  std::optional<ServerAddress> connect;    // join the co-op server there
+  std::optional<std::string> playerName;   // as whom
+  std::optional<std::string> passwordFile; // the server's password, on the first line of a file only its owner reads
 };
 
 // Parses argv; throws std::invalid_argument with a message for the player on a bad flag.

@@ -6,6 +6,7 @@
 #include "engine/render/register.h"
 #include "engine/physics/register.h"
 #include "engine/ui/register.h"
+#include "engine/vehicles/register.h"
 #include "game/building/register.h"
 #include "game/combat/register.h"
 #include "game/console/creative/register.h"
@@ -28,6 +29,7 @@ void registerTypes() {
   engine::registerAudioTypes();
   engine::registerAnimationTypes();
   engine::registerPhysicsTypes();
+  engine::registerVehicleTypes();
   engine::registerNavigationTypes();
   registerItemTypes();
   registerPickupTypes();

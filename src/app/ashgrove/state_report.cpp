@@ -11,6 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/building/structure_script.h"
 #include "game/inventory/hands_manager.h"
+#include "game/net/client_connection.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/items/item.h"
@@ -122,10 +123,24 @@ json modelState() {
   return out;
 }
 
+// The co-op session joined, if any: how it stands, with whom, and, once welcomed, as which player in which world.
+json connectionState() {
+  const ClientSession* session = ClientConnection::get().session();
+  if (!session) return nullptr;
+  const bool welcomed = session->welcome().playerId != 0;  // ids are never 0
+  return {{"state", stateName(session->state())},
+          {"message", session->message()},
+          {"server", session->server().text()},
+          {"name", session->playerName()},
+          {"player_id", welcomed ? json(session->welcome().playerId) : json(nullptr)},
+          {"world", welcomed ? json(session->welcome().world) : json(nullptr)},
+          {"snapshot_tick", session->snapshots().newestTick()}};
+}
+
 }  // namespace
 
 std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
-  json report = {{"scene", engine::SceneManager::get().activeSceneName()},
+  json report = {{"scene", engine::Runtime::current().service<engine::SceneManager>().activeSceneName()},
                  {"world", enteredWorld()},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
                  {"player", playerState()},
@@ -134,6 +149,7 @@ std::string writeStateReport(const std::string& path, int frames, double seconds
                  {"structures", structureScript::builtCount()},
                  {"vehicles", engine::Runtime::current().findAll<VehicleScript>(true).size()},
                  {"mods", modState()},
+                 {"connection", connectionState()},
                  {"models", modelState()},
                  {"rendering", drawing.json()},
                  {"frames", frames},

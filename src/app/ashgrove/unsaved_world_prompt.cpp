@@ -6,32 +6,28 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 
-std::string unsavedWorld() {
-  const auto& manager = SaveLoadManager::instance;
-  return manager ? manager->saveError() : std::string();
-}
-
 namespace {
 
-std::string explanation() {
+std::string explanation(const SaveResult& failed) {
   return "The world " + SerializationManager::printableName(SaveData::current()->saveName) + " could not be saved:\n" +
-         unsavedWorld() + "\n\nWhat was played since the last save is lost if you quit now.";
+         failed.error + "\n\nWhat was played since the last save is lost if you quit now.";
 }
 
 }  // namespace
 
-bool askToSaveAgain(FrameDriver& frames) {
+SaveResult askToSaveAgain(FrameDriver& frames, SaveResult failed) {
   enum class Choice { None, TryAgain, QuitAnyway } choice = Choice::None;
   engine::Time::setTimeScale(0);  // the world holds still while the player decides
   engine::Application::cancelQuit();
   engine::Ref<MessageScreen> screen = MessageScreen::show(
-      "The world could not be saved", explanation(),
+      "The world could not be saved", explanation(failed),
       {{"Try again", [&] { choice = Choice::TryAgain; }}, {"Quit anyway", [&] { choice = Choice::QuitAnyway; }}});
   while (frames.step() && !engine::Application::quitRequested() && choice != Choice::QuitAnyway) {
     if (choice != Choice::TryAgain) continue;
     choice = Choice::None;
-    if (SaveLoadManager::instance->updateSave()) return true;
-    screen->setMessage(explanation());
+    failed = SaveLoadManager::saveForQuit();
+    if (failed) return failed;
+    screen->setMessage(explanation(failed));
   }
-  return false;
+  return failed;
 }

@@ -1,13 +1,8 @@
 #pragma once
-#include <string>
-
 #include "app/ashgrove/frame_driver.h"
+#include "game/persistence/save_result.h"
 
-// Why the world of the game scene could not be saved when the game quit; empty when it was saved or
-// there is no world.
-std::string unsavedWorld();
-
-// A world that could not be saved at quit: the player is told why and may try again (after freeing
-// space, say) or quit without it. Closing the window or another quit request while the question stands
-// is quitting anyway. True once the world was saved.
-bool askToSaveAgain(FrameDriver& frames);
+// A world that could not be saved at quit (`failed` says why): the player is told why and may try again
+// (after freeing space, say) or quit without it. Closing the window or another quit request while the
+// question stands is quitting anyway. The last try's result: true once the world was saved.
+SaveResult askToSaveAgain(FrameDriver& frames, SaveResult failed);

@@ -142,9 +142,4 @@ void Preferences::deleteKey(const std::string& key) {
   persist();
 }
 
-void Preferences::deleteAll() {
-  values() = Json::object();
-  persist();
-}
-
 }  // namespace engine

@@ -19,7 +19,6 @@ class Preferences {
   static void setFloat(const std::string& key, float value);
   static bool hasKey(const std::string& key);
   static void deleteKey(const std::string& key);
-  static void deleteAll();
 
   // Counts the changes made in this run, so readers can take a changed setting up at once.
   static unsigned revision();

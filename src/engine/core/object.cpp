@@ -175,7 +175,6 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
   return {safeDivide(v.x, s.x), safeDivide(v.y, s.y), safeDivide(v.z, s.z)};
 }
 
-void Object::translate(Vec3 delta, bool local) { setPosition(position() + (local ? rotation() * delta : delta)); }
 
 void Object::rotate(Vec3 eulerDegrees, bool world) {
   Quat q = Quat::euler(eulerDegrees);

@@ -115,10 +115,6 @@ class Object {
 
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
-  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
-  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
-  // Moves by a delta in world space, or in this object's own axes when `local`.
-  void translate(Vec3 delta, bool local = false);
   // Rotates by Euler angles about this object's own axes, or the world's when `world`.
   void rotate(Vec3 eulerDegrees, bool world = false);
   void lookAt(Vec3 target, Vec3 up = Vec3::up());

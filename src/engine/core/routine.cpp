@@ -22,7 +22,6 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
   p.wait = kind;
   p.queuedFrame = Time::frameCount();
   if (kind == Routine::Wait::Seconds) p.resumeAt = Time::preciseTime() + seconds;
-  if (kind == Routine::Wait::RealSeconds) p.resumeAt = Time::preciseUnscaledTime() + seconds;
   p.until = std::move(until);
 }
 

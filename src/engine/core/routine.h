@@ -16,7 +16,7 @@ using RoutineId = std::uint64_t;
 //   co_await waitUntil([&] { return ready; });
 class Routine {
  public:
-  enum class Wait { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
+  enum class Wait { None, Seconds, NextFrame, EndOfFrame, Until };
 
   struct promise_type {
     Wait wait = Wait::None;
@@ -66,8 +66,6 @@ struct WaitAwaiter {
 }  // namespace detail
 
 inline detail::WaitAwaiter waitSeconds(float seconds) { return {Routine::Wait::Seconds, seconds, {}}; }
-// Seconds of real time, unaffected by the time scale.
-inline detail::WaitAwaiter waitRealSeconds(float seconds) { return {Routine::Wait::RealSeconds, seconds, {}}; }
 inline detail::WaitAwaiter nextFrame() { return {Routine::Wait::NextFrame, 0, {}}; }
 inline detail::WaitAwaiter endOfFrame() { return {Routine::Wait::EndOfFrame, 0, {}}; }
 // Checked once per frame in the routine pass, from the next frame on.

@@ -361,12 +361,6 @@ Object* Runtime::findByName(std::string_view name) const {
   return nullptr;
 }
 
-Object* Runtime::findWithTag(std::string_view tag) const {
-  for (const auto& o : objects_)
-    if (!o->isTemplate_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
-  return nullptr;
-}
-
 std::vector<Object*> Runtime::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   for (const auto& o : objects_)
@@ -535,7 +529,6 @@ void Runtime::resumeRoutines(bool endOfFramePass) {
       switch (p.wait) {
         case W::NextFrame: due = true; break;
         case W::Seconds: due = Time::preciseTime() + kTimeSlack >= p.resumeAt; break;
-        case W::RealSeconds: due = Time::preciseUnscaledTime() + kTimeSlack >= p.resumeAt; break;
         case W::Until: {
           try {
             due = p.until && p.until();

@@ -57,7 +57,6 @@ class Runtime {
 
   const std::vector<Object*>& roots() const { return roots_; }
   Object* findByName(std::string_view name) const;
-  Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const;

@@ -15,8 +15,6 @@ Input::Input() {
   axes_ = {horizontal, vertical};
 }
 
-Input& Input::current() { return Runtime::current().service<Input>(); }
-
 void Input::beginFrame() {
   keysForText_ = textFieldFocused_;
   down_.fill(false);
@@ -62,11 +60,6 @@ void Input::beginFrame() {
 
   float dt = Time::unscaledDeltaTime();
   for (KeyAxis& a : axes_) a.step(keyTarget(a), dt);
-}
-
-bool Input::anyKey() const {
-  return std::any_of(held_.begin(), held_.end(), [](bool h) { return h; }) ||
-         std::any_of(mouseHeld_.begin(), mouseHeld_.end(), [](bool h) { return h; });
 }
 
 const KeyAxis* Input::findAxis(std::string_view name) const {

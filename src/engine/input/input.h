@@ -30,8 +30,6 @@ class Input : public System {
   static constexpr float mouseAxisScale = 0.1f;
 
   Input();
-  // The input of the current runtime.
-  static Input& current();
 
   int order() const override { return -100; }
   void beginFrame() override;
@@ -46,7 +44,6 @@ class Input : public System {
   // The UI says whether a text field has the keyboard. Taking it holds at once; letting go holds until
   // the next frame, so the key that ends the typing (Return, Escape) does not reach play either.
   void setTextFieldFocused(bool focused);
-  bool anyKey() const;
   // Text typed this frame (UTF-8).
   const std::string& inputString() const { return typed_; }
 

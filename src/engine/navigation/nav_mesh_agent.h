@@ -37,7 +37,6 @@ class NavMeshAgent : public Behaviour {
   // False when the agent is not on the mesh or no mesh lies near the destination.
   bool setDestination(Vec3 target);
   Vec3 destination() const { return destination_; }
-  bool hasPath() const { return hasDestination_; }
   NavMeshPathStatus pathStatus() const;
   bool isStopped() const { return stopped_; }
   void setStopped(bool stopped);

@@ -182,7 +182,8 @@ bool NetHost::send(PeerId peer, Channel channel, std::span<const std::uint8_t> b
 }
 
 void NetHost::disconnect(PeerId peer, std::uint32_t reason) {
-  if (ENetPeer* target = state_->find(peer)) enet_peer_disconnect(target, reason);
+  // After what is queued for it, so a refusal sent just before reaches the peer.
+  if (ENetPeer* target = state_->find(peer)) enet_peer_disconnect_later(target, reason);
 }
 
 std::size_t NetHost::connectedPeers() const {

@@ -53,7 +53,8 @@ class NetHost {
   std::optional<NetEvent> service(std::uint32_t timeoutMs = 0);
   // False when the peer is unknown, gone, or the message is larger than the limit.
   bool send(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes);
-  // Politely: the peer is told `reason` and a Disconnected event follows once it answers.
+  // Politely: the peer gets what was sent to it before, then is told `reason`; a Disconnected event
+  // follows once it answers.
   void disconnect(PeerId peer, std::uint32_t reason);
 
   std::size_t connectedPeers() const;

@@ -1,9 +1,11 @@
 #include "engine/net/password_key.h"
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cstdio>
 
 namespace engine::net {
 namespace {
@@ -36,24 +38,42 @@ std::optional<PasswordKey> PasswordKey::derive(std::string_view password, const 
 
 std::optional<PasswordKey> PasswordKey::fromFile(const std::string& path, const PasswordSalt& salt,
                                                  std::string& error) {
+  // Checked and read through one descriptor, so the file judged is the file read; non-blocking, so a
+  // FIFO named by mistake does not hang the server.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) close(fd);
     error = "the password file " + path + " is not a readable file";
     return std::nullopt;
   }
   if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-    error = "the password file " + path + " may be read by others (make it chmod 600)";
+    close(fd);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    error = "the password file " + path + " has mode " + mode + " and may be read by others (make it chmod 600)";
     return std::nullopt;
   }
-  std::ifstream in(path);
-  std::string password;
-  if (!in || !std::getline(in, password)) {
-    error = "the password file " + path + " cannot be read";
-    return std::nullopt;
+  // A fixed buffer, wiped after use: no copy of the password is left behind in freed memory.
+  std::array<char, 1024> buffer{};
+  std::size_t length = 0;
+  ssize_t got = 1;
+  while (length < buffer.size() && (got = read(fd, buffer.data() + length, buffer.size() - length)) > 0)
+    length += static_cast<std::size_t>(got);
+  close(fd);
+  std::string_view text(buffer.data(), length);
+  std::optional<PasswordKey> key;
+  std::size_t end = text.find('\n');
+  if (got < 0) {
+    error = "it cannot be read";
+  } else if (end == std::string_view::npos && length == buffer.size()) {
+    error = "its first line is longer than 1023 bytes";
+  } else {
+    std::string_view password = text.substr(0, end);
+    if (!password.empty() && password.back() == '\r') password.remove_suffix(1);
+    key = derive(password, salt, error);
   }
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  auto key = derive(password, salt, error);
-  sodium_memzero(password.data(), password.size());
+  sodium_memzero(buffer.data(), buffer.size());
   if (!key) error = "the password file " + path + ": " + error;
   return key;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/nrbf/format_error.h"
+#include "engine/nrbf/record_type.h"
 
 namespace engine::nrbf {
 
@@ -24,8 +25,15 @@ class ByteSource {
     pos_ += sizeof(T);
     return x;
   }
+  RecordType record() { return static_cast<RecordType>(u8()); }
   std::uint8_t u8() { return raw<std::uint8_t>(); }
   std::int32_t i32() { return raw<std::int32_t>(); }
+  // A count or length, which is never negative.
+  std::int32_t count() {
+    std::int32_t n = i32();
+    if (n < 0) fail("negative count");
+    return n;
+  }
 
   // Length prefixed with seven bits per byte, at most five bytes; a view into the input.
   std::string_view text() {
@@ -48,6 +56,11 @@ class ByteSource {
 
   std::size_t remaining() const { return in_.size() - pos_; }
   std::size_t position() const { return pos_; }
+  // Goes back (or on) to a position read before, such as where a string met before starts.
+  void seek(std::size_t position) {
+    if (position > in_.size()) fail("seek past the end");
+    pos_ = position;
+  }
 
  private:
   std::string_view in_;

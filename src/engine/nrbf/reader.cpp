@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -40,9 +39,9 @@ class Reader {
   }
 
   Graph run() {
-    std::int32_t rootId = header();
+    std::int32_t rootId = readHeader(in_);
     for (;;) {
-      RecordType type = recordType();
+      RecordType type = in_.record();
       if (type == RecordType::MessageEnd) break;
       if (type == RecordType::BinaryLibrary) {
         library();
@@ -60,11 +59,11 @@ class Reader {
   }
 
   Graph leadingRoot() {
-    std::int32_t rootId = header();
-    RecordType type = recordType();
+    std::int32_t rootId = readHeader(in_);
+    RecordType type = in_.record();
     while (type == RecordType::BinaryLibrary) {
       library();
-      type = recordType();
+      type = in_.record();
     }
     if (!isObjectRecord(type)) fail("unexpected record " + std::to_string(static_cast<int>(type)));
     ObjectIndex first = object(type, 0);
@@ -75,16 +74,6 @@ class Reader {
   }
 
  private:
-  // The stream header; returns the root's id.
-  std::int32_t header() {
-    if (recordType() != RecordType::SerializedStreamHeader) fail("the stream does not start with a header");
-    std::int32_t rootId = i32();
-    i32();  // header id
-    std::int32_t major = i32(), minor = i32();
-    if (major != 1 || minor != 0) fail("unsupported format version");
-    return rootId;
-  }
-
   [[noreturn]] void fail(const std::string& why) const { in_.fail(why); }
 
   static bool isObjectRecord(RecordType type) {
@@ -124,14 +113,14 @@ class Reader {
       case RecordType::BinaryArray: return binaryArray(nesting);
       case RecordType::ArraySinglePrimitive: {
         std::int32_t id = i32();
-        std::int32_t length = count();
+        std::int32_t length = in_.count();
         PrimitiveType t = primitiveType();
         return array(id, ArrayShape::Single, graph_.bounds({length}), graph_.bounds(), MemberType::ofPrimitive(t), nesting);
       }
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
         std::int32_t id = i32();
-        std::int32_t length = count();
+        std::int32_t length = in_.count();
         BinaryType element = type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
         return array(id, ArrayShape::Single, graph_.bounds({length}), graph_.bounds(), MemberType::of(element), nesting);
       }
@@ -146,7 +135,7 @@ class Reader {
     ClassLayout layout;
     layout.typed = typed;
     layout.name = string();
-    std::int32_t members = count();
+    std::int32_t members = in_.count();
     if (!affordable(members)) fail("class record runs past the end");
     layout.memberNames.reserve(members);
     for (std::int32_t i = 0; i < members; ++i) layout.memberNames.push_back(string());
@@ -191,12 +180,12 @@ class Reader {
     if (static_cast<std::uint8_t>(shape) > static_cast<std::uint8_t>(ArrayShape::RectangularOffset)) {
       fail("unknown array shape");
     }
-    std::int32_t rank = count();
+    std::int32_t rank = in_.count();
     if (rank < 1 || rank > 32) fail("unsupported array rank");
     bool rectangular = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
     if (!rectangular && rank != 1) fail("jagged and single arrays have rank 1");
     Bounds lengths = graph_.bounds(), lowerBounds = graph_.bounds();
-    for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(count());
+    for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(in_.count());
     if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
         shape == ArrayShape::RectangularOffset) {
       for (std::int32_t i = 0; i < rank; ++i) lowerBounds.push_back(i32());
@@ -244,7 +233,7 @@ class Reader {
       return 0;
     }
     for (;;) {
-      RecordType record = recordType();
+      RecordType record = in_.record();
       switch (record) {
         case RecordType::BinaryLibrary: library(); continue;
         case RecordType::ObjectNull: out.emplace_back(Null{}); return 0;
@@ -254,7 +243,7 @@ class Reader {
           return nulls;
         }
         case RecordType::ObjectNullMultiple: {
-          std::int32_t n = count();
+          std::int32_t n = in_.count();
           if (n == 0) fail("empty null run");
           return static_cast<std::size_t>(n);
         }
@@ -395,14 +384,6 @@ class Reader {
   // A view into the graph's source.
   std::string_view text() { return in_.text(); }
 
-  // A non-negative count or length.
-  std::int32_t count() {
-    std::int32_t n = i32();
-    if (n < 0) fail("negative count");
-    return n;
-  }
-
-  RecordType recordType() { return static_cast<RecordType>(u8()); }
 
   template <class T>
   T raw() {
@@ -438,14 +419,18 @@ class Reader {
 
 }  // namespace
 
+std::int32_t readHeader(ByteSource& in) {
+  if (in.remaining() == 0 || in.record() != RecordType::SerializedStreamHeader) in.fail("the stream does not start with a header");
+  std::int32_t rootId = in.i32();
+  in.i32();  // header id
+  std::int32_t major = in.i32(), minor = in.i32();
+  if (major != 1 || minor != 0) in.fail("unsupported format version");
+  return rootId;
+}
+
 void checkHeader(std::string_view start) {
-  if (start.empty() || static_cast<RecordType>(start[0]) != RecordType::SerializedStreamHeader)
-    throw FormatError("nrbf: the stream does not start with a header");
-  if (start.size() < headerBytes) return;
-  std::int32_t major, minor;
-  std::memcpy(&major, start.data() + 9, 4);
-  std::memcpy(&minor, start.data() + 13, 4);
-  if (major != 1 || minor != 0) throw FormatError("nrbf: unsupported format version");
+  ByteSource in(start.substr(0, headerBytes), "nrbf: ");
+  readHeader(in);
 }
 
 Graph readGraph(std::string_view bytes) {

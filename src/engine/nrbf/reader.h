@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/nrbf/byte_source.h"
 #include "engine/nrbf/graph.h"
 
 namespace engine::nrbf {
@@ -18,9 +20,11 @@ Graph readGraph(std::string&& bytes);
 // bytes after it are not looked at, so a prefix of the stream will do. Throws FormatError otherwise.
 Graph readLeadingRoot(std::string_view bytes);
 
-// Throws FormatError unless `start`, a stream's first bytes, begins with the header readGraph accepts, so
-// that a file of anything else is refused before it is read whole. Shorter than a header, only its first
-// byte is looked at (the reader says where such a stream ends).
+// The stream header every reader starts with; returns the root's id. Throws FormatError (with `in`'s
+// context) unless it is the header of a stream these readers accept.
+std::int32_t readHeader(ByteSource& in);
+// Throws FormatError unless `start`, a stream's first headerBytes (or the whole of a shorter stream),
+// is that header, so that a file of anything else is refused before it is read whole.
 void checkHeader(std::string_view start);
 inline constexpr std::size_t headerBytes = 17;
 

@@ -23,11 +23,7 @@ class Writer : ByteSink {
     if (graph_.root >= graph_.objects.size()) throw std::invalid_argument("nrbf: the root is not an object");
     // Objects take some 25 bytes each in a world record; sized a little above, the buffer seldom grows.
     reserveBytes(graph_.objects.size() * 32 + 64);
-    record(RecordType::SerializedStreamHeader);
-    i32(graph_.objects[graph_.root].id);
-    i32(-1);
-    i32(1);
-    i32(0);
+    writeHeader(*this, graph_.objects[graph_.root].id);
     enqueue(graph_.root);
     while (queueHead_ < queue_.size()) object(queue_[queueHead_++]);
     record(RecordType::MessageEnd);
@@ -69,10 +65,7 @@ class Writer : ByteSink {
       string(layout.name);
       i32(static_cast<std::int32_t>(layout.memberNames.size()));
       for (const std::string& name : layout.memberNames) string(name);
-      if (layout.typed) {
-        for (const MemberType& t : layout.memberTypes) u8(static_cast<std::uint8_t>(t.binaryType));
-        for (const MemberType& t : layout.memberTypes) additionalInfo(t);
-      }
+      if (layout.typed) writeMemberTypes(*this, layout.memberTypes, [this](std::int32_t library) { return libraryId(library); });
       if (!system) i32(libraryId(layout.library));
       layoutWritten_[c.layout] = true;
       layoutMetadataId_[c.layout] = id;
@@ -123,7 +116,7 @@ class Writer : ByteSink {
         for (std::int32_t bound : a.lowerBounds) i32(bound);
       }
       u8(static_cast<std::uint8_t>(t.binaryType));
-      additionalInfo(t);
+      writeAdditionalInfo(*this, t, t.binaryType == BinaryType::Class ? libraryId(t.library) : 0);
       if (t.binaryType == BinaryType::Primitive) {
         primitives(t.primitive, a.elements);
         return;
@@ -198,19 +191,6 @@ class Writer : ByteSink {
 
   std::int32_t libraryId(std::int32_t index) const { return graph_.libraries.at(index).id; }
 
-  void additionalInfo(const MemberType& t) {
-    switch (t.binaryType) {
-      case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
-      case BinaryType::SystemClass: string(t.className); break;
-      case BinaryType::Class:
-        string(t.className);
-        i32(libraryId(t.library));
-        break;
-      default: break;
-    }
-  }
-
   // Int32 arrays (a list of ints) dominate primitive arrays; they skip the per-value dispatch.
   void primitives(PrimitiveType type, const Values& values) {
     if (type != PrimitiveType::Int32) {
@@ -281,6 +261,27 @@ class Writer : ByteSink {
 };
 
 }  // namespace
+
+void writeHeader(ByteSink& out, std::int32_t rootId) {
+  out.record(RecordType::SerializedStreamHeader);
+  out.i32(rootId);
+  out.i32(-1);  // header id
+  out.i32(1);   // major version
+  out.i32(0);   // minor version
+}
+
+void writeAdditionalInfo(ByteSink& out, const MemberType& type, std::int32_t libraryId) {
+  switch (type.binaryType) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: out.u8(static_cast<std::uint8_t>(type.primitive)); break;
+    case BinaryType::SystemClass: out.string(type.className); break;
+    case BinaryType::Class:
+      out.string(type.className);
+      out.i32(libraryId);
+      break;
+    default: break;
+  }
+}
 
 std::string writeGraph(const Graph& graph) { return Writer(graph).run(); }
 

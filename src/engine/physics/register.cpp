@@ -6,7 +6,6 @@
 #include "engine/physics/character_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shapes.h"
-#include "engine/physics/vehicle_controller.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -23,7 +22,6 @@ void registerPhysicsTypes() {
   r.add<CharacterController>("CharacterController");
   r.add<CharacterJoint>("CharacterJoint");
   r.add<WheelCollider>("WheelCollider");
-  r.add<VehicleController>("VehicleController");
 }
 
 }  // namespace engine

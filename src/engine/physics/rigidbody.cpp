@@ -41,24 +41,19 @@ void Rigidbody::setVelocity(Vec3 v) {
   if (v != Vec3{}) entry_->body->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return world_ ? toVec(entry_->body->getAngularVelocity()) : Vec3{}; }
-
 void Rigidbody::setAngularVelocity(Vec3 w) {
   if (!world_) return;
   entry_->body->setAngularVelocity(toBt(w));
   if (w != Vec3{}) entry_->body->activate(true);
 }
 
+bool Rigidbody::isSleeping() const { return world_ && !entry_->body->isActive(); }
+
 Vec3 Rigidbody::centerOfMass() const { return world_ ? entry_->comLocal : centerOfMass_; }
 
 void Rigidbody::setCenterOfMass(Vec3 local) {
   customCenterOfMass_ = true;
   centerOfMass_ = local;
-  if (world_) entry_->dirty = true;
-}
-
-void Rigidbody::resetCenterOfMass() {
-  customCenterOfMass_ = false;
   if (world_) entry_->dirty = true;
 }
 
@@ -69,18 +64,6 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
   world_->refresh(*entry_);
   btRigidBody& b = *entry_->body;
   b.applyCentralImpulse(impulseOf(force, mode, std::max(mass, 1e-4f)));
-  b.activate(true);
-}
-
-void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
-  if (!world_ || isKinematic) return;
-  world_->refresh(*entry_);
-  btRigidBody& b = *entry_->body;
-  btVector3 impulse = impulseOf(torque, mode, 1);
-  // the mass-free modes change the angular velocity directly
-  if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange)
-    b.setAngularVelocity(b.getAngularVelocity() + impulse * b.getAngularFactor());
-  else b.applyTorqueImpulse(impulse);
   b.activate(true);
 }
 
@@ -122,12 +105,6 @@ void Rigidbody::moveRotation(Quat rotation) {
   }
   entry_->rotateTo = true;
   entry_->targetRotation = rotation.normalized();
-}
-
-bool Rigidbody::isSleeping() const { return world_ && !entry_->body->isActive(); }
-
-void Rigidbody::wakeUp() {
-  if (world_) entry_->body->activate(true);
 }
 
 }  // namespace engine

@@ -51,18 +51,17 @@ class Rigidbody : public Behaviour {
 
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
-  Vec3 angularVelocity() const;  // radians per second
-  void setAngularVelocity(Vec3 w);
+  void setAngularVelocity(Vec3 w);  // radians per second
   float speed() const { return velocity().magnitude(); }
 
+  // Asleep: at rest, so the step leaves it be until something touches, pushes or frees it.
+  bool isSleeping() const;
   // In the body's own axes; by default the middle of its solid shapes.
   Vec3 centerOfMass() const;
   void setCenterOfMass(Vec3 local);
-  void resetCenterOfMass();
   Vec3 worldCenterOfMass() const;
 
   void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
-  void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
   void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
   // Pushes away from `origin` with full force at the centre fading to none at `radius`.
   void addExplosionForce(float force, Vec3 origin, float radius, float upwardsModifier = 0,
@@ -71,9 +70,6 @@ class Rigidbody : public Behaviour {
   // Kinematic moves, carried out in the next physics step.
   void movePosition(Vec3 position);
   void moveRotation(Quat rotation);
-
-  bool isSleeping() const;
-  void wakeUp();
 
   void onEnable() override;
   void onDisable() override;

@@ -13,7 +13,7 @@
 #include "engine/app/application.h"
 #include "engine/app/display.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/openal_device.h"
+#include "engine/audio/openal/openal_device.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"

@@ -30,7 +30,6 @@ class Material : public Asset {
   }
 
   // "_Color" or "_Tint"; any other name is refused with a warning, as a material without it.
-  bool hasProperty(std::string_view name) const { return name == "_Color" || name == "_Tint"; }
   Color getColor(std::string_view name) const;
   void setColor(std::string_view name, Color value);
 

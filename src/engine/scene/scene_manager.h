@@ -26,14 +26,12 @@ class SceneManager : public System {
  public:
   using Builder = std::function<void()>;
 
-  static SceneManager& get() { return Runtime::current().service<SceneManager>(); }
   int order() const override { return -100; }
 
   void registerScene(int index, std::string name, Builder build);
   void registerSceneFile(int index, std::string name, std::string assetPath);
   bool hasScene(const std::string& name) const;
   bool hasScene(int index) const;
-  int sceneCount() const { return static_cast<int>(scenes_.size()); }
 
   // Reads the scene over the next frames (a few root objects a frame) and swaps it in.
   std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);

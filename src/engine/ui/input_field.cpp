@@ -32,8 +32,11 @@ void InputField::setText(std::string text) {
 
 void InputField::activate() {
   if (!interactable || focused_) return;
+  // One field has the keyboard: the one that had it ends its edit, or both would take what is typed.
+  UiSystem& ui = runtime().service<UiSystem>();
+  if (InputField* other = ui.focus(); other && other != this) other->deactivate();
   focused_ = true;
-  runtime().service<UiSystem>().setFocus(this);
+  ui.setFocus(this);
   refresh();
 }
 

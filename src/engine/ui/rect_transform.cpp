@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 
@@ -7,7 +8,7 @@ namespace engine::ui {
 namespace {
 
 Vec2 screenSize() {
-  const Input& in = Input::current();
+  const Input& in = Runtime::current().service<Input>();
   return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
 }
 

@@ -91,7 +91,7 @@ void BuildControlScript::update() {
   if (!isBuilding) return;
   snapPreventionTimer += engine::Time::deltaTime();
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
-  const engine::Input& input = engine::Input::current();
+  const engine::Input& input = engine::Runtime::current().service<engine::Input>();
   if (input.getControlDown(Bindings::key(Action::reload)) || input.getControlDown(Bindings::pad(Action::reload)))
     turn += rotationStep;
   if (!isProjected) {
@@ -256,7 +256,7 @@ void BuildControlScript::place() {
   structure->health = currentItem->health;
   structure->type = currentItem->type;
   structure->functionality = currentItem->_functionality;
-  if (SaveLoadManager::instance) structure->data = SaveLoadManager::instance->addStructure(currentItem, built);
+  if (SaveLoadManager::instance) structure->data = SaveLoadManager::instance->structures.addStructure(currentItem, built);
   engine::destroy(&projection);
   currentStructure = built;
   setChildrenLayer(*built, "Default");

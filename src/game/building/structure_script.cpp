@@ -32,7 +32,7 @@ void structureScript::takeDamage(int amount, Vec3) {
     engine::Object* effect = engine::instantiate(*builder->buildDestroyEffect, object().position(), object().rotation());
     engine::destroy(effect, destroyEffectSeconds);
   }
-  if (SaveLoadManager::instance) SaveLoadManager::instance->removeStructure(data);
+  if (SaveLoadManager::instance) SaveLoadManager::instance->structures.removeStructure(data);
   freeConnectionPoint();
   engine::destroy(&object());
 }

@@ -33,7 +33,7 @@ void setObject(const engine::Ref<engine::Object>& object, bool shown) {
 }
 engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
 bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
-bool reloadKey() { return engine::Input::current().getControlDown(Bindings::key(Action::reload)); }
+bool reloadKey() { return engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::reload)); }
 }  // namespace
 
 playerController& weaponScript::owner() {

@@ -20,7 +20,7 @@ void backToScreenBtn::OnClick() {
   if (MenuManager::instance) MenuManager::instance->switchMode(MenuManager::screenModes::main);
 }
 
-void backToScreenBtn::changeScene() { engine::SceneManager::get().loadScene(sceneIndex); }
+void backToScreenBtn::changeScene() { engine::Runtime::current().service<engine::SceneManager>().loadScene(sceneIndex); }
 
 void backToScreenBtn::deactivate() {
   if (screenToToggle) screenToToggle->setActive(false);

@@ -5,12 +5,12 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 
-void BannerAd::awake() { currentScene = engine::SceneManager::get().activeSceneName(); }
+void BannerAd::awake() { currentScene = engine::Runtime::current().service<engine::SceneManager>().activeSceneName(); }
 
 void BannerAd::start() {
   engine::Log::info("try showing banner");
   show();
-  auto& scenes = engine::SceneManager::get();
+  auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   auto subscription = std::make_shared<Event<const std::string&>::Id>();
   // Only the first scene load after the banner appeared is looked at.
   *subscription = scenes.sceneLoaded.add([&scenes, subscription, scene = currentScene](const std::string& loaded) {

@@ -12,7 +12,7 @@ void LoadSceneScript::chanceScene() { startRoutine(loadSceneWait()); }
 
 engine::Routine LoadSceneScript::loadSceneWait() {
   loading_ = true;
-  auto load = engine::SceneManager::get().loadSceneAsync(sceneName);
+  auto load = engine::Runtime::current().service<engine::SceneManager>().loadSceneAsync(sceneName);
   if (loadingScreen) loadingScreen->setActive(true);
   while (!load->isDone) {
     if (loadingText) loadingText->text = loadingPercentText(load->progress);

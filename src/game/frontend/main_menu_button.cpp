@@ -7,4 +7,4 @@ void mainMenuButton::awake() {
   if (auto* button = get<engine::ui::Button>()) button->onClick.add(lifetime(), [this] { goToMenu(); });
 }
 
-void mainMenuButton::goToMenu() { engine::SceneManager::get().loadScene(menuScene); }
+void mainMenuButton::goToMenu() { engine::Runtime::current().service<engine::SceneManager>().loadScene(menuScene); }

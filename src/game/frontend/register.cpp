@@ -11,6 +11,7 @@
 #include "game/frontend/crash_notice.h"
 #include "game/frontend/customize_option.h"
 #include "game/frontend/customize_tab_script.h"
+#include "game/frontend/join_menu.h"
 #include "game/frontend/load_scene_script.h"
 #include "game/frontend/main_menu_button.h"
 #include "game/frontend/menu_backdrop.h"
@@ -48,4 +49,5 @@ void registerFrontendTypes() {
   registry.add<BannerAd>("BannerAd");
   registry.add<AdsScreen>("AdsScreen");
   registry.add<ModsMenu>("ModsMenu");
+  registry.add<JoinMenu>("JoinMenu");
 }

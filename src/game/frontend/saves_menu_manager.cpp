@@ -13,9 +13,10 @@
 #include "game/common/scene_instance.h"
 #include "game/frontend/visibility.h"
 #include "game/frontend/world_display_script.h"
-#include "game/frontend/world_name.h"
 #include "game/items/item.h"
+#include "game/persistence/save_backups.h"
 #include "game/persistence/save_data.h"
+#include "game/persistence/scene/enter_world.h"
 #include "game/persistence/scene/world_lock.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/persistence/world_summary.h"
@@ -61,13 +62,23 @@ std::vector<SaveFile> listSaveFolder() {
   return files;
 }
 
+// What the list says of a name typed for a new world that no world may have.
+std::string badNameMessage(const std::string& name) {
+  if (SerializationManager::nameFault(name) != SerializationManager::NameFault::tooLong)
+    return SavesMenuManager::noNameMessage;
+  return "That name is too long: a world name may have at most " + std::to_string(SerializationManager::maxNameBytes) +
+         " bytes.";
+}
+
+std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
+
 }  // namespace
 
 std::string worldNameOfFile(const std::string& fileName) {
   constexpr std::string_view ending = ".save";
   if (!fileName.ends_with(ending)) return {};
   std::string name = fileName.substr(0, fileName.size() - ending.size());
-  return !name.empty() && SerializationManager::isValidName(name) ? name : std::string();
+  return SerializationManager::isWorldName(name) ? name : std::string();
 }
 
 void SavesMenuManager::awake() {
@@ -111,6 +122,9 @@ void SavesMenuManager::loadSavesUI() {
     }
     if (!display) continue;
     display->saveName = name;
+    display->playRequested.add(lifetime(), [this](worldDisplayScript& e) { playWorld(e); });
+    display->deleteRequested.add(lifetime(), [this](worldDisplayScript& e) { askToDelete(e.saveName); });
+    display->restoreRequested.add(lifetime(), [this](worldDisplayScript& e) { restoreWorld(e); });
     std::optional<WorldSummary> seen = readWorldSummary(file.path.string());
     // A file whose head does not tell (damaged, or of an unusual shape) is read in full to know which.
     if (!seen)
@@ -152,33 +166,51 @@ void SavesMenuManager::showError(const std::string& text) {
 
 void SavesMenuManager::createNPlay() {
   if (entering_) return;
-  auto record = std::make_shared<SaveData>();
   std::string name = worldName ? worldName->text() : std::string();
   bool used = std::any_of(saveFiles.begin(), saveFiles.end(), [&](const std::string& path) {
     return worldNameOfFile(fs::path(path).filename().string()) == name;
   });
-  if (std::string refused = newWorldNameMessage(name); !refused.empty()) return showError(refused);
+  if (used) return showError(usedNameMessage);
   // A file made since the list was read counts too: a new world never replaces an old one.
-  std::error_code e;
-  if (used || fs::exists(SerializationManager::savePath(name), e)) return showError(usedNameMessage);
-
-  if (!WorldLock::take(name)) return showError(usedNameMessage);  // another game is making it now
-  record->saveName = name;
-  try {
-    if (!SerializationManager::save(name, *record)) {
-      WorldLock::release();
-      return showError(noNameMessage);
-    }
-  } catch (const std::exception& error) {
-    WorldLock::release();
-    engine::Log::error("The new world \"" + name + "\" cannot be saved: " + error.what());
-    return showError("This world cannot be saved. Try a shorter name, or make room on the disk.");
+  EnterWorldResult made = enterWorld(name, WorldEntry::create);
+  switch (made.refusal) {
+    case EnterWorldResult::Refusal::none: break;
+    case EnterWorldResult::Refusal::badName: return showError(badNameMessage(name));
+    case EnterWorldResult::Refusal::nameTaken:
+    case EnterWorldResult::Refusal::inUse: return showError(usedNameMessage);  // another game is making it now
+    default:
+      engine::Log::error(made.error);
+      return showError("This world cannot be saved. Try a shorter name, or make room on the disk.");
   }
-  SaveData::setCurrent(record);
   if (hasBonusKit) giveBonusKit();
   if (creativeMode) SaveData::current()->creativeMode = true;
   hideWorldTab();
   loadMap();
+}
+
+void SavesMenuManager::playWorld(worldDisplayScript& entry) {
+  if (entering_) return;
+  EnterWorldResult entered = enterWorld(entry.saveName, WorldEntry::open);
+  if (entered.refusal == EnterWorldResult::Refusal::inUse) {
+    entry.showInUse();
+    return showListMessage("The world " + shown(entry.saveName) + " is being played by another game. Quit that one first.");
+  }
+  // A file that cannot be read is never entered: the game would play another world under this name and
+  // save over the damaged file.
+  if (!entered) {
+    entry.show({}, false, true);
+    return showListMessage("The world " + shown(entry.saveName) +
+                           " cannot be read, so it was not opened. Its file is left as it is.");
+  }
+  loadMap();
+}
+
+void SavesMenuManager::restoreWorld(worldDisplayScript& entry) {
+  std::string why;
+  if (!saveBackups::restore(entry.saveName, why))
+    return showListMessage("The world " + shown(entry.saveName) + " could not be restored: " + why + ".");
+  showListMessage("The world " + shown(entry.saveName) + " is back as it was at its last save but one.");
+  loadSavesUI();
 }
 
 void SavesMenuManager::giveBonusKit() {
@@ -244,14 +276,14 @@ void SavesMenuManager::activateCreativeMode() {
 void SavesMenuManager::askToDelete(const std::string& name) {
   pendingDelete_ = name;
   if (!deleteConfirm) return confirmDelete();
-  if (deleteConfirmText) deleteConfirmText->text = "Delete the world \"" + name + "\"? It cannot be brought back.";
+  if (deleteConfirmText) deleteConfirmText->text = "Delete the world " + shown(name) + "? It cannot be brought back.";
   setShown(deleteConfirm, true);
 }
 
 void SavesMenuManager::confirmDelete() {
   setShown(deleteConfirm, false);
   if (!SerializationManager::Delete(pendingDelete_))
-    showListMessage("The world \"" + pendingDelete_ + "\" could not be deleted.");
+    showListMessage("The world " + shown(pendingDelete_) + " could not be deleted.");
   pendingDelete_.clear();
   loadSavesUI();
 }

@@ -14,6 +14,8 @@
 #include "game/frontend/load_scene_script.h"
 #include "game/items/item.h"
 
+class worldDisplayScript;
+
 // The world list: lists the saved worlds to play or delete, and creates new ones, with a bonus kit and
 // creative mode each earned by watching a rewarded video.
 class SavesMenuManager : public engine::Behaviour {
@@ -90,13 +92,14 @@ class SavesMenuManager : public engine::Behaviour {
   void activateCreativeMode();
   void giveBonusKit();
 
+  // What an entry's buttons ask for: play the world, or put its last backup back.
+  void playWorld(worldDisplayScript& entry);
+  void restoreWorld(worldDisplayScript& entry);
   // Deleting asks first: the world goes only once the player confirms.
   void askToDelete(const std::string& name);
   void confirmDelete();
   void cancelDelete();
   void showListMessage(const std::string& text);
-  // A world is being entered: the list takes no more choices.
-  bool isEntering() const { return entering_; }
 
  private:
   void showError(const std::string& text);

@@ -13,7 +13,7 @@
 #include "game/combat/weapon_script.h"
 #include "game/frontend/display_preferences.h"
 #include "game/frontend/master_volume.h"
-#include "game/persistence/scene/save_load_manager.h"
+#include "game/persistence/scene/autosave.h"
 #include "game/player/player_movement_handler.h"
 
 namespace {
@@ -104,7 +104,7 @@ void settingsMenuScript::showStoredChoices() {
   if (uiScaleSlider) uiScaleSlider->setValueWithoutNotify(displayPreferences::uiScale());
   if (autosaveSlider)
     autosaveSlider->setValueWithoutNotify(
-        Preferences::getFloat(SaveLoadManager::autosavePrefName, SaveLoadManager::defaultAutosaveMinutes));
+        Preferences::getFloat(Autosave::prefName, Autosave::defaultMinutes));
   showValues();
 }
 
@@ -148,7 +148,7 @@ void settingsMenuScript::showTab(Tab tab) {
 
 void settingsMenuScript::back() {
   if (onClosed.empty()) {
-    engine::SceneManager::get().loadScene(0);
+    engine::Runtime::current().service<engine::SceneManager>().loadScene(0);
     return;
   }
   runtime().destroy(&object());
@@ -209,6 +209,6 @@ void settingsMenuScript::setDisplay() {
 
 void settingsMenuScript::setAutosave() {
   if (!autosaveSlider) return;
-  Preferences::setFloat(SaveLoadManager::autosavePrefName, std::round(autosaveSlider->value()));
+  Preferences::setFloat(Autosave::prefName, std::round(autosaveSlider->value()));
   showValues();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "common/event.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
@@ -8,10 +9,12 @@
 
 // One entry of the world list: the world's name, when it was last played, whether it is creative, and
 // its play and delete buttons. A world whose file cannot be read is shown as damaged and cannot be played;
-// when it has a backup, "Restore the last backup" takes the play button's place.
+// when it has a backup, "Restore the last backup" takes the play button's place. What the buttons ask
+// for, the list that made the entry does.
 class worldDisplayScript : public engine::Behaviour {
  public:
   std::string saveName;
+  Event<worldDisplayScript&> playRequested, deleteRequested, restoreRequested;
   engine::Ref<engine::ui::Text> infoText;
   engine::Ref<engine::ui::Button> playButton;
   engine::Ref<engine::ui::Button> deleteButton;

@@ -189,6 +189,6 @@ void clothingManager::updateInventory() {
       cell->ClearSlot();
     }
   }
-  SaveLoadManager::instance->updateEquipment();
+  SaveLoadManager::instance->items.updateEquipment();
   if (InventoryUI::instance) InventoryUI::instance->updateEquipmentUI();
 }

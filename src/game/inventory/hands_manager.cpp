@@ -48,7 +48,7 @@ void HandsManager::addToSlot(std::shared_ptr<Item> item, int position) {
   // Any non-zero position is the second slot, whose record entry is 1: clearSlot empties that entry.
   int slotIndex = position != 0 ? 1 : 0;
   slotAt(slotIndex).AddItem(item);
-  SaveLoadManager::instance->addHotbarItem(item, slotIndex);
+  SaveLoadManager::instance->items.addHotbarItem(item, slotIndex);
   UpdateUI();
 }
 
@@ -60,7 +60,7 @@ void HandsManager::loadToSlot(std::shared_ptr<Item> item, int position) {
 void HandsManager::clearSlot(inventorySlot& slot) {
   int position = &slot == Slot1.get() ? 0 : 1;
   slotAt(position).ClearSlot();
-  SaveLoadManager::instance->removeHotbarItem(position);
+  SaveLoadManager::instance->items.removeHotbarItem(position);
 }
 
 bool HandsManager::moveToHotbar(std::shared_ptr<Item> itemToMove) {

@@ -58,7 +58,7 @@ std::vector<engine::ui::Button*> InventoryNavigation::candidates() const {
 }
 
 void InventoryNavigation::update() {
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   using engine::Key, engine::GamepadButton;
   auto pressed = [&](Key key, GamepadButton button) {
     return input.getKeyDown(key) || input.getGamepadButtonDown(button);

@@ -33,7 +33,7 @@ void InventoryUI::start() {
 }
 
 void InventoryUI::update() {
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   if (inventoryInteract || input.getControlDown(Bindings::key(Action::inventory))) {
     inventoryInteract = false;
     if (isOpen()) disableInventoryUI();
@@ -122,7 +122,7 @@ engine::Object& InventoryUI::spawnActionsMenu(engine::Object& parent) {
   if (auto* rect = menu->get<engine::ui::RectTransform>()) {
     rect->anchoredPosition = {0, 0};
     // Opens the other way where the screen ends (the hotbar's cells sit at its bottom).
-    const auto& input = engine::Input::current();
+    const auto& input = engine::Runtime::current().service<engine::Input>();
     engine::ui::Rect onScreen = engine::ui::bounds(rect->screenCorners());
     if (onScreen.y < 0) rect->pivot.y = 1 - rect->pivot.y;
     if (onScreen.max().x > static_cast<float>(input.screenWidth())) rect->pivot.x = 1 - rect->pivot.x;

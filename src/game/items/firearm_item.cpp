@@ -48,7 +48,7 @@ void FirearmItem::loadData(std::shared_ptr<itemData> _data) {
     for (std::size_t i = 0; i < attachedAttachments.size() && i < slots.size(); ++i)
       if (slots[i])
         attachedAttachments[i] =
-            std::dynamic_pointer_cast<AttachmentItem>(SaveLoadManager::instance->createItemFromDataOnly(slots[i]));
+            std::dynamic_pointer_cast<AttachmentItem>(SaveLoadManager::instance->items.createItemFromDataOnly(slots[i]));
   }
   currentMag = freshMagazine();
   if (currentMag && saved && saved->magItem) currentMag->loadData(saved->magItem);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -11,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/nrbf/reader.h"
 #include "game/persistence/save_backups.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "game/persistence/surrogates.h"
 
 namespace fs = std::filesystem;
@@ -20,16 +21,28 @@ namespace {
 unsigned long writes = 0;
 }
 
-std::string SerializationManager::nameProblem(const std::string& name) {
-  if (name == "." || name == "..") return "it may not be \".\" or \"..\"";
-  if (name.find_first_of("/\\") != std::string::npos) return "it may not contain \"/\" or \"\\\"";
-  if (name.size() > maxNameBytes)
-    return "it is " + std::to_string(name.size()) + " bytes long, and a world name may have at most " +
-           std::to_string(maxNameBytes);
-  return {};
+SerializationManager::NameFault SerializationManager::nameFault(const std::string& name) {
+  if (name.size() > maxNameBytes) return NameFault::tooLong;
+  if (name == "." || name == "..") return NameFault::dotName;
+  if (name.find_first_of("/\\") != std::string::npos) return NameFault::separator;
+  bool blank = std::all_of(name.begin(), name.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  });
+  return blank ? NameFault::blank : NameFault::none;
 }
 
-bool SerializationManager::isValidName(const std::string& name) { return nameProblem(name).empty(); }
+std::string SerializationManager::nameProblem(const std::string& name) {
+  switch (nameFault(name)) {
+    case NameFault::none: return {};
+    case NameFault::blank: return "it may not be empty or only blanks";
+    case NameFault::tooLong:
+      return "it is " + std::to_string(name.size()) + " bytes long, and a world name may have at most " +
+             std::to_string(maxNameBytes);
+    case NameFault::dotName: return "it may not be \".\" or \"..\"";
+    case NameFault::separator: return "it may not contain \"/\" or \"\\\"";
+  }
+  return {};
+}
 
 std::string SerializationManager::printable(const std::string& text) {
   std::string out;

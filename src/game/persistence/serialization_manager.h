@@ -8,8 +8,8 @@
 #include "engine/nrbf/binary_formatter.h"
 #include "game/persistence/save_data.h"
 
-// Save files: one per world, at <persistent data folder>/savegame/<name>.save. Names containing "/" or
-// "\", the names "." and "..", and names longer than maxNameBytes are refused by every operation.
+// Save files: one per world, at <persistent data folder>/savegame/<name>.save. Names longer than
+// maxNameBytes, "." and "..", and names holding "/" or "\" are refused by every operation.
 class SerializationManager {
  public:
   // A file name has at most 255 bytes, and ".save" takes five of them.
@@ -39,8 +39,17 @@ class SerializationManager {
   // Anything at the world's path, a link to nothing included.
   static bool hasFile(const std::string& name);
 
-  static bool isValidName(const std::string& name);
-  // Why a world may not have this name, or empty when it may.
+  // What keeps a name from being a world's, in the order it is checked. Every way into a world, the
+  // world list and the save files themselves go by this one check.
+  enum class NameFault { none, tooLong, dotName, separator, blank };
+  static NameFault nameFault(const std::string& name);
+  // A name a save file can carry: a world's, or a blank one (a record never named is kept in ".save").
+  static bool isValidName(const std::string& name) {
+    NameFault fault = nameFault(name);
+    return fault == NameFault::none || fault == NameFault::blank;
+  }
+  static bool isWorldName(const std::string& name) { return nameFault(name) == NameFault::none; }
+  // The fault in words ("it may not be empty or only blanks"), or empty when the name may be a world's.
   static std::string nameProblem(const std::string& name);
   // Text that may carry a world name (a name, a path, a reason naming a path) as the terminal and the
   // log may show it: control characters, quotes and backslashes escaped.

@@ -7,8 +7,8 @@
 #include "engine/nrbf/format_error.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/record_type.h"
-#include "game/persistence/save_graph.h"
-#include "game/persistence/save_graph_schema.h"
+#include "game/persistence/save_codec.h"
+#include "game/persistence/save_schema.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/player/player_controller.h"
 
 void DesktopControls::update() {
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   // An open inventory screen takes Escape and the face buttons for itself.
   bool inventoryOpen = InventoryUI::instance && InventoryUI::instance->isOpen();
   Bindings::applyToAxes(input);
@@ -37,7 +37,7 @@ void DesktopControls::togglePointer() {
   // A screen or menu that holds the pointer (and locks the look) gives it back when it closes.
   auto& player = playerController::instance;
   if (!player || player->LookLocked || player->isDriving) return;
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   bool free = input.cursorLock == engine::CursorLockMode::Locked;
   input.cursorLock = free ? engine::CursorLockMode::None : engine::CursorLockMode::Locked;
   input.cursorVisible = free;
@@ -49,7 +49,7 @@ void DesktopControls::showPointerHint() {
   bool wanted = !touchControlsChosen() && (creative || touchControlsShownOnDesktop());
   pointerHint->object().setActive(wanted);
   if (!wanted) return;
-  bool free = engine::Input::current().cursorLock != engine::CursorLockMode::Locked;
+  bool free = engine::Runtime::current().service<engine::Input>().cursorLock != engine::CursorLockMode::Locked;
   pointerHint->text = free ? "Tab: back to looking" : "Tab: pointer for the buttons";
 }
 
@@ -60,7 +60,7 @@ void DesktopControls::useHotbarCell(int cell) {
 }
 
 void DesktopControls::readMouse() {
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   if (input.getControlDown(Bindings::key(Action::fire))) InputManager::pressFire1();
   if (input.getControlUp(Bindings::key(Action::fire))) InputManager::releaseFire1();
   if (input.getControlDown(Bindings::key(Action::aim))) InputManager::pressFire2();
@@ -68,7 +68,7 @@ void DesktopControls::readMouse() {
 }
 
 void DesktopControls::readGamepad(bool inventoryOpen) {
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   using engine::GamepadAxis, engine::GamepadButton;
   bool firing = input.getControl(Bindings::pad(Action::fire));
   if (firing != firingByPad_) {

@@ -16,7 +16,7 @@ void FirstMinutesGuide::start() {
 
 void FirstMinutesGuide::update() {
   if (!active()) return;
-  engine::Input& input = engine::Input::current();
+  engine::Input& input = engine::Runtime::current().service<engine::Input>();
   if (input.getKeyDown(engine::Key::H)) return dismiss();
   if (done(hints[static_cast<std::size_t>(step_)].task)) advance();
   // The map and the inventory screen cover the world; the hint waits behind them unseen.

@@ -1,12 +1,13 @@
 #include "game/player/fps_control.h"
 
 #include "engine/app/preferences.h"
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "game/player/input_manager.h"
 
 void FPSControl::start() {
   rightFingerId = -1;
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   screenWidth = input.screenWidth();
   screenHeight = input.screenHeight();
   if (float stored = engine::Preferences::getFloat(sensitivityPrefName); stored != 0) cameraSensitivity = stored;
@@ -19,7 +20,7 @@ void FPSControl::publish() {
 
 void FPSControl::update() {
   auto w = static_cast<float>(screenWidth);
-  for (const engine::Touch& touch : engine::Input::current().touches()) {
+  for (const engine::Touch& touch : engine::Runtime::current().service<engine::Input>().touches()) {
     switch (touch.phase) {
       case engine::TouchPhase::Began:
         if (rightFingerId == -1 && thisRect && thisRect->anchorMin.x * w <= touch.position.x &&

@@ -1,5 +1,6 @@
 #include "game/player/interact_prompt.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "game/player/bindings.h"
 #include "game/player/player_controller.h"
@@ -14,5 +15,5 @@ void InteractPrompt::lateUpdate() {
   // The badge names the interact binding as the player's keyboard prints it.
   if (engine::Object* label = shown ? keyBadge->find("Label") : nullptr)
     if (auto* text = label->get<engine::ui::Text>())
-      text->text = engine::Input::current().controlLabel(Bindings::key(Action::interact));
+      text->text = engine::Runtime::current().service<engine::Input>().controlLabel(Bindings::key(Action::interact));
 }

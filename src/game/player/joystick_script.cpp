@@ -1,5 +1,6 @@
 #include "game/player/joystick_script.h"
 
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "game/player/input_manager.h"
 
@@ -10,7 +11,7 @@ bool inAnchorZone(const engine::ui::RectTransform& zone, Vec2 p, int screenWidth
 }
 
 void JoystickScript::start() {
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   screenWidth = input.screenWidth();
   screenHeight = input.screenHeight();
   showGraphics(false);
@@ -22,7 +23,7 @@ void JoystickScript::showGraphics(bool visible) {
 }
 
 void JoystickScript::update() {
-  for (const engine::Touch& touch : engine::Input::current().touches()) {
+  for (const engine::Touch& touch : engine::Runtime::current().service<engine::Input>().touches()) {
     switch (touch.phase) {
       case engine::TouchPhase::Began:
         if (thisFingerId == -1 && thisRect && inAnchorZone(*thisRect, touch.position, screenWidth, screenHeight)) {

@@ -51,7 +51,7 @@ void PauseMenu::open() {
   open_ = true;
   if (panel) panel->setActive(true);
   engine::Time::setTimeScale(0);
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::None;
   input.cursorVisible = true;
   if (playerController::instance) {
@@ -65,7 +65,7 @@ void PauseMenu::resume() {
   open_ = false;
   if (panel) panel->setActive(false);
   engine::Time::setTimeScale(1);
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::Locked;
   input.cursorVisible = false;
   if (playerController::instance) playerController::instance->LookLocked = lookWasLocked_;
@@ -73,10 +73,10 @@ void PauseMenu::resume() {
 
 void PauseMenu::backToMenu() {
   engine::Time::setTimeScale(1);
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::None;
   input.cursorVisible = true;
-  engine::SceneManager::get().loadScene(0);
+  engine::Runtime::current().service<engine::SceneManager>().loadScene(0);
 }
 
 void PauseMenu::quit() { engine::Application::quit(); }

@@ -77,7 +77,7 @@ void playerController::start() {
   AttackSound = PunchSound;
   wScript = get<weaponScript>();
   if (!weaponManager) weaponManager = wScript;
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::Locked;
   input.cursorVisible = false;
   if (firstPersonCamera) upperTorso = firstPersonCamera->parent();
@@ -104,7 +104,7 @@ void playerController::update() {
   // F, the pad's north button and the touch Leave button get the player out. A request made while seated
   // is spent here, so none carries over to get them back in once out.
   if (isDriving) {
-    bool leave = engine::Input::current().getControlDown(Bindings::key(Action::interact)) || InputManager::justLeftCar;
+    bool leave = engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::interact)) || InputManager::justLeftCar;
     InputManager::justLeftCar = false;
     justInteracted = false;
     if (leave) StopDriving();
@@ -204,7 +204,7 @@ void playerController::announcePickup(const Item& item) {
 }
 
 void playerController::checkInteraction() {
-  if (!justInteracted && !engine::Input::current().getControlDown(Bindings::key(Action::interact))) return;
+  if (!justInteracted && !engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::interact))) return;
   justInteracted = false;
   if (!target) {
     if (waterInReach_) drink();
@@ -291,7 +291,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   }
   useLength = item->useAnimTime;
   AttackSound = clipAt(item->useSound);
-  SaveLoadManager::instance->equipItem(item);
+  SaveLoadManager::instance->items.equipItem(item);
   playHands("BasicEquip");
   if (equipNotice) equipNotice->show(item->title);
 }
@@ -306,7 +306,7 @@ void playerController::UnequipItem() {
   AttackSound = PunchSound;
   damage = handsDamage;
   useLength = 1;
-  SaveLoadManager::instance->dequipItem();
+  SaveLoadManager::instance->items.dequipItem();
 }
 
 void playerController::setChildrenLayer(engine::Object& goToChange, const std::string& layerName) {

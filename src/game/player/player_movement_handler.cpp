@@ -4,6 +4,7 @@
 
 #include "common/mathf.h"
 #include "engine/app/preferences.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -97,7 +98,7 @@ void playerMovementHandler::swim(Vec3 stroke) {
   if (pose != poseMode::stand) switchPoseMode(poseMode::stand);
   float surface = EnvoirnmentController::instance->waterTransform->position().y;
   float rise = std::clamp((surface - floatDepth - object().position().y) * 3, -diveSpeed, diveSpeed);
-  bool diving = engine::Input::current().getKey(engine::Key::C);
+  bool diving = engine::Runtime::current().service<engine::Input>().getKey(engine::Key::C);
   horizontalVelocity_ = {0, diving ? -diveSpeed : rise, 0};
   engine::Object& self = object();
   velocity = self.rotation() * Vec3::scale(stroke, self.lossyScale()) * swimSpeedFactor;
@@ -109,7 +110,7 @@ void playerMovementHandler::swim(Vec3 stroke) {
 
 bool playerMovementHandler::processStamina() {
   if (!player) return true;
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   if ((input.getControlDown(Bindings::key(Action::sprint)) || InputManager::justStartedRunning) && player->stamina > 0) {
     running = true;
     speed = runningSpeed;
@@ -146,7 +147,7 @@ void playerMovementHandler::restoreStamina() {
 
 void playerMovementHandler::processMovement() {
   float dt = engine::Time::deltaTime();
-  const auto& input = engine::Input::current();
+  const auto& input = engine::Runtime::current().service<engine::Input>();
   auto s = static_cast<float>(speed);
   if (androidControls) {
     velocity = {InputManager::axis_horizontal() * s * dt, 0, InputManager::axis_vertical() * s * dt};
@@ -229,7 +230,7 @@ void playerMovementHandler::setWalkAnimation(bool walking, bool runningNow) {
 }
 
 void playerMovementHandler::processPose() {
-  if (!engine::Input::current().getControlDown(Bindings::key(Action::crouch)) && !InputManager::justCrouched) return;
+  if (!engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::crouch)) && !InputManager::justCrouched) return;
   InputManager::justCrouched = false;
   switchPoseMode(pose != poseMode::crouch ? poseMode::crouch : poseMode::stand);
 }
@@ -254,7 +255,7 @@ void playerMovementHandler::processLooking() {
     look = {InputManager::axis_cameraHorizontal(), InputManager::axis_cameraVertical()};
   } else {
     if (preferencesRead_ != engine::Preferences::revision()) readLookPreferences();
-    const auto& input = engine::Input::current();
+    const auto& input = engine::Runtime::current().service<engine::Input>();
     float stick = stickLookSpeed * padSensitivity * engine::Time::deltaTime();
     // A free pointer is for pointing at buttons: only the locked one looks.
     float mouse = input.cursorLock == engine::CursorLockMode::Locked ? 1.0f : 0.0f;

@@ -166,7 +166,7 @@ void SpawnHandler::KillPlayer() {
   show(deathScreen, true);
   show(deathCam, true);
   // The death screen's buttons need the pointer.
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::None;
   input.cursorVisible = true;
 }
@@ -190,10 +190,10 @@ void SpawnHandler::chooseResetPlayer() {
     }
     engine::destroy(&player);
   }
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::None;
   input.cursorVisible = true;
-  SaveLoadManager::instance->resetPlayerData();
+  SaveLoadManager::instance->items.resetPlayerData();
   SaveData& record = *SaveData::current();
   record.health = record.hunger = record.thirst = record.infection = fullStat;
   show(deathScreen, false);
@@ -243,7 +243,7 @@ void SpawnHandler::revive() {
   body.setActive(true);
   if (RegionManager::instance) RegionManager::instance->player = &body;
   playerIsSpawned = true;
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::Locked;
   input.cursorVisible = false;
   if (SaveLoadManager::instance) SaveLoadManager::instance->updateSave();
@@ -253,7 +253,7 @@ void SpawnHandler::chooseBackToMenu() { startRoutine(backToMenu()); }
 
 engine::Routine SpawnHandler::backToMenu() {
   co_await engine::endOfFrame();
-  engine::SceneManager::get().loadScene(0);
+  engine::Runtime::current().service<engine::SceneManager>().loadScene(0);
 }
 
 void SpawnHandler::EnableError() {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
-#include "engine/physics/vehicle_controller.h"
+#include "engine/vehicles/vehicle_controller.h"
 #include "engine/ui/stat_bar.h"
 
 // The touch driving panel: its on-screen controls feed the driven vehicle's touch inputs, and its

@@ -149,7 +149,7 @@ void VehicleScript::generateData() {
 
 engine::Routine VehicleScript::startExplosion() {
   broken = true;
-  if (SaveLoadManager::instance) SaveLoadManager::instance->removeVehicle(data);
+  if (SaveLoadManager::instance) SaveLoadManager::instance->vehicles.removeVehicle(data);
   if (vehicleManager::instance) std::erase(vehicleManager::instance->allVehicles, engine::Ref<engine::Object>(&object()));
   if (smoker && smoker->object().childCount() > 0) smoker->object().child(0)->setActive(true);
   co_await engine::waitSeconds(burnSeconds);

@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/vehicle_controller.h"
+#include "engine/vehicles/vehicle_controller.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/stat_bar.h"
 #include "game/items/pickups/interactable.h"

@@ -68,7 +68,7 @@ void vehicleSpawnPoint::generateVehicle(const VehicleZone::TemplateList& list) {
   if (!chosen) return;
   engine::Object* copy = engine::instantiate(*chosen);
   manager->allVehicles.emplace_back(copy);
-  if (SaveLoadManager::instance) SaveLoadManager::instance->addVehicle(copy);
+  if (SaveLoadManager::instance) SaveLoadManager::instance->vehicles.addVehicle(copy);
   copy->setPositionAndRotation(object().position(), object().rotation());
   originalPos = object().position();
   thisVehicle = copy;

@@ -21,6 +21,19 @@ const std::array<RenderTier, 3> renderTiers{{
     {620, 90, 600, 0.003f, 2048, 70, 1},
 }};
 
+// The scene's side of a tier.
+struct GraphicTier {
+  bool postProcessing;
+  float detailObjectDensity, detailObjectDistance;
+  float wavingGrassSpeed, wavingGrassStrength, wavingGrassAmount;
+};
+
+const std::array<GraphicTier, 3> graphicTiers{{
+    {false, 0.01f, 30, 0, 0, 0},
+    {false, 0.5f, 60, 0.4f, 0.2f, 0.2f},
+    {true, 1, 90, 0.4f, 0.2f, 0.2f},
+}};
+
 const RenderTier& tierRow(int tier) {
   return renderTiers[static_cast<std::size_t>(std::clamp(tier, 0, static_cast<int>(renderTiers.size()) - 1))];
 }
@@ -41,6 +54,20 @@ void effectManager::destoryAllEffects() {
 
 void effectManager::switchPostProcessing(bool state) {
   if (ppVolume) ppVolume->setEnabled(state);
+}
+
+void effectManager::applyGraphicTier(int tier) {
+  if (tier < 0 || tier >= static_cast<int>(graphicTiers.size())) return;
+  const GraphicTier& row = graphicTiers[static_cast<std::size_t>(tier)];
+  switchPostProcessing(row.postProcessing);
+  applyRenderTier(tier);
+  if (terrain) {
+    terrain->detailObjectDensity = row.detailObjectDensity;
+    terrain->detailObjectDistance = row.detailObjectDistance;
+    terrain->wavingGrassSpeed = row.wavingGrassSpeed;
+    terrain->wavingGrassStrength = row.wavingGrassStrength;
+    terrain->wavingGrassAmount = row.wavingGrassAmount;
+  }
 }
 
 float effectManager::renderScaleOf(int tier) { return tierRow(tier).renderScale; }

@@ -29,6 +29,10 @@ class effectManager : public engine::Behaviour {
   void awake() override;
   void destoryAllEffects();
   void switchPostProcessing(bool state);
+  // A graphics tier as a whole (0 low, 1 medium, 2 high, as the settings screen stores it): the
+  // post-processing switch, the terrain's detail and grass, then the renderer's side. Any other value
+  // leaves the scene as authored.
+  void applyGraphicTier(int tier);
   // The renderer's side of a graphics tier (0 low, 1 medium, 2 high): how far it draws and fogs,
   // which small things it leaves out, and the sun's shadows (none at the lowest tier).
   void applyRenderTier(int tier);

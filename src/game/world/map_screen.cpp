@@ -36,7 +36,7 @@ void MapScreen::start() {
 
 void MapScreen::update() {
   noticeVehicles();
-  engine::Input& input = engine::Input::current();
+  engine::Input& input = engine::Runtime::current().service<engine::Input>();
   if (input.getControlDown(Bindings::key(Action::map)) || input.getControlDown(Bindings::pad(Action::map))) setOpen(!open_);
   if (open_) placeMarkers();
 }

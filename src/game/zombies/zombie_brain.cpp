@@ -7,16 +7,6 @@
 #include "game/player/player_controller.h"
 #include "game/zombies/walkable.h"
 
-namespace {
-
-template <class T>
-const T* pickRandom(const std::vector<T>& list) {
-  int i = roundedRandomIndex(static_cast<int>(list.size()));
-  return i < 0 ? nullptr : &list[static_cast<std::size_t>(i)];
-}
-
-}  // namespace
-
 void ZombieBrain::start() {
   agent = get<engine::NavMeshAgent>();
   SoundPlayer = get<engine::AudioSource>();
@@ -83,7 +73,7 @@ void ZombieBrain::setState(ZombieState* _state) {
 }
 
 void ZombieBrain::playAttackSound() {
-  if (const auto* clip = pickRandom(attackSounds); clip && SoundPlayer) SoundPlayer->playOneShot(*clip, 1);
+  if (const auto* clip = roundedRandomElement(attackSounds); clip && SoundPlayer) SoundPlayer->playOneShot(*clip, 1);
 }
 
 void ZombieBrain::setTarget(engine::Object* targ) {
@@ -153,7 +143,7 @@ void ZombieBrain::paintBlood(Vec3 origin) {
   for (const Ray& ray : rays) {
     engine::RaycastHit hit;
     if (!engine::Physics::raycast(start, ray.direction, hit, ray.reach, bloodMask)) continue;
-    const auto* decal = pickRandom(groundBloodTemplates);
+    const auto* decal = roundedRandomElement(groundBloodTemplates);
     if (!decal || !*decal) continue;
     engine::Object* copy = engine::instantiate(**decal, hit.point + hit.normal * 0.001f, Quat::lookRotation(hit.normal));
     engine::destroy(copy, bloodLifetime);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/mathf.h"
 #include "common/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -9,26 +10,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/items/pickups/drop_loot.h"
 #include "game/world/regions/region_manager.h"
+#include "game/world/zone_box.h"
 #include "game/zombies/walkable.h"
 #include "game/zombies/zombie_brain.h"
 
-namespace {
-
-int roundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
-
-template <class T>
-std::shared_ptr<T> pickRounded(const CatalogueList<T>& list) {
-  int i = roundedRandomIndex(static_cast<int>(list.size()));
-  return i < 0 ? nullptr : list[static_cast<std::size_t>(i)];
-}
-
-}  // namespace
-
 void ZombieSpawnZoneScritp::awake() {
-  Vec3 s = object().localScale(), c = object().position();
-  corner1 = {c.x - std::abs(s.x) * 0.5f, 0, c.z - std::abs(s.z) * 0.5f};
-  corner2 = {c.x + std::abs(s.x) * 0.5f, 0, c.z + std::abs(s.z) * 0.5f};
-  yPos = c.y + s.y * 0.5f;
+  ZoneBox box = zoneBox(object());
+  corner1 = box.corner1;
+  corner2 = box.corner2;
+  yPos = box.top;
 }
 
 void ZombieSpawnZoneScritp::start() {
@@ -105,7 +95,7 @@ void ZombieSpawnZoneScritp::spawnZombies() {
 
 float ZombieSpawnZoneScritp::refillChance(bool& undefined) const {
   undefined = false;
-  int target = roundHalfEven(zombieSpawnChance * static_cast<float>(MaxSpawnZombiesCount) * 0.01f);
+  int target = mathf::roundHalfEven(zombieSpawnChance * static_cast<float>(MaxSpawnZombiesCount) * 0.01f);
   if (target > spawnedZombiesCount) return zombieSpawnChance;
   if (spawnedZombiesCount == 0) {
     undefined = true;  // 0 of 0: no share to compare with, so nothing spawns
@@ -163,7 +153,7 @@ bool ZombieSpawnZoneScritp::spawnZombie(Vec3 p, int slot) {
   if (auto* loot = zombie->get<dropLoot>()) {
     zombie->setPosition(p);
     loot->drops = {generateDropItem()};
-    loot->chances = {roundHalfEven(lootChance)};
+    loot->chances = {mathf::roundHalfEven(lootChance)};
   }
   dress(*zombie);
   if (RegionManager::instance) RegionManager::instance->addZombieToPool(poolIndex, zombie);
@@ -176,18 +166,18 @@ void ZombieSpawnZoneScritp::dress(engine::Object& zombie) const {
   auto* brain = zombie.get<ZombieBrain>();
   if (!brain || !brain->renderer || !zombieZone) return;
   std::vector<std::shared_ptr<engine::Material>> materials = brain->renderer->materials;
-  auto wear = [&materials](const std::shared_ptr<ClothingItem>& cloth) {
-    if (!cloth || !cloth->texture) return;
-    auto index = static_cast<std::size_t>(cloth->type) + 1;
-    if (index < materials.size()) materials[index] = cloth->texture;
+  auto wear = [&materials](const std::shared_ptr<ClothingItem>* cloth) {
+    if (!cloth || !*cloth || !(*cloth)->texture) return;
+    auto index = static_cast<std::size_t>((*cloth)->type) + 1;
+    if (index < materials.size()) materials[index] = (*cloth)->texture;
   };
-  wear(pickRounded(zombieZone->tops));
-  wear(pickRounded(zombieZone->pants));
+  wear(roundedRandomElement(zombieZone->tops));
+  wear(roundedRandomElement(zombieZone->pants));
   if (!zombieZone->hats.empty() && Random::range(0.0f, 100.0f) < hatChance) {
-    auto hat = pickRounded(zombieZone->hats);
+    const auto* hat = roundedRandomElement(zombieZone->hats);
     auto& bones = brain->bodyParts;
-    if (hat && hat->hatGo && bones.size() > ZombieBrain::headIndex && bones[ZombieBrain::headIndex]) {
-      engine::Object* worn = engine::instantiate(*hat->hatGo);
+    if (hat && *hat && (*hat)->hatGo && bones.size() > ZombieBrain::headIndex && bones[ZombieBrain::headIndex]) {
+      engine::Object* worn = engine::instantiate(*(*hat)->hatGo);
       worn->setParent(bones[ZombieBrain::headIndex].get(), false);
       worn->setLocalPosition(Vec3::zero());
       worn->setLocalRotation(Quat::identity());

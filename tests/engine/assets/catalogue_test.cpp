@@ -183,7 +183,7 @@ TEST_F(Catalogue, AsyncSceneLoadShowsProgressAndReplacesTheScene) {
   std::string objects;
   for (int i = 0; i < 20; ++i) objects += std::string(i ? "," : "") + R"({"name": "Tree)" + std::to_string(i) + "\"}";
   write("Scenes/Forest.json", R"({"objects": [)" + objects + "]}");
-  auto& scenes = SceneManager::get();
+  auto& scenes = Runtime::current().service<SceneManager>();
   scenes.registerSceneFile(1, "Forest", "Scenes/Forest");
   Ref<Object> old = runtime->create("old");
   Object* kept = runtime->create("console");

@@ -81,9 +81,11 @@ TEST(NetHost, MessagesCrossBothWaysOnBothChannelsAndADisconnectCarriesItsReason)
   EXPECT_EQ(session.events[0][2].channel, Channel::Unreliable);
   EXPECT_EQ(text(session.events[1][1]), "welcome");
 
+  EXPECT_TRUE(s->send(toClient, Channel::Reliable, bytes("refused")));
   s->disconnect(toClient, 7);
   ASSERT_TRUE(session.pumpUntil([&] { return session.count(1, NetEvent::Kind::Disconnected) == 1; }));
   EXPECT_EQ(session.events[1].back().reason, 7u);
+  EXPECT_EQ(text(session.events[1][session.events[1].size() - 2]), "refused") << "what was sent before arrives first";
   EXPECT_FALSE(c->send(toServer, Channel::Reliable, bytes("late"))) << "a gone peer takes nothing";
 }
 

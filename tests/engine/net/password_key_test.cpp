@@ -50,7 +50,9 @@ TEST(PasswordKey, APasswordFileMustBeTheOwnersAloneAndHoldAPassword) {
     std::string path;
     std::string says;
   } cases[] = {
-      {writeFile("shared.txt", "correct horse\n", 0644), "read by others"},
+      {writeFile("shared.txt", "correct horse\n", 0644), "has mode 0644 and may be read by others"},
+      {writeFile("group.txt", "correct horse\n", 0640), "has mode 0640"},
+      {writeFile("long.txt", std::string(2000, 'x'), 0600), "longer than 1023 bytes"},
       {writeFile("empty.txt", "\n", 0600), "empty"},
       {(std::filesystem::path(::testing::TempDir()) / "missing.txt").string(), "not a readable file"},
       {::testing::TempDir(), "not a readable file"},

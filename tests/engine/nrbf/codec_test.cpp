@@ -242,6 +242,33 @@ TEST(NrbfCodec, RefusesMalformedStreams) {
   for (const Case& c : cases) EXPECT_THROW(readGraph(c.bytes), FormatError) << c.what;
 }
 
+// A file's first bytes are refused for what the reader would refuse the whole stream for, and only then.
+TEST(NrbfCodec, TheHeaderCheckOnTheFirstBytesSaysWhatTheReaderSays) {
+  const std::string header = stream({});
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", "nrbf: the stream does not start with a header"},
+      {"\x01" + header.substr(1), "nrbf: the stream does not start with a header"},
+      {header.substr(0, 9), "nrbf: unexpected end of stream"},
+      {std::string(17, '\0'), "nrbf: unsupported format version"},
+      {header, ""},
+  };
+  auto refusal = [](auto&& read) {
+    try {
+      read();
+    } catch (const FormatError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  for (const auto& [start, reason] : cases) {
+    SCOPED_TRACE(testing::PrintToString(start));
+    // A start shorter than a header is the whole stream.
+    const std::string whole = start.size() < headerBytes ? start : start + rootString + end;
+    EXPECT_EQ(refusal([&] { checkHeader(start); }), reason);
+    EXPECT_EQ(refusal([&] { readGraph(whole); }), reason);
+  }
+}
+
 // Reads the bytes in a child process whose address space may grow by at most `headroom` bytes; how the
 // read ended.
 enum class Ending { FormatError, OutOfMemory, Other };

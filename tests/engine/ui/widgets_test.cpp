@@ -114,6 +114,20 @@ TEST_F(UiTest, InputFieldTypesAndSubmits) {
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(submitted.size(), 1u);
   EXPECT_EQ(ended.size(), 2u);
+
+  // A press on a second field ends the first one's edit: what is typed next goes to one field.
+  Image* otherBox = image("other", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {300, 40});
+  auto* other = otherBox->object().add<InputField>();
+  frames(1);
+  click({640, 360});
+  click({640, 260});
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_TRUE(other->isFocused());
+  EXPECT_EQ(ended.size(), 3u);
+  input().textTyped("Ada");
+  frames(1);
+  EXPECT_EQ(other->text(), "Ada");
+  EXPECT_EQ(field->text(), "My wörl");
 }
 
 TEST_F(UiTest, StatBarKeepsItsValueWithinTheMaximum) {

@@ -203,9 +203,9 @@ TEST_F(Building, ABuildItemOfUnknownFunctionalityGivesNoRecord) {
   item->_functionality = static_cast<BuildItem::functionality>(7);
   LogCapture log;
   engine::Object* go = engine::Runtime::current().create("Odd");
-  EXPECT_FALSE(SaveLoadManager::instance->addStructure(item, go));
+  EXPECT_FALSE(SaveLoadManager::instance->structures.addStructure(item, go));
   EXPECT_TRUE(log.contains("NULL DATA"));
-  EXPECT_FALSE(SaveLoadManager::instance->addStructure(nullptr, go));
+  EXPECT_FALSE(SaveLoadManager::instance->structures.addStructure(nullptr, go));
   EXPECT_EQ(recorded(), 0u);
 }
 
@@ -295,7 +295,7 @@ TEST_F(Building, TheClickThatPlacesThrowsNoPunch) {
   aimAt({14, 0, 0});
   startBuilding(carry("Foundation"));
   ASSERT_TRUE(green());
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.mouseButtonChanged(0, true);
   bool punched = false;
   for (int i = 0; i < 20; ++i) {
@@ -319,7 +319,7 @@ TEST_F(Building, TheStorageScreenFreesThePointerAndLocksLookUntilItCloses) {
   ASSERT_TRUE(player().target) << "the box under the crosshair";
   engine::Object& touchButtons = *player().defaultAndroidCanvas;
   touchButtons.setActive(true);  // as the touch scheme or the setting shows them
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   pressKey(engine::Key::F);
   auto* box = engine::Runtime::current().findFirst<Storage>();
   ASSERT_TRUE(box && box->isOpen);

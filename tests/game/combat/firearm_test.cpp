@@ -340,7 +340,7 @@ TEST_F(Reloading, TheGunsRecordHoldsItsAmmunitionThroughASaveAndALoad) {
   ASSERT_TRUE(SerializationManager::save(record->saveName, *record));
   auto loaded = SerializationManager::Load(record->saveName);
   ASSERT_TRUE(loaded);
-  auto gun = std::dynamic_pointer_cast<FirearmItem>(manager->createItemFromDataOnly(loaded->equippedItem));
+  auto gun = std::dynamic_pointer_cast<FirearmItem>(manager->items.createItemFromDataOnly(loaded->equippedItem));
   ASSERT_TRUE(gun && gun->currentMag);
   EXPECT_EQ(gun->currentMag->currentAmmo, 25);
 
@@ -348,7 +348,7 @@ TEST_F(Reloading, TheGunsRecordHoldsItsAmmunitionThroughASaveAndALoad) {
   seconds(2.1f);
   ASSERT_TRUE(SerializationManager::save(record->saveName, *record));
   loaded = SerializationManager::Load(record->saveName);
-  gun = std::dynamic_pointer_cast<FirearmItem>(manager->createItemFromDataOnly(loaded->equippedItem));
+  gun = std::dynamic_pointer_cast<FirearmItem>(manager->items.createItemFromDataOnly(loaded->equippedItem));
   EXPECT_EQ(gun->currentMag->currentAmmo, 17);
   ASSERT_TRUE(loaded->inventoryItems);
   ASSERT_EQ(loaded->inventoryItems->size(), 1u);

@@ -23,7 +23,7 @@ class Console : public RuntimeTest {
     engine::Application::setPersistentDataPath(dataDir.path);
     static bool registered = (registerTypes(), true);
     (void)registered;
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
     scenes.registerSceneFile(2, "Options", "Scenes/Options");
     scenes.loadScene("MainMenu");
@@ -32,9 +32,9 @@ class Console : public RuntimeTest {
   DeveloperConsole& console() { return *ConsoleSpawner::console; }
   std::string text() { return console().consoleText->text; }
   void press(engine::Key key) {
-    engine::Input::current().keyChanged(key, true);
+    engine::Runtime::current().service<engine::Input>().keyChanged(key, true);
     frames(1);
-    engine::Input::current().keyChanged(key, false);
+    engine::Runtime::current().service<engine::Input>().keyChanged(key, false);
     frames(1);
   }
   testing_support::TempDir dataDir;
@@ -81,9 +81,9 @@ TEST_F(Console, KeepsTheLastThousandLines) {
 
 TEST_F(Console, SurvivesSceneChangesAsTheOnlyConsole) {
   DeveloperConsole* first = &console();
-  engine::SceneManager::get().loadScene("Options");
+  engine::Runtime::current().service<engine::SceneManager>().loadScene("Options");
   frames(2);
-  engine::SceneManager::get().loadScene("MainMenu");
+  engine::Runtime::current().service<engine::SceneManager>().loadScene("MainMenu");
   frames(2);
   EXPECT_EQ(&console(), first);
   EXPECT_EQ(runtime->findAll<DeveloperConsole>(true).size(), 1u);
@@ -94,14 +94,14 @@ TEST_F(Console, BackquoteOpensItAndTheCommandLineRunsWhatIsTyped) {
   press(engine::Key::BackQuote);
   ASSERT_TRUE(console().isOpen());
   EXPECT_TRUE(console().commandsInput->isFocused());
-  engine::Input::current().textTyped("`version");
+  engine::Runtime::current().service<engine::Input>().textTyped("`version");
   frames(1);
   EXPECT_EQ(console().commandsInput->text(), "version") << "the backquote is never part of a command";
   testing_support::LogCapture log;
   press(engine::Key::Return);
   EXPECT_TRUE(log.contains("[Command] version"));
   EXPECT_EQ(console().commandsInput->text(), "");
-  engine::Input::current().textTyped("check-sdk");  // straight on with the next command
+  engine::Runtime::current().service<engine::Input>().textTyped("check-sdk");  // straight on with the next command
   frames(1);
   press(engine::Key::Return);
   EXPECT_TRUE(log.contains("Banner initialized: "));

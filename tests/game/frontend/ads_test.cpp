@@ -30,11 +30,11 @@ TEST_F(Adverts, TheMenuStartsTheServiceAndShowsItsBanner) {
 
 TEST_F(Adverts, ReloadingTheBannersSceneKeepsItAndEndsTheWatch) {
   open("MainMenu");
-  auto listeners = engine::SceneManager::get().sceneLoaded.size();
+  auto listeners = engine::Runtime::current().service<engine::SceneManager>().sceneLoaded.size();
   open("MainMenu");
   EXPECT_TRUE(ads().isBannerShown());
   // The first banner stopped watching; the new one watches in its place.
-  EXPECT_EQ(engine::SceneManager::get().sceneLoaded.size(), listeners);
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().sceneLoaded.size(), listeners);
   open("Options");
   EXPECT_FALSE(ads().isBannerShown());
   frames(1);

@@ -89,7 +89,7 @@ TEST_F(Customization, DraggingAcrossTheViewTurnsThePreviewButNotOverTheMenu) {
   open("MainMenu");
   engine::Object& preview = find("MainMenu/PreviewCharacter");
   float before = preview.eulerAngles().y;
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   auto drag = [&](Vec2 from) {
     input.mouseMovedTo(from);
     input.mouseButtonChanged(0, true);

@@ -34,7 +34,7 @@ class FrontEnd : public ::testing::Test {
     runtime = std::make_unique<engine::Runtime>();
     static bool registered = (registerTypes(), true);
     (void)registered;
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
     scenes.registerSceneFile(1, "Game", "Scenes/Game");
     scenes.registerSceneFile(2, "Options", "Scenes/Options");
@@ -46,7 +46,7 @@ class FrontEnd : public ::testing::Test {
   }
 
   void open(const std::string& scene) {
-    engine::SceneManager::get().loadScene(scene);
+    engine::Runtime::current().service<engine::SceneManager>().loadScene(scene);
     frames(2);
   }
   void frames(int n) {
@@ -91,14 +91,14 @@ class FrontEnd : public ::testing::Test {
   void click(const std::string& path) { click(get<engine::ui::Button>(path)); }
 
   void press(engine::Key key) {
-    auto& input = engine::Input::current();
+    auto& input = engine::Runtime::current().service<engine::Input>();
     input.keyChanged(key, true);
     frames(1);
     input.keyChanged(key, false);
     frames(1);
   }
   void type(const std::string& text) {
-    engine::Input::current().textTyped(text);
+    engine::Runtime::current().service<engine::Input>().textTyped(text);
     frames(1);
   }
 

@@ -9,6 +9,7 @@
 
 #include "support/picture.h"
 #include "support/process.h"
+#include "support/stub_server.h"
 #include "support/temp_dir.h"
 
 // The front end as a player meets it: the game started with no flags in a window on a virtual display,
@@ -55,7 +56,7 @@ int litAlong(const Picture& pic, int y, int fromX, int toX, int above = 300) {
   return lit;
 }
 
-// Main screen buttons (from the top): Play 294, Character 374, Settings 454, Exit 534.
+// Main screen buttons (from the top): Play (and Join at its right) 294, Character 374, Settings 454, Exit 534.
 const std::string openPlay = "5 move 250 426\n6 button 0 down\n7 button 0 up\n";
 
 TEST_F(FrontEndScreenshot, TheMainMenuHasATitleButtonsABackdropAndTheBanner) {
@@ -324,6 +325,37 @@ TEST(FrontEndHeadless, AScriptMakesAWorldThroughTheMenus) {
   ASSERT_EQ(o.exitCode, 0) << o.output;
   EXPECT_TRUE(fs::exists(fs::path(dir.path) / "savegame" / "Scripted.save")) << o.output;
   EXPECT_NE(o.output.find("Advertising SDK initialized successfully"), std::string::npos);
+}
+
+// Join beside Play, the address typed into the field that has the keyboard, a click on the name field, the
+// name and Return: a server that has the name already says so in the screen.
+TEST_F(FrontEndScreenshot, TheJoinScreenTellsWhyTheServerRefused) {
+  ServedStub server([](StubServer& s, PeerId peer, const NetMessage& m) {
+    if (!std::holds_alternative<HelloMessage>(m)) return;
+    s.send(peer, RefusedMessage{RefusalReason::NameInUse});
+    s.host->disconnect(peer, 0);
+  });
+  const std::string script = "5 move 374 426\n6 button 0 down\n7 button 0 up\n"
+                             "10 type 127.0.0.1:" + std::to_string(server.port()) + "\n" + clickAt(12, 284, 420) +
+                             "16 type Ada\n18 press Return\n19 release Return\n";
+  Picture pic(shoot("join", script, 60));
+  server.stop();
+  fs::create_directories(fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "frontend");
+  fs::copy_file(fs::path(dir.path) / "join.png", fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "frontend" / "join.png",
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(pic.loaded());
+  ASSERT_EQ(server.stub().all<HelloMessage>().size(), 1u);
+  // Dark letters on the light fields, the refusal in red below them (samples are 5 by 5 averages).
+  auto letters = [&](int y, auto is) {
+    int n = 0;
+    for (int x = 78; x < 450; x += 2) n += is(pic.at(x, y));
+    return n;
+  };
+  EXPECT_GT(brightness(pic.at(400, 188)), 600) << "the address field " << pic.at(400, 188);
+  EXPECT_GT(letters(188, [](Pixel p) { return brightness(p) < 600; }), 20) << "the address typed";
+  EXPECT_GT(letters(300, [](Pixel p) { return brightness(p) < 600; }), 5) << "the name typed";
+  EXPECT_GT(letters(362, [](Pixel p) { return p.r > 60 && p.r > p.g + 30; }), 20) << "the refusal in red under the fields";
+  EXPECT_TRUE(orange(pic.at(120, 520))) << "Try again " << pic.at(120, 520);
 }
 
 }  // namespace

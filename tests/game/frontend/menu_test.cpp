@@ -20,18 +20,18 @@ using testing_support::FrontEnd;
 class MainMenu : public FrontEnd {
  protected:
   MenuManager& menu() { return *MenuManager::instance; }
-  std::string scene() { return engine::SceneManager::get().activeSceneName(); }
+  std::string scene() { return engine::Runtime::current().service<engine::SceneManager>().activeSceneName(); }
 };
 
 TEST_F(MainMenu, OpensOnTheMainScreenWithAFreePointer) {
-  engine::Input::current().cursorLock = engine::CursorLockMode::Locked;
+  engine::Runtime::current().service<engine::Input>().cursorLock = engine::CursorLockMode::Locked;
   open("MainMenu");
   EXPECT_EQ(menu().mode, MenuManager::screenModes::main);
   EXPECT_TRUE(shown("MainMenu/MenuCanvas/MainScreen"));
   EXPECT_FALSE(shown("MainMenu/MenuCanvas/CharacterScreen"));
   EXPECT_FALSE(shown("MainMenu/MenuCanvas/Loading"));
-  EXPECT_EQ(engine::Input::current().cursorLock, engine::CursorLockMode::None);
-  EXPECT_TRUE(engine::Input::current().cursorVisible);
+  EXPECT_EQ(engine::Runtime::current().service<engine::Input>().cursorLock, engine::CursorLockMode::None);
+  EXPECT_TRUE(engine::Runtime::current().service<engine::Input>().cursorVisible);
 }
 
 TEST_F(MainMenu, ButtonsLeadToEachScreenAndBack) {
@@ -46,14 +46,14 @@ TEST_F(MainMenu, ButtonsLeadToEachScreenAndBack) {
   click("MainMenu/MenuCanvas/MainScreen/Settings");
   frames(1);
   EXPECT_EQ(scene(), "Options");
-  EXPECT_EQ(engine::SceneManager::get().activeSceneIndex(), 2);
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneIndex(), 2);
   click("Options/Canvas/Back");
   frames(1);
   EXPECT_EQ(scene(), "MainMenu");
 
   click("MainMenu/MenuCanvas/MainScreen/Play");
   frames(1);
-  EXPECT_EQ(engine::SceneManager::get().activeSceneIndex(), 3);
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneIndex(), 3);
   click("Play/Canvas/Main/Back");
   frames(1);
   EXPECT_EQ(scene(), "MainMenu");
@@ -73,6 +73,7 @@ TEST_F(MainMenu, KeysMoveTheSelectionPressItAndEscapeGoesBack) {
   EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Exit"));
   press(engine::Key::Tab);
   press(engine::Key::Tab);
+  press(engine::Key::Tab);
   press(engine::Key::Return);
   EXPECT_EQ(menu().mode, MenuManager::screenModes::character);
   press(engine::Key::Escape);
@@ -83,7 +84,7 @@ TEST_F(MainMenu, KeysMoveTheSelectionPressItAndEscapeGoesBack) {
 
 TEST_F(MainMenu, AGamepadChoosesWithTheDpadOrStickPressesWithSouthAndGoesBackWithEast) {
   open("MainMenu");
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   auto tap = [&](engine::GamepadButton b) {
     input.gamepadButtonChanged(b, true);
@@ -94,6 +95,8 @@ TEST_F(MainMenu, AGamepadChoosesWithTheDpadOrStickPressesWithSouthAndGoesBackWit
   auto& nav = get<MenuNavigation>("MainMenu/MenuCanvas/MainScreen");
   tap(engine::GamepadButton::DpadDown);
   EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Play"));
+  tap(engine::GamepadButton::DpadDown);
+  EXPECT_EQ(nav.selected(), &get<engine::ui::Button>("MainMenu/MenuCanvas/MainScreen/Join"));
   // The stick steps once per push past half way, however long it is held.
   input.gamepadAxisMoved(engine::GamepadAxis::LeftY, -0.9f);
   frames(5);
@@ -149,7 +152,7 @@ TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
     open(scene);
     std::map<const engine::ui::Button*, float> heightAt720;
     for (Size size : {Size{1280, 720}, Size{1920, 1080}, Size{2340, 1080}}) {
-      engine::Input::current().setScreenSize(size.w, size.h);
+      engine::Runtime::current().service<engine::Input>().setScreenSize(size.w, size.h);
       runtime->service<engine::ui::UiSystem>().layout();
       float scale = static_cast<float>(size.h) / 720;
       for (engine::ui::Button* b : runtime->findAll<engine::ui::Button>()) {
@@ -169,7 +172,7 @@ TEST_F(MainMenu, ScreensScaleToOtherSizesAndKeepEveryButtonOnScreen) {
         EXPECT_GE(r.height, 30 * scale) << "large enough to press: " << b->object().name();
       }
     }
-    engine::Input::current().setScreenSize(1280, 720);
+    engine::Runtime::current().service<engine::Input>().setScreenSize(1280, 720);
   }
 }
 

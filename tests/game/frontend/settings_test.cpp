@@ -129,7 +129,7 @@ TEST_F(Settings, TheKeyboardAloneChangesEverySetting) {
   EXPECT_EQ(Preferences::getInt("gfxTier"), 1);
   press(engine::Key::Escape);
   frames(1);
-  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneName(), "MainMenu");
 }
 
 // Display choices are kept and handed on at once: the frame cap to the loop, the interface size to every

@@ -96,7 +96,7 @@ TEST_F(WorldList, RefusedNamesShowTheirMessageAndWriteNothing) {
     create(c.name);
     EXPECT_EQ(error(), c.message) << "\"" << c.name << "\"";
     EXPECT_EQ(saveFileCount(), 1u) << "\"" << c.name << "\"";
-    EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
+    EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneName(), "Play");
   }
   EXPECT_FALSE(std::filesystem::exists(dataDir.path + "/up.save"));
 }
@@ -109,7 +109,7 @@ TEST_F(WorldList, UnusualButUsableNamesMakeTheirOwnWorlds) {
     EXPECT_EQ(error(), "") << name;
     ASSERT_TRUE(std::filesystem::exists(savePath(name))) << name;
     EXPECT_EQ(SaveData::current()->saveName, name);
-    ASSERT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+    ASSERT_TRUE(framesUntil([] { return engine::Runtime::current().service<engine::SceneManager>().activeSceneName() == "Game"; }));
   }
   EXPECT_EQ(readBytes(savePath("abc")).empty(), false);
 }
@@ -122,7 +122,7 @@ TEST_F(WorldList, ANameTooLongForAFileIsRefusedWithAMessageAndNotEntered) {
   EXPECT_NE(error().find("too long"), std::string::npos) << error();
   EXPECT_EQ(saveFileCount(), 0u);
   frames(30);
-  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneName(), "Play");
   EXPECT_TRUE(shown("Play/Canvas/NewWorld"));
 }
 
@@ -132,7 +132,7 @@ TEST_F(WorldList, CreatingEntersTheGameBehindALoadingPercentThatStopsAt80) {
   auto& loader = get<LoadSceneScript>("Play");
   EXPECT_TRUE(shown("Play/Canvas/Loading"));
   std::vector<std::string> seen;
-  while (engine::SceneManager::get().activeSceneName() != "Game") {
+  while (engine::Runtime::current().service<engine::SceneManager>().activeSceneName() != "Game") {
     seen.push_back(loader.loadingText->text);
     frames(1);
     ASSERT_LT(seen.size(), 600u);
@@ -212,7 +212,7 @@ TEST_F(WorldList, EnteringAWorldLoadsItsRecordUnderItsFileName) {
   click(*entry("Meadow").playButton);
   EXPECT_EQ(SaveData::current()->saveName, "Meadow");
   EXPECT_TRUE(SaveData::current()->creativeMode);
-  EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+  EXPECT_TRUE(framesUntil([] { return engine::Runtime::current().service<engine::SceneManager>().activeSceneName() == "Game"; }));
 }
 
 TEST_F(WorldList, AWorldLeftForTheMenuWaitsInTheList) {
@@ -222,7 +222,7 @@ TEST_F(WorldList, AWorldLeftForTheMenuWaitsInTheList) {
   frames(10);
   runtime->create("Leave")->add<mainMenuButton>()->goToMenu();
   frames(2);
-  ASSERT_EQ(engine::SceneManager::get().activeSceneName(), "MainMenu");
+  ASSERT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneName(), "MainMenu");
   click("MainMenu/MenuCanvas/MainScreen/Play");
   frames(2);
   EXPECT_EQ(listedNames(), std::vector<std::string>{"Return Trip"});
@@ -230,7 +230,7 @@ TEST_F(WorldList, AWorldLeftForTheMenuWaitsInTheList) {
   ASSERT_TRUE(saved);
   EXPECT_GT((saved->playerPosition - Vec3{-999, -999, -999}).magnitude(), 1) << "the player's place was kept";
   click(*entry("Return Trip").playButton);
-  EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+  EXPECT_TRUE(framesUntil([] { return engine::Runtime::current().service<engine::SceneManager>().activeSceneName() == "Game"; }));
 }
 
 TEST_F(WorldList, ADamagedWorldIsShownAsSuchAndNeverEnteredNorOverwritten) {
@@ -247,7 +247,7 @@ TEST_F(WorldList, ADamagedWorldIsShownAsSuchAndNeverEnteredNorOverwritten) {
   EXPECT_TRUE(shown("Play/Canvas/ListMessage"));
   EXPECT_NE(menu().listMessage->text.find("cannot be read"), std::string::npos);
   frames(30);
-  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneName(), "Play");
   EXPECT_EQ(readBytes(savePath("Broken")), "not a world at all");
 }
 
@@ -270,7 +270,7 @@ TEST_F(WorldList, ADamagedWorldWithABackupIsRestoredFromTheList) {
   EXPECT_TRUE(restored.playButton->object().activeSelf());
   EXPECT_NE(restored.infoText->text.find("Creative"), std::string::npos) << "the save before the last: creative";
   click(*restored.playButton);
-  EXPECT_TRUE(framesUntil([] { return engine::SceneManager::get().activeSceneName() == "Game"; }));
+  EXPECT_TRUE(framesUntil([] { return engine::Runtime::current().service<engine::SceneManager>().activeSceneName() == "Game"; }));
 }
 
 TEST_F(WorldList, AWorldAnotherGamePlaysIsShownInUseAndNotEntered) {
@@ -290,7 +290,7 @@ TEST_F(WorldList, AWorldAnotherGamePlaysIsShownInUseAndNotEntered) {
   EXPECT_EQ(SaveData::current(), before);
   EXPECT_NE(menu().listMessage->text.find("\"Taken\" is being played by another game"), std::string::npos);
   frames(30);
-  EXPECT_EQ(engine::SceneManager::get().activeSceneName(), "Play");
+  EXPECT_EQ(engine::Runtime::current().service<engine::SceneManager>().activeSceneName(), "Play");
 }
 
 TEST_F(WorldList, DeletingAsksFirstAndThenRemovesTheEntryAtOnce) {
@@ -360,6 +360,7 @@ TEST(WorldNameOfFile, TakesOffTheSaveEndingOfWorldFilesOnly) {
   EXPECT_EQ(worldNameOfFile("my.saves"), "");
   EXPECT_EQ(worldNameOfFile(".save"), "");
   EXPECT_EQ(worldNameOfFile("...save"), "") << "\"..\" is no world's name";
+  EXPECT_EQ(worldNameOfFile("   .save"), "") << "nor is a blank one, which --world refuses too";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class GameScene : public ::testing::Test {
     static bool registered = (registerTypes(), true);
     (void)registered;
     ASSERT_TRUE(enterWorld(world));
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
     scenes.loadScene(gameSceneName);
   }
@@ -64,7 +64,7 @@ class GameScene : public ::testing::Test {
   }
 
   void pressKey(engine::Key key) {
-    auto& input = engine::Input::current();
+    auto& input = engine::Runtime::current().service<engine::Input>();
     input.keyChanged(key, true);
     frame();
     input.keyChanged(key, false);

@@ -137,7 +137,7 @@ TEST_F(LoadingPhases, LeavingTheSceneRecordsThePlayerAndTheHour) {
   player().object().setPosition({3, 0, 4});
   EnvoirnmentController::instance->setTime(17.5f);
   frame();
-  engine::SceneManager::get().loadScene(gameSceneName);
+  engine::Runtime::current().service<engine::SceneManager>().loadScene(gameSceneName);
   frame();
   auto saved = SerializationManager::Load("Leave");
   ASSERT_TRUE(saved);

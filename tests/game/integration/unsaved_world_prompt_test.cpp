@@ -35,8 +35,8 @@ class UnsavedWorldPrompt : public testing_support::GameScene {
     ASSERT_TRUE(finishLoading());
     fs::remove_all(blocker());
     std::ofstream(blocker()) << "in the way";
-    runtime->notifyQuit();
-    ASSERT_NE(unsavedWorld().find("Not a directory"), std::string::npos) << unsavedWorld();
+    failed = SaveLoadManager::saveForQuit();
+    ASSERT_NE(failed.error.find("Not a directory"), std::string::npos) << failed.error;
   }
   static std::string blocker() { return SerializationManager::saveFolder() + engine::temporaryFolderName; }
   // Clicks at a screen point (from the bottom-left) `after` frames from now.
@@ -50,15 +50,16 @@ class UnsavedWorldPrompt : public testing_support::GameScene {
     b->frame = engine::Time::frameCount() + after;
     b->act = std::move(act);
   }
-  bool ask() {
+  SaveResult ask() {
     runtime->service<engine::ScriptedInputSource>().setScript(engine::InputScript::parse(script));
     auto platform = engine::makeHeadlessPlatform();
     FrameDriver frames(*runtime, *platform, 1.0f / 60.0f);
-    return askToSaveAgain(frames);
+    return askToSaveAgain(frames, failed);
   }
 
   static constexpr int buttonY = 210, tryAgainX = 490, quitAnywayX = 790;
   std::string script;
+  SaveResult failed;
 };
 
 TEST_F(UnsavedWorldPrompt, TryAgainSavesOnceTheFaultIsMended) {
@@ -67,11 +68,11 @@ TEST_F(UnsavedWorldPrompt, TryAgainSavesOnceTheFaultIsMended) {
   clickLater(5, tryAgainX, buttonY);  // still blocked: the question stays
   atFrame(20, [] { fs::remove(blocker()); });
   clickLater(30, tryAgainX, buttonY);
-  EXPECT_TRUE(ask());
+  SaveResult last = ask();
+  EXPECT_TRUE(last) << last.error;
   EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                           [](const auto& line) { return line.second.find("cannot be saved") != std::string::npos; }),
             1);
-  EXPECT_TRUE(unsavedWorld().empty());
   auto saved = SerializationManager::Load("Prompted");
   ASSERT_TRUE(saved);
   EXPECT_GT(saved->playerPosition.y, -999) << "the world was saved with the player's place";
@@ -81,7 +82,8 @@ TEST_F(UnsavedWorldPrompt, QuitAnywayOrAnotherQuitRequestGivesTheWorldUp) {
   quitUnsaved();
   const std::string before = engine::readFile(SerializationManager::savePath("Prompted"));
   clickLater(5, quitAnywayX, buttonY);
-  EXPECT_FALSE(ask());
+  SaveResult last = ask();
+  EXPECT_NE(last.error.find("Not a directory"), std::string::npos) << "the reason stays with the answer";
 
   quitUnsaved();
   script.clear();

@@ -27,7 +27,7 @@ class InventoryInGame : public testing_support::GameScene {
     return item;
   }
   void click() {
-    auto& input = engine::Input::current();
+    auto& input = engine::Runtime::current().service<engine::Input>();
     input.mouseButtonChanged(0, true);
     frame();
     input.mouseButtonChanged(0, false);
@@ -79,7 +79,7 @@ TEST_F(InventoryInGame, BOpensTheScreenTheWornSetShapesItAndTheHotbarCellsOfferT
   EXPECT_FALSE(PauseMenu::instance->isOpen()) << "Escape closed the screen and did not pause as well";
 
   // The pad: back opens, east closes without crouching.
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   for (auto button : {engine::GamepadButton::Back, engine::GamepadButton::East}) {
     input.gamepadButtonChanged(button, true);

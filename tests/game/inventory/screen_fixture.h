@@ -58,7 +58,7 @@ class ScreenWorld : public ItemWorld {
   }
   engine::ui::Button* button(const std::string& path) const { return at(path)->get<engine::ui::Button>(); }
 
-  engine::Input& input() { return engine::Input::current(); }
+  engine::Input& input() { return engine::Runtime::current().service<engine::Input>(); }
   void press(engine::Key key) {
     input().keyChanged(key, true);
     frames(1);

@@ -10,7 +10,7 @@
 #include "common/quat.h"
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
-#include "game/persistence/save_graph.h"
+#include "game/persistence/save_codec.h"
 #include "persistence_fixture.h"
 
 namespace {

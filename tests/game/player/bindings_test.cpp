@@ -77,7 +77,7 @@ TEST_F(BindingsFile, AnUnreadableFileGivesTheDefaults) {
 // The move keys are the axes' keys, so rebinding them moves the player's walking too.
 TEST_F(BindingsFile, TheMoveKeysDriveTheAxes) {
   Bindings::set(Action::moveForward, false, Control::key(Key::I));
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   Bindings::applyToAxes(input);
   input.keyChanged(Key::I, true);
   frames(1);

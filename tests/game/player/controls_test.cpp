@@ -39,7 +39,7 @@ class Controls : public GameScene {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  static engine::Input& input() { return engine::Input::current(); }
+  static engine::Input& input() { return engine::Runtime::current().service<engine::Input>(); }
 };
 
 TEST_F(Controls, TheLeftMouseButtonFiresAsTheFireButtonDoesAndTheRightOneAims) {

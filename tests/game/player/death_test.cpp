@@ -39,7 +39,7 @@ class Death : public GameScene {
 TEST_F(Death, TheScreenFreesThePointerAndReviveWithoutAVideoSaysSo) {
   die();
   EXPECT_FALSE(player().object().activeSelf());
-  EXPECT_EQ(engine::Input::current().cursorLock, engine::CursorLockMode::None);
+  EXPECT_EQ(engine::Runtime::current().service<engine::Input>().cursorLock, engine::CursorLockMode::None);
   // The scene's video went to another revive a moment ago; the next one is still loading.
   ads().showRewardedVideo();
   ads().closeRewardedVideo();
@@ -72,7 +72,7 @@ TEST_F(Death, ReviveAfterAWatchedVideoRestoresHalfHealthWhereThePlayerFell) {
   EXPECT_LT(Vec3::distance(player().object().position(), fell), 0.1f);
   EXPECT_FALSE(handler().deathScreen->activeSelf());
   EXPECT_TRUE(handler().playerIsSpawned);
-  EXPECT_EQ(engine::Input::current().cursorLock, engine::CursorLockMode::Locked);
+  EXPECT_EQ(engine::Runtime::current().service<engine::Input>().cursorLock, engine::CursorLockMode::Locked);
   EXPECT_FALSE(player().crosshair->enabled()) << "the hit marker stayed lit";
   auto saved = SerializationManager::Load("Doomed");
   ASSERT_TRUE(saved);
@@ -80,7 +80,7 @@ TEST_F(Death, ReviveAfterAWatchedVideoRestoresHalfHealthWhereThePlayerFell) {
 }
 
 TEST_F(Death, BackToTheMenuSavesTheDeadPlayerAndTheNextEntryStartsOver) {
-  engine::SceneManager::get().registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
+  engine::Runtime::current().service<engine::SceneManager>().registerSceneFile(0, "MainMenu", "Scenes/MainMenu");
   die();
   click("Menu");
   frames(3);

@@ -8,6 +8,7 @@
 #include "game/player/input_manager.h"
 #include "game/player/player_movement_handler.h"
 #include "game/world/envoirnment_controller.h"
+#include "support/blocks.h"
 
 // The shipped player in the game scene, played through the engine's input frame by frame, on a flat
 // platform of its own far from the map.
@@ -15,6 +16,7 @@
 namespace {
 
 using engine::Key;
+using testing_support::block;
 using testing_support::GameScene;
 
 constexpr Vec3 platform{500, 100, 500};
@@ -24,17 +26,10 @@ class Movement : public GameScene {
   void SetUp() override {
     enter("Walker");
     ASSERT_TRUE(finishLoading());
-    box("Platform", platform + Vec3{0, -0.5f, 0}, {60, 1, 60});
+    block(*runtime, "Platform", platform + Vec3{0, -0.5f, 0}, {60, 1, 60}, "Ground");
     placePlayer({0, 0, 0});
   }
 
-  engine::Object* box(const std::string& name, Vec3 center, Vec3 size) {
-    engine::Object* o = runtime->create(name);
-    o->setLayer(engine::Layers::nameToLayer("Ground"));
-    o->setPosition(center);
-    o->add<engine::BoxCollider>()->setSize(size);
-    return o;
-  }
   // Stands the player on the platform at an offset from its centre and lets it settle.
   void placePlayer(Vec3 offset) {
     body().setPosition(platform + offset + Vec3{0, 0.02f, 0});
@@ -44,8 +39,8 @@ class Movement : public GameScene {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  void hold(Key key) { engine::Input::current().keyChanged(key, true); }
-  void release(Key key) { engine::Input::current().keyChanged(key, false); }
+  void hold(Key key) { engine::Runtime::current().service<engine::Input>().keyChanged(key, true); }
+  void release(Key key) { engine::Runtime::current().service<engine::Input>().keyChanged(key, false); }
 
   static engine::Object& body() { return player().object(); }
   static playerMovementHandler& movement() { return *player().movementHandler; }
@@ -105,8 +100,8 @@ TEST_F(Movement, AJumpRisesAndLands) {
 
 TEST_F(Movement, ClimbsAStepOfTheAuthoredHeightButNotAWall) {
   float step = player().get<engine::CharacterController>()->stepOffset;
-  box("Step", platform + Vec3{0, step * 0.9f / 2, 4}, {6, step * 0.9f, 3});
-  box("Wall", platform + Vec3{0, 1.5f, 12}, {6, 3, 1});
+  block(*runtime, "Step", platform + Vec3{0, step * 0.9f / 2, 4}, {6, step * 0.9f, 3}, "Ground");
+  block(*runtime, "Wall", platform + Vec3{0, 1.5f, 12}, {6, 3, 1}, "Ground");
   hold(Key::W);
   frames(100);
   EXPECT_GT(body().position().z, platform.z + 4);
@@ -147,7 +142,7 @@ TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
 }
 
 TEST_F(Movement, MouseAndGamepadTurnThePlayerAndThePitchStopsAt90) {
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   float yaw = movement().currentMouseLook.x;
   input.mouseMovedBy({40, 0});
   frames(5);
@@ -175,7 +170,7 @@ TEST_F(Movement, MouseAndGamepadTurnThePlayerAndThePitchStopsAt90) {
 }
 
 TEST_F(Movement, GamepadStickWalksAndSprintsWhenPushedFully) {
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   Vec3 start = body().position();
   input.gamepadAxisMoved(engine::GamepadAxis::LeftY, 0.6f);

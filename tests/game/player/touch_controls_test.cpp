@@ -38,7 +38,7 @@ class TouchControls : public RuntimeTest {
     look->cameraSensitivity = 2;
     frames(1);
   }
-  engine::Input& input() { return engine::Input::current(); }
+  engine::Input& input() { return engine::Runtime::current().service<engine::Input>(); }
 
   HitJoystick* joystick = nullptr;
   FPSControl* look = nullptr;

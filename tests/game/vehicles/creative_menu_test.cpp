@@ -122,11 +122,11 @@ TEST_F(Creative, OpeningAPanelFreesThePointerAndClosingItTakesItBack) {
   panel->_onPress();
   EXPECT_TRUE(tab->activeSelf());
   EXPECT_TRUE(p.LookLocked);
-  EXPECT_TRUE(engine::Input::current().cursorVisible);
+  EXPECT_TRUE(engine::Runtime::current().service<engine::Input>().cursorVisible);
   panel->_onPress();
   EXPECT_FALSE(tab->activeSelf());
   EXPECT_FALSE(p.LookLocked);
-  EXPECT_FALSE(engine::Input::current().cursorVisible);
+  EXPECT_FALSE(engine::Runtime::current().service<engine::Input>().cursorVisible);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class VehiclesInTheGame : public GameScene {
     Vec3 ahead = p.position() + p.forward() * 2.6f + Vec3{0, 0.5f, 0};
     engine::Object& t = engine::AssetCatalogue::get().templateAt("Vehicles/Hatchback");
     engine::Object* car = engine::instantiate(t, ahead, Quat::euler(0, p.eulerAngles().y + 90, 0));
-    SaveLoadManager::instance->addVehicle(car);
+    SaveLoadManager::instance->vehicles.addVehicle(car);
     vehicleManager::instance->allVehicles.emplace_back(car);
     for (int i = 0; i < 60; ++i) frame();
     return *car->get<VehicleScript>();
@@ -53,7 +53,7 @@ TEST_F(VehiclesInTheGame, FGetsInWDrivesFGetsOutAndTheCarIsThereNextTime) {
   pressKey(engine::Key::F);
   ASSERT_TRUE(player().isDriving) << "F on the car gets in";
   EXPECT_EQ(player().object().parent(), car.seats[0].get());
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   Vec3 start = car.object().position();
   input.keyChanged(engine::Key::W, true);
   for (int i = 0; i < 90; ++i) frame();
@@ -123,7 +123,7 @@ TEST_F(VehiclesInTheGame, EveryLeaveGetsOutAndNoStalePressGetsBackIn) {
   enter("leave");
   ASSERT_TRUE(finishLoading());
   VehicleScript& car = carInFront();
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   auto padPress = [&](engine::GamepadButton b) {
     input.gamepadButtonChanged(b, true);

@@ -88,7 +88,7 @@ TEST_F(SpawnPoint, SavedVehiclesAreMadeBeforeThePointsLookForTheirRecords) {
   spawn->position = {10, 0.5f, 0};
   SaveData::current()->allVehicleSpawns->push_back(spawn);
   point({10, 0.5f, 0});
-  records->loadVehicles();
+  records->vehicles.loadVehicles(records->runtime());
   ASSERT_EQ(manager->allVehicles.size(), 1u);
   EXPECT_EQ(manager->allVehicles[0]->get<VehicleScript>()->data, record);
   EXPECT_EQ(spawnRecords(), 1u);

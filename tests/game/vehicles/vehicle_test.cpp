@@ -87,7 +87,7 @@ TEST_F(Vehicle, AtFullSpeedAndThroughAHandBrakeTurnEveryCarStaysOnItsWheels) {
   for (const char* name : {"Hatchback", "Sedan", "PickupTruck", "Van", "PoliceCar"}) {
     SCOPED_TRACE(name);
     VehicleScript& v = place({0, 0.5f, -150}, 0, name);
-    engine::Object* kerb = block("Kerb", {0, 0.1f, 0}, {30, 0.2f, 0.5f}, "Ground");
+    engine::Object* kerb = block(*runtime, "Kerb", {0, 0.1f, 0}, {30, 0.2f, 0.5f}, "Ground");
     kerb->setRotation(Quat::euler(0, 30, 0));
     driveTouch(v, 1);
     float lowest = 1, top = 0;
@@ -122,7 +122,7 @@ TEST_F(Vehicle, APadDrivesWithItsTriggersAndHandBrakesWithSouth) {
   v.vc->activeControl = true;
   v.vc->controlMode = engine::VehicleControlMode::Keyboard;
   v.startDriving();
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   input.gamepadConnectedChanged(true);
   input.gamepadAxisMoved(engine::GamepadAxis::RightTrigger, 1);
   seconds(2);
@@ -198,7 +198,7 @@ TEST_F(Vehicle, EnteringSeatsThePlayerAndLeavingPutsItAtTheExitPoint) {
 TEST_F(Vehicle, AHardHitOnATreeCostsHealthAndTheGroundDoesNot) {
   VehicleScript& v = place({0, 0.5f, 0});
   EXPECT_EQ(v.health, 100) << "standing on the ground costs nothing";
-  block("Tree", {0, 2, 10}, {0.6f, 4, 0.6f});
+  block(*runtime, "Tree", {0, 2, 10}, {0.6f, 4, 0.6f});
   driveTouch(v, 1);
   seconds(3);
   EXPECT_LT(v.health, 100);
@@ -246,11 +246,11 @@ TEST_F(Vehicle, AtZeroItBurnsTenSecondsExplodesHurtsWhatIsNearRustsAndLeavesTheR
   manager->explosionEffect = &blast;
   VehicleScript& v = place({0, 0.5f, 0});
   engine::Object& car = v.object();
-  records->addVehicle(&car);
+  records->vehicles.addVehicle(&car);
   manager->allVehicles.emplace_back(&car);
   ASSERT_EQ(SaveData::current()->allVehicles->size(), 1u);
-  Target* near = block("Near", {6, 1, 0}, {1, 1, 1})->add<Target>();
-  Target* far = block("Far", {30, 1, 0}, {1, 1, 1})->add<Target>();
+  Target* near = block(*runtime, "Near", {6, 1, 0}, {1, 1, 1})->add<Target>();
+  Target* far = block(*runtime, "Far", {30, 1, 0}, {1, 1, 1})->add<Target>();
   v.takeDamage(100, {});
   EXPECT_TRUE(v.broken);
   EXPECT_TRUE(SaveData::current()->allVehicles->empty());
@@ -276,7 +276,7 @@ TEST_F(Vehicle, AtZeroItBurnsTenSecondsExplodesHurtsWhatIsNearRustsAndLeavesTheR
 
 TEST_F(Vehicle, AnUndrivenCarCoastsThenFreezesAndStopsRecording) {
   VehicleScript& v = place({0, 0.5f, 0});
-  records->addVehicle(&v.object());
+  records->vehicles.addVehicle(&v.object());
   ASSERT_TRUE(v.frozen()) << "it came to rest on the lot";
   v.startDriving();
   EXPECT_FALSE(v.frozen());
@@ -293,7 +293,7 @@ TEST_F(Vehicle, AnUndrivenCarCoastsThenFreezesAndStopsRecording) {
 
 TEST_F(Vehicle, ADrivenCarsPlaceTurnAndHealthSurviveASaveAndLoad) {
   VehicleScript& v = place({0, 0.5f, 0});
-  records->addVehicle(&v.object());
+  records->vehicles.addVehicle(&v.object());
   driveTouch(v, 1, 0.6f);
   seconds(3);
   v.takeDamage(35, {});

@@ -14,6 +14,7 @@
 #include "game/player/player_controller.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_script.h"
+#include "support/blocks.h"
 #include "support/runtime_fixture.h"
 
 namespace testing_support {
@@ -28,20 +29,12 @@ class VehicleWorld : public RuntimeTest {
     engine::Application::setPersistentDataPath(dataDir.path);
     SaveData::setCurrent(std::make_shared<SaveData>());
     SaveData::current()->saveName = "lot";
-    block("Floor", {0, -0.5f, 0}, {400, 1, 400}, "Ground");
+    block(*runtime, "Floor", {0, -0.5f, 0}, {400, 1, 400}, "Ground");
     engine::Object* managers = runtime->create("Managers");
     manager = managers->add<vehicleManager>();
     manager->explosionEffect = &engine::AssetCatalogue::get().templateAt("Templates/Effects/Explosion");
     manager->rustMat = engine::AssetCatalogue::get().load<engine::Material>("Vehicles/Materials/Rust");
     records = managers->add<SaveLoadManager>();
-  }
-
-  engine::Object* block(const char* name, Vec3 centre, Vec3 size, const char* layer = "Default") {
-    engine::Object* o = runtime->create(name);
-    o->setPosition(centre);
-    o->setLayer(engine::Layers::nameToLayer(layer));
-    o->add<engine::BoxCollider>()->setSize(size);
-    return o;
   }
 
   static engine::Object& vehicleTemplate(const char* name = "Hatchback") {

@@ -64,6 +64,25 @@ TEST_F(LootZones, LayTheirGridSlotsAndTargetFromTheBox) {
   }
 }
 
+// A box turned inside out by a negative scale covers the same ground, like the zombie zones' boxes.
+TEST_F(LootZones, AMirroredBoxLaysTheSameGridAsItsPlainTwin) {
+  std::vector<LootZoneScript*> zones;
+  for (Vec3 scale : {Vec3{-10, 2, 6}, Vec3{10, 2, -6}}) {
+    LootZoneScript& z = zone(scale, 50, 0.5f);
+    EXPECT_FLOAT_EQ(z.corner1.x, -5);
+    EXPECT_FLOAT_EQ(z.corner1.z, -3);
+    EXPECT_FLOAT_EQ(z.corner2.x, 5);
+    EXPECT_FLOAT_EQ(z.corner2.z, 3);
+    EXPECT_EQ(z.targetItemsCount, 8);
+    zones.push_back(&z);
+  }
+  frames(1);
+  for (LootZoneScript* z : zones) {
+    EXPECT_EQ(z->spawnedItems.size(), 15u);
+    EXPECT_EQ(z->spawnItemsCount, 8);
+  }
+}
+
 TEST_F(LootZones, AFullChanceFillsEveryPointWithAnItemOfTheTableRegisteredInItsRegion) {
   auto* regions = runtime->create("Regions")->add<RegionManager>();
   LootZoneScript& z = zone({10, 2, 6}, 100, 0.5f, {50, 1, 50});

@@ -9,6 +9,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/world/envoirnment_controller.h"
+#include "game/world/loot/loot_zone_script.h"
 #include "game/world/map_screen.h"
 #include "game/world/regions/region_manager.h"
 #include "game/zombies/zombie_brain.h"
@@ -34,7 +35,7 @@ TEST_F(WorldMap, TheShippedNavigationMeshIsTheDefaultWorlds) {
   enter("Shipped");
   bool shipped = false;
   // the geometry as the game's hook reads it: the scene just built
-  engine::SceneManager::get().sceneLoaded.add([&shipped](const std::string&) { shipped = engine::NavMesh::bake(); });
+  engine::Runtime::current().service<engine::SceneManager>().sceneLoaded.add([&shipped](const std::string&) { shipped = engine::NavMesh::bake(); });
   frame();
   EXPECT_TRUE(shipped) << "data/Navigation holds no mesh for the default world: write it again with "
                           "build/ci/bin/ashgrove --bake-navmesh data";
@@ -69,19 +70,24 @@ TEST_F(WorldMap, SpawnPointsStandOnDryWalkableGroundAndEveryRoomCanBeWalkedIntoF
   ASSERT_TRUE(agent->isOnNavMesh());
   engine::Object* buildings = find("Buildings");
   ASSERT_GE(buildings->childCount(), 12);
-  for (engine::Object* building : buildings->children()) {
-    SCOPED_TRACE(building->name());
-    // the front room just inside the door, then the back room through the inner opening
-    float depth = building->find("Floor")->localScale().z;
-    for (float z : {-depth / 2 + 1.5f, depth / 2 - 1.2f}) {
-      Vec3 inside = building->position() + building->rotation() * Vec3{0, 0.5f, z};
-      engine::NavMeshHit hit;
-      ASSERT_TRUE(engine::NavMesh::samplePosition(inside, hit, 0.8f, engine::NavMesh::allAreas)) << inside;
-      EXPECT_TRUE(agent->setDestination(hit.position));
-      frame();
-      EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete) << inside;
-    }
+  int rooms = 0, upstairs = 0;
+  // every room by its loot zone, which lies on the floor its furniture leaves free: through the door,
+  // past the furniture and, for a room upstairs, up the stairs
+  for (LootZoneScript* zone : runtime->findAll<LootZoneScript>(true)) {
+    const engine::Object& room = *zone->object().parent();
+    SCOPED_TRACE(room.parent()->name() + "/" + room.name());
+    Vec3 inside = zone->object().position() + Vec3{0, 0.3f, 0};
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(engine::NavMesh::samplePosition(inside, hit, 0.8f, engine::NavMesh::allAreas)) << inside;
+    EXPECT_LT(std::abs(hit.position.y - zone->object().position().y), 0.3f) << "the room's own floor";
+    EXPECT_TRUE(agent->setDestination(hit.position));
+    frame();
+    EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathComplete) << inside;
+    ++rooms;
+    upstairs += zone->object().position().y > room.parent()->position().y + 2;
   }
+  EXPECT_GE(rooms, 30);
+  EXPECT_GT(upstairs, 0);
 }
 
 }  // namespace
@@ -146,7 +152,7 @@ TEST_F(WorldMap, TheMapOnMFreesThePointerAndShowsTheLakeAndThePlayer) {
   ASSERT_TRUE(finishLoading());
   MapScreen* map = runtime->findFirst<MapScreen>(true);
   ASSERT_TRUE(map);
-  auto& input = engine::Input::current();
+  auto& input = engine::Runtime::current().service<engine::Input>();
   EXPECT_FALSE(map->isOpen());
   EXPECT_FALSE(map->canvas->enabled());
 

@@ -162,4 +162,19 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
   }
 }
 
+// Noon in the kitchen of the first house on the main street's north side, looking past the table at
+// the window beside the door: the furniture in its colours, the street and the sky through the window.
+TEST_F(WorldScreenshot, AFurnishedKitchenWithTheStreetThroughItsWindow) {
+  save("Kitchen", {-35.5f, 23.3f, 75.8f}, -102, 0);
+  Picture pic(shoot("Kitchen"));
+  ASSERT_TRUE(pic.loaded());
+  EXPECT_TRUE(pic.any(580, 415, 700, 440, [](Pixel p) { return p.r > p.g + 30 && p.g > p.b + 20; })) << "the wooden table";
+  EXPECT_TRUE(pic.any(820, 420, 900, 520, [](Pixel p) { return brightness(p) < 90; })) << "the black hob of the stove";
+  EXPECT_TRUE(pic.any(930, 440, 1000, 470, [](Pixel p) { return p.b > p.r + 80; })) << "the bedroom's blue blanket";
+  Pixel wall = pic.at(620, 300);
+  EXPECT_LT(std::abs(wall.r - wall.b), 25) << "the kitchen's wall " << wall;
+  // the side window past the table: grass and trees, brighter and greener than the wall around it
+  EXPECT_TRUE(pic.any(675, 335, 750, 400, [&](Pixel p) { return p.g > p.r + 30 && p.g > wall.g; })) << "the outside";
+}
+
 }  // namespace

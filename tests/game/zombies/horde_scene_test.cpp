@@ -15,7 +15,7 @@ class HordeScene : public ZombieWorld {
  protected:
   HordeScene() {
     runtime->destroySceneObjects();
-    auto& scenes = engine::SceneManager::get();
+    auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
     scenes.registerSceneFile(101, "horde", "Scenes/Horde");
     scenes.loadScene("horde");
     frames(2);

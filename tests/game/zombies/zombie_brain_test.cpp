@@ -96,7 +96,7 @@ TEST_F(Zombie, AMeleeHitFlinchesItOnceAndThenItChasesTheAttacker) {
 }
 
 TEST_F(Zombie, WalksAroundAWallToReachThePlayer) {
-  block("Wall", {0, 1, 0}, {10, 2, 0.5f});
+  block(*runtime, "Wall", {0, 1, 0}, {10, 2, 0.5f});
   ZombieBrain& z = spawn({0, 0, -4});
   playerController& p = makePlayer({0, 0, 4});
   z.setTarget(&p.object());
@@ -159,7 +159,7 @@ TEST_F(Zombie, StructuresTakeAQuarterOfAttackPowerTruncated) {
     z.setTarget(&p.object());
     frames(2);
     ASSERT_TRUE(z.attackState->isAttacking);
-    engine::Object* crate = block("Crate", {0, 1.3f, 0.8f}, {1, 1, 0.2f});
+    engine::Object* crate = block(*runtime, "Crate", {0, 1.3f, 0.8f}, {1, 1, 0.2f});
     crate->setTag("Structure");
     auto* hits = crate->add<Crate>();
     seconds(0.8f);
@@ -210,7 +210,7 @@ TEST_F(Zombie, EachKindPlaysOutItsOwnNumbers) {
     z.setTarget(&target.object());
     frames(2);
     ASSERT_TRUE(z.attackState->isAttacking) << name;
-    engine::Object* crate = block("Crate", {0, 1.3f, 0.8f}, {1, 1.2f, 0.2f});
+    engine::Object* crate = block(*runtime, "Crate", {0, 1.3f, 0.8f}, {1, 1.2f, 0.2f});
     crate->setTag("Structure");
     auto* hits = crate->add<Crate>();
     seconds(0.8f);

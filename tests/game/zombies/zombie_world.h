@@ -15,6 +15,7 @@
 #include "game/world/regions/region_manager.h"
 #include "game/zombies/zombie_brain.h"
 #include "game/zombies/zombie_spawn_zone_scritp.h"
+#include "support/blocks.h"
 #include "support/runtime_fixture.h"
 
 namespace testing_support {
@@ -28,15 +29,7 @@ class ZombieWorld : public RuntimeTest {
     (void)registered;
     engine::Application::setPersistentDataPath(dataDir.path);
     SaveData::setCurrent(std::make_shared<SaveData>());
-    block("Floor", {0, -0.5f, 0}, {40, 1, 40}, "Ground");
-  }
-
-  engine::Object* block(const char* name, Vec3 centre, Vec3 size, const char* layer = "Default") {
-    engine::Object* o = runtime->create(name);
-    o->setPosition(centre);
-    o->setLayer(engine::Layers::nameToLayer(layer));
-    o->add<engine::BoxCollider>()->setSize(size);
-    return o;
+    block(*runtime, "Floor", {0, -0.5f, 0}, {40, 1, 40}, "Ground");
   }
 
   // A player the way zombies meet it: a capsule on the "Player" layer, tagged "Player".

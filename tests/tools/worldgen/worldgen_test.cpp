@@ -100,7 +100,34 @@ TEST(Worldgen, ZoneTablesResolveAgainstTheCatalogue) {
   };
   walk(scene["objects"][0]);
   EXPECT_GE(zones, 30);
-  EXPECT_EQ(kinds.size(), 6u) << "every kind of building has its own table";
+  EXPECT_GE(kinds.size(), 12u) << "each kind of room draws from its own table";
+}
+
+// What a room holds fits it: the common part of each room's table, where most of its loot comes from,
+// is of the room's sort of thing.
+TEST(Worldgen, ARoomsCommonLootFitsTheRoom) {
+  TempDir dir;
+  ASSERT_EQ(generate(dir.path).exitCode, 0);
+  const fs::path data = fs::path(ASHGROVE_SOURCE_DIR) / "data";
+  using Sort = std::set<std::string>;
+  const Sort food{"ConsumableItem:food", "ConsumableItem:water", "ConsumableItem:foodNwater"},
+      medicine{"ConsumableItem:health", "ConsumableItem:infection", "ConsumableItem:healthNinfection"},
+      clothing{"ClothingItem", "HatItemScript", "BackpackItem", "VestItem"},
+      tools{"Item", "WeaponItem", "BlowtorchScript", "FunctionalWeaponItem"}, guns{"FirearmItem", "MagazineItem"};
+  const std::vector<std::pair<const char*, Sort>> rooms{
+      {"Kitchen", food},    {"ShopFloor", food}, {"Kiosk", food},     {"Bathroom", medicine}, {"Ward", medicine},
+      {"Pharmacy", medicine}, {"Bedroom", clothing}, {"Garage", tools}, {"Storeroom", tools},  {"Barn", tools},
+      {"Office", guns},     {"Armoury", guns},   {"MilitaryArmoury", guns}};
+  for (const auto& [room, fits] : rooms) {
+    nlohmann::json table = nlohmann::json::parse(readAll(fs::path(dir.path) / "World/LootZones" / (std::string(room) + ".json")));
+    ASSERT_FALSE(table["commonloot"].empty()) << room;
+    for (const auto& ref : table["commonloot"]) {
+      nlohmann::json item = nlohmann::json::parse(readAll(data / (ref.get<std::string>() + ".json")));
+      std::string sort = item["type"].get<std::string>();
+      if (sort == "ConsumableItem") sort += ":" + item["itemType"].get<std::string>();
+      EXPECT_TRUE(fits.count(sort)) << room << " holds " << ref << ", a " << sort;
+    }
+  }
 }
 
 // Everything a player can find or meet is reached from a table of the world: each item from a loot table

@@ -3,26 +3,27 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/mathf.h"
 #include "common/random.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/items/pickups/item_script.h"
 #include "game/world/regions/region_manager.h"
+#include "game/world/zone_box.h"
 
 namespace {
-
-int roundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 
 void LootZoneScript::awake() {
-  Vec3 s = object().localScale(), c = object().position();
-  corner1 = {c.x - s.x * 0.5f, 0, c.z - s.z * 0.5f};
-  corner2 = {c.x + s.x * 0.5f, 0, c.z + s.z * 0.5f};
-  yPos = c.y + s.y * 0.5f;
+  ZoneBox box = zoneBox(object());
+  corner1 = box.corner1;
+  corner2 = box.corner2;
+  yPos = box.top;
   spawnedItemsCount = 0;
-  targetItemsCount = std::max(1, roundHalfEven(lootChance * lootDensity * lootDensity * s.x * s.z * 0.01f));
+  Vec3 s = object().localScale();
+  targetItemsCount = std::max(1, mathf::roundHalfEven(lootChance * lootDensity * lootDensity * std::abs(s.x * s.z) * 0.01f));
 }
 
 void LootZoneScript::start() {
@@ -44,7 +45,7 @@ void LootZoneScript::update() {
 
 void LootZoneScript::spawnLoot() {
   Vec3 s = object().localScale();
-  int slots = std::abs(roundHalfEven(s.x * lootDensity) * roundHalfEven(s.z * lootDensity));
+  int slots = std::abs(mathf::roundHalfEven(s.x * lootDensity) * mathf::roundHalfEven(s.z * lootDensity));
   spawnedItems.assign(static_cast<std::size_t>(slots), nullptr);
   subscriptions_.assign(static_cast<std::size_t>(slots), 0);
   respawnLoot();

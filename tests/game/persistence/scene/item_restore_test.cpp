@@ -22,13 +22,13 @@ TEST_F(ItemRestore, SavedHandItemReturnsToTheHandFromWhereverItWasCarried) {
     controller->UnequipItem();
     for (const auto& it : std::vector(inventory->items)) inventory->clearItem(it);
     hands->Slot1->ClearSlot();
-    manager->resetPlayerData();
+    manager->items.resetPlayerData();
 
     auto rifle = recordOf("Rifle");
     if (c.inHotbar) (*record->hotbarItems)[0] = rifle;
     if (c.inBackpack) record->inventoryItems->push_back(rifle);
     record->equippedItem = rifle;
-    manager->loadInventoryItems();
+    manager->items.loadInventoryItems();
 
     EXPECT_EQ(handTitle(), c.expectedHand);
     EXPECT_EQ(titleIn(hands->Slot1), c.inHotbar ? "Rifle" : "");
@@ -38,7 +38,6 @@ TEST_F(ItemRestore, SavedHandItemReturnsToTheHandFromWhereverItWasCarried) {
     if (controller->equippedItem) {
       EXPECT_EQ(controller->equippedItem->data, rifle);
     }
-    EXPECT_TRUE(manager->loadedItemsLastFrame);
   }
 }
 
@@ -48,7 +47,7 @@ TEST_F(ItemRestore, HandFilledByTheBackpackIsNotReplacedByTheHotbar) {
   record->inventoryItems->push_back(water);
   (*record->hotbarItems)[1] = rifle;
   record->equippedItem = water;
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
   EXPECT_EQ(handTitle(), "Water Bottle");
   EXPECT_EQ(titleIn(hands->Slot2), "Rifle");
   EXPECT_EQ(hands->Slot2->item->data, rifle);
@@ -64,7 +63,7 @@ TEST_F(ItemRestore, RecordsOfNoCatalogueItemAndEmptyEntriesGiveNothingAndStayInT
   record->equipment = ItemList{crown, nullptr, nullptr, nullptr, nullptr};
   record->equippedItem = moonshine;
 
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
 
   ASSERT_EQ(inventory->items.size(), 1u);
   EXPECT_EQ(inventory->items[0]->data, water);
@@ -73,8 +72,8 @@ TEST_F(ItemRestore, RecordsOfNoCatalogueItemAndEmptyEntriesGiveNothingAndStayInT
   EXPECT_EQ(*record->inventoryItems, (ItemList{moonshine, nullptr, water}));
   EXPECT_EQ(*record->hotbarItems, (ItemList{renamed, nullptr}));
   EXPECT_EQ((*record->equipment)[0], crown);
-  EXPECT_EQ(manager->createItemFromDataOnly(moonshine), nullptr);
-  EXPECT_EQ(manager->createItemFromDataOnly(nullptr), nullptr);
+  EXPECT_EQ(manager->items.createItemFromDataOnly(moonshine), nullptr);
+  EXPECT_EQ(manager->items.createItemFromDataOnly(nullptr), nullptr);
 }
 
 TEST_F(ItemRestore, BackpackFullerThanItsCapacityKeepsTheRestInTheRecord) {
@@ -82,7 +81,7 @@ TEST_F(ItemRestore, BackpackFullerThanItsCapacityKeepsTheRestInTheRecord) {
   for (int i = 0; i < 6; ++i) saved.push_back(recordOf("Canned Beans"));
   record->inventoryItems = saved;
   record->equippedItem = saved.back();
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
   EXPECT_EQ(static_cast<int>(inventory->items.size()), inventory->space);
   EXPECT_EQ(*record->inventoryItems, saved);
   // The saved hand item was among those left out: it is not taken into the hand either.
@@ -102,7 +101,7 @@ TEST_F(ItemRestore, ListsOfTheWrongLengthRestoreWhatTheyHoldAndLoseNothing) {
   record->hotbarItems = ItemList{pistol, rifle, extra};
   auto cap = recordOf("Cap");
   record->equipment = ItemList{cap};
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
 
   EXPECT_EQ(titleIn(hands->Slot1), "Pistol");
   EXPECT_EQ(titleIn(hands->Slot2), "Rifle");
@@ -116,13 +115,13 @@ TEST_F(ItemRestore, ListsOfTheWrongLengthRestoreWhatTheyHoldAndLoseNothing) {
   clothes->dequipClothing(ClothingItem::clothingType::hat);
   auto farCap = recordOf("Cap");
   record->equipment = ItemList{nullptr, nullptr, nullptr, nullptr, nullptr, farCap};
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
   EXPECT_FALSE(clothes->WornEquipment[0]);
   EXPECT_EQ(*record->equipment, (ItemList{nullptr, nullptr, nullptr, nullptr, nullptr, farCap}));
 
   // A one-entry hotbar still takes a second item.
   record->hotbarItems = ItemList{nullptr};
-  manager->addHotbarItem(copyOf("Pistol"), 1);
+  manager->items.addHotbarItem(copyOf("Pistol"), 1);
   EXPECT_EQ(record->hotbarItems->size(), 2u);
 }
 
@@ -136,7 +135,7 @@ TEST_F(ItemRestore, EveryWornPieceComesBackAndWidensTheBackpackBeforeItIsFilled)
   for (int i = 0; i < 20; ++i) carried.push_back(recordOf("Soda"));
   record->inventoryItems = carried;
 
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
 
   for (std::size_t slot : {0u, 1u, 3u, 4u}) EXPECT_TRUE(clothes->WornEquipment[slot]) << slot;
   // The restored pieces carry the saved records, in their slots.
@@ -147,7 +146,7 @@ TEST_F(ItemRestore, EveryWornPieceComesBackAndWidensTheBackpackBeforeItIsFilled)
 }
 
 TEST_F(ItemRestore, TakingOffAHatLeavesItInTheBackpackRecord) {
-  manager->loadInventoryItems();
+  manager->items.loadInventoryItems();
   auto cap = recordedCopyOf<ClothingItem>("Cap");
   inventory->addItem(cap);
   clothes->equip(cap);

@@ -51,35 +51,35 @@ TEST_F(SaveLoad, CreatedManagerCompletesOnlyTheMissingCollections) {
 
 TEST_F(SaveLoad, RecordKeepersStoreTheItemsOwnRecords) {
   auto water = recordedCopyOf("Water Bottle");
-  manager->addInventoryItem(water);
-  manager->addInventoryItem(water);
+  manager->items.addInventoryItem(water);
+  manager->items.addInventoryItem(water);
   ASSERT_EQ(record->inventoryItems->size(), 1u);
   EXPECT_EQ((*record->inventoryItems)[0], water->data);
-  manager->removeInventoryItem(water);
-  manager->removeInventoryItem(water);
+  manager->items.removeInventoryItem(water);
+  manager->items.removeInventoryItem(water);
   EXPECT_TRUE(record->inventoryItems->empty());
 
   auto rifle = recordedCopyOf("Rifle");
-  manager->addHotbarItem(rifle, 1);
+  manager->items.addHotbarItem(rifle, 1);
   EXPECT_EQ((*record->hotbarItems)[1], rifle->data);
-  manager->removeHotbarItem(1);
+  manager->items.removeHotbarItem(1);
   EXPECT_EQ((*record->hotbarItems)[1], nullptr);
 
-  manager->equipItem(rifle);
+  manager->items.equipItem(rifle);
   EXPECT_EQ(record->equippedItem, rifle->data);
-  manager->dequipItem();
+  manager->items.dequipItem();
   EXPECT_EQ(record->equippedItem, nullptr);
 
   // Nothing to record: nothing changes, nothing breaks.
   testing_support::LogCapture log;
-  manager->addInventoryItem(nullptr);
-  manager->removeInventoryItem(nullptr);
+  manager->items.addInventoryItem(nullptr);
+  manager->items.removeInventoryItem(nullptr);
   EXPECT_TRUE(log.contains("Couldn't remove item!"));
-  EXPECT_THROW(manager->addHotbarItem(nullptr, 0), std::invalid_argument);
+  EXPECT_THROW(manager->items.addHotbarItem(nullptr, 0), std::invalid_argument);
   EXPECT_TRUE(record->inventoryItems->empty());
 
   record->equippedItem = rifle->data;
-  manager->resetPlayerData();
+  manager->items.resetPlayerData();
   EXPECT_TRUE(record->inventoryItems->empty());
   EXPECT_EQ(*record->hotbarItems, ItemList(2));
   EXPECT_EQ(*record->equipment, ItemList(5));
@@ -89,15 +89,15 @@ TEST_F(SaveLoad, RecordKeepersStoreTheItemsOwnRecords) {
 TEST_F(SaveLoad, RecordsBelongToCatalogueItemsByClassAndTitle) {
   auto rifle = catalogueItem("Rifle");
   auto data = recordOf("Rifle");
-  EXPECT_TRUE(manager->compareTypes(rifle, data));
-  auto restored = manager->createItemFromDataOnly(data);
+  EXPECT_TRUE(manager->items.compareTypes(rifle, data));
+  auto restored = manager->items.createItemFromDataOnly(data);
   ASSERT_TRUE(restored);
   EXPECT_EQ(restored->data, data);
   EXPECT_EQ(restored->className(), "FirearmItem");
-  EXPECT_TRUE(manager->compareItems(restored, data));
-  EXPECT_FALSE(manager->compareItems(restored, recordOf("Rifle")));  // same kind, another copy
+  EXPECT_TRUE(manager->items.compareItems(restored, data));
+  EXPECT_FALSE(manager->items.compareItems(restored, recordOf("Rifle")));  // same kind, another copy
   data->title = "rifle";
-  EXPECT_FALSE(manager->compareTypes(rifle, data));
+  EXPECT_FALSE(manager->items.compareTypes(rifle, data));
 }
 
 TEST_F(SaveLoad, GraphicTierAppliesItsRowAndAlwaysEndsTheLoading) {
@@ -176,32 +176,33 @@ TEST_F(SaveLoad, PauseResumeAndTheEndOfTheSceneEachWriteTheFile) {
 TEST_F(SaveLoad, AQuitWritesTheFileOnceAndTheEndOfTheSceneAfterItDoesNot) {
   frames(1);
   removeSaveFile();
-  runtime->notifyQuit();
+  EXPECT_TRUE(SaveLoadManager::saveForQuit());
   EXPECT_TRUE(saveFileExists());
   removeSaveFile();
   runtime->destroy(&manager->object());
   frames(1);
   EXPECT_FALSE(saveFileExists());
+  EXPECT_TRUE(SaveLoadManager::saveForQuit()) << "no world in play: nothing to lose";
 }
 
-TEST_F(SaveLoad, AFailedSaveIsReportedWithItsReasonAndTheNextOneClearsIt) {
+TEST_F(SaveLoad, AFailedSaveGivesItsReasonToItsCallerAndTheNextOneSucceeds) {
   testing_support::LogCapture log;
   frames(1);
   // A file where the temporary folder goes: the write fails whoever runs it, root included.
   std::string blocker = SerializationManager::saveFolder() + engine::temporaryFolderName;
   std::filesystem::create_directories(SerializationManager::saveFolder());
   std::ofstream(blocker) << "in the way";
-  EXPECT_FALSE(manager->updateSave());
-  EXPECT_NE(manager->saveError().find("Not a directory"), std::string::npos) << manager->saveError();
+  SaveResult failed = manager->updateSave();
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.error.find("Not a directory"), std::string::npos) << failed.error;
   EXPECT_TRUE(log.contains("cannot be saved: "));
   std::filesystem::remove(blocker);
   EXPECT_TRUE(manager->updateSave());
-  EXPECT_TRUE(manager->saveError().empty());
 }
 
 TEST_F(SaveLoad, TheWorldIsSavedEveryFewMinutesOfPlayAsThePreferenceSays) {
   auto play = [&](float minutes) {
-    engine::Preferences::setFloat(SaveLoadManager::autosavePrefName, minutes);
+    engine::Preferences::setFloat(Autosave::prefName, minutes);
     runtime->destroyImmediate(&manager->object());
     manager = runtime->create("Autosaving")->add<SaveLoadManager>();
     manager->loadingScreen = runtime->create("LoadingScreen")->add<engine::ui::Canvas>();

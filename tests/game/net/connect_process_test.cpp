@@ -1,0 +1,120 @@
+// `ashgrove --connect` as a player or a script starts it, against a server stub in this process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content.h"
+#include "engine/net/password_key.h"
+#include "game/net/content_hash.h"
+#include "support/process.h"
+#include "support/stub_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace testing_support;
+using engine::net::PasswordKey;
+
+const WelcomeMessage welcome{7, "Ashgrove Valley", 1200, 13.5f, 20};
+
+class Connect : public ::testing::Test {
+ protected:
+  Outcome join(std::uint16_t port, const std::string& flags = "") {
+    return run(std::string(ASHGROVE_EXE) + " --headless --data-dir " + data.path + " --connect 127.0.0.1:" +
+               std::to_string(port) + " --name Ada " + flags);
+  }
+  nlohmann::json report() {
+    std::ifstream in(data.path + "/report.json");
+    return nlohmann::json::parse(in);
+  }
+  TempDir data;
+};
+
+}  // namespace
+
+TEST_F(Connect, AWelcomedClientReportsItsPlayerAndWorldAndHelloCarriesTheContentAsTheServerHashesIt) {
+  ServedStub server([](StubServer& s, PeerId peer, const NetMessage& m) {
+    if (std::holds_alternative<HelloMessage>(m)) s.send(peer, welcome);
+  });
+  Outcome out = join(server.port(), "--frames 20 --report " + data.path + "/report.json");
+  server.stop();
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  EXPECT_NE(out.output.find("Joined the world \"Ashgrove Valley\" as player 7"), std::string::npos) << out.output;
+  nlohmann::json connection = report()["connection"];
+  EXPECT_EQ(connection["state"], "connected");
+  EXPECT_EQ(connection["player_id"], 7);
+  EXPECT_EQ(connection["world"], "Ashgrove Valley");
+  EXPECT_EQ(connection["server"], "127.0.0.1:" + std::to_string(server.port()));
+
+  auto hellos = server.stub().all<HelloMessage>();
+  ASSERT_EQ(hellos.size(), 1u);
+  EXPECT_EQ(hellos[0].name, "Ada");
+  engine::Content::setRoot(ASHGROVE_CONTENT);
+  EXPECT_EQ(hellos[0].contentHash, contentHash());
+}
+
+TEST_F(Connect, ARefusalOrALostConnectionEndsTheRunWithTheReasonAndStatus1) {
+  ServedStub refusing([](StubServer& s, PeerId peer, const NetMessage& m) {
+    if (!std::holds_alternative<HelloMessage>(m)) return;
+    s.send(peer, RefusedMessage{RefusalReason::Full});
+    s.host->disconnect(peer, 0);
+  });
+  Outcome refused = join(refusing.port(), "--report " + data.path + "/report.json");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("ashgrove: The server is full\n"), std::string::npos) << refused.output;
+  EXPECT_EQ(report()["connection"]["state"], "refused");
+
+  ServedStub dropping([](StubServer& s, PeerId peer, const NetMessage& m) {
+    if (!std::holds_alternative<HelloMessage>(m)) return;
+    s.send(peer, welcome);
+    s.host->disconnect(peer, 0);
+  });
+  Outcome lost = join(dropping.port());
+  EXPECT_EQ(lost.exitCode, 1);
+  EXPECT_NE(lost.output.find("ashgrove: Connection lost\n"), std::string::npos) << lost.output;
+}
+
+TEST_F(Connect, ThePasswordComesFromAFileOnlyItsOwnerReads) {
+  const engine::net::PasswordSalt salt = PasswordKey::randomSalt();
+  const engine::net::ChallengeNonce nonce = PasswordKey::randomNonce();
+  std::string error;
+  const auto key = PasswordKey::derive("correct horse", salt, error);
+  ASSERT_TRUE(key) << error;
+  ServedStub server([&](StubServer& s, PeerId peer, const NetMessage& m) {
+    if (std::holds_alternative<HelloMessage>(m)) s.send(peer, ChallengeMessage{salt, nonce});
+    if (auto* proof = std::get_if<ProofMessage>(&m))
+      s.send(peer, key->accepts(nonce, proof->proof) ? NetMessage(welcome) : NetMessage(RefusedMessage{RefusalReason::Password}));
+  });
+  const std::string file = data.path + "/password";
+  std::ofstream(file) << "correct horse\n";
+  ::chmod(file.c_str(), 0644);
+  Outcome open = join(server.port(), "--password-file " + file);
+  EXPECT_EQ(open.exitCode, 1);
+  EXPECT_NE(open.output.find("has mode 0644 and may be read by others"), std::string::npos) << open.output;
+
+  ::chmod(file.c_str(), 0600);
+  Outcome right = join(server.port(), "--frames 20 --password-file " + file);
+  EXPECT_EQ(right.exitCode, 0) << right.output;
+  EXPECT_EQ(right.output.find("correct horse"), std::string::npos) << "the password is never logged";
+}
+
+TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
+  const struct {
+    const char* flags;
+    const char* message;
+  } cases[] = {
+      {"--connect host:70000 --name Ada", "--connect: the port \"70000\" is not a number from 1 to 65535"},
+      {"--connect 'bad host' --name Ada", "--connect: \"bad host\" is neither a host name nor an IP address"},
+      {"--connect host", "--connect HOST[:PORT] and --name NAME go together"},
+      {"--connect host --name ''", "--name expects 1 to 24 characters, without control characters"},
+      {"--connect host --name Ada --world Mine", "--connect plays the server's world"},
+      {"--password-file f", "--password-file is the password of a server to --connect to"},
+  };
+  for (const auto& c : cases) {
+    Outcome out = run(std::string(ASHGROVE_EXE) + " --headless --data-dir " + data.path + " " + c.flags);
+    EXPECT_EQ(out.exitCode, 2) << c.flags;
+    EXPECT_NE(out.output.find(c.message), std::string::npos) << c.flags << ": " << out.output;
+  }
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "engine/net/net_host.h"
+#include "game/net/messages.h"
+
+using engine::net::Channel;
+using engine::net::NetEvent;
+using engine::net::NetHost;
+using engine::net::PeerId;
+
+// A server as small as a test needs: it listens on the loopback interface, decodes what the client
+// sends and answers through `onMessage`.
+struct StubServer {
+  std::unique_ptr<NetHost> host;
+  std::vector<NetMessage> received;
+  std::function<void(PeerId, const NetMessage&)> onMessage;
+  PeerId client = 0;
+
+  StubServer() {
+    std::string error;
+    host = NetHost::listen("127.0.0.1", 0, {}, error);
+    EXPECT_TRUE(host) << error;
+  }
+
+  void send(PeerId peer, const NetMessage& message, Channel channel = Channel::Reliable) {
+    std::string bytes = encodeMessage(message);
+    host->send(peer, channel, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  }
+
+  void service() {
+    while (auto e = host->service(1)) {
+      if (e->kind == NetEvent::Kind::Connected) client = e->peer;
+      if (e->kind != NetEvent::Kind::Received) continue;
+      std::string why;
+      auto message = decodeMessage(e->data, why);
+      ASSERT_TRUE(message) << why;
+      received.push_back(*message);
+      if (onMessage) onMessage(e->peer, *message);
+    }
+  }
+
+  template <class M>
+  std::vector<M> all() const {
+    std::vector<M> out;
+    for (const NetMessage& m : received)
+      if (auto* one = std::get_if<M>(&m)) out.push_back(*one);
+    return out;
+  }
+};
+
+// A stub serviced on a thread of its own while a game process runs.
+class ServedStub {
+ public:
+  explicit ServedStub(std::function<void(StubServer&, PeerId, const NetMessage&)> answer) {
+    stub_.onMessage = [this, answer](PeerId peer, const NetMessage& m) { answer(stub_, peer, m); };
+    thread_ = std::thread([this] {
+      while (!stop_) stub_.service();
+    });
+  }
+  ~ServedStub() { stop(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::uint16_t port() const { return stub_.host->port(); }
+  // Read once stopped.
+  const StubServer& stub() const { return stub_; }
+
+ private:
+  StubServer stub_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
