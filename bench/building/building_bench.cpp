@@ -88,7 +88,7 @@ void BM_PlacementFrameBeside2000Structures(benchmark::State& state) {
   for (const auto& item : scene.manager->AllItems)
     if (item->title == "Wall") wall = std::dynamic_pointer_cast<BuildItem>(item->copyItem());
   for (int i = 0; i < 30; ++i) runtime.frame(1.0f / 60);
-  builder->Build(wall);
+  builder->Build(wall, *controller);
   for (int i = 0; i < 30; ++i) runtime.frame(1.0f / 60);
   for (auto _ : state) builder->update();
 }

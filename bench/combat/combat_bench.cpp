@@ -72,7 +72,7 @@ struct Range {
     for (const auto& item : SaveLoadManager::instance->AllItems)
       if (item->title == "Rifle") rifle = std::static_pointer_cast<FirearmItem>(item->copyItem());
     rifle->generateData(*runtime.create("Scratch"));
-    rifle->equip();
+    rifle->equip(*playerController::instance);
     runtime.frame(1.0f / 60);
     weapons->Aim();
   }

@@ -111,7 +111,7 @@ void BM_RegionIntervalPass(benchmark::State& state) {
   regions->gridMax = {1600, 1600};
   regions->playerRadius = 150;
   holder->setActive(true);
-  regions->player = yard.player;
+  regions->addPlayer(*yard.player);
   regions->checkPlayerRegion();
   for (auto _ : state) regions->checkPlayerRegion();
   state.SetLabel("256 regions");

@@ -20,8 +20,8 @@ TEST(Install, PutsEveryFileInItsPlaceAndTheInstalledGamePlaysAWorld) {
   ASSERT_EQ(installed.exitCode, 0) << installed.output;
 
   fs::path root(prefix.path);
-  for (const char* file : {"bin/ashgrove", "bin/ashgrove-save", "share/ashgrove/ProjectSettings.json",
-                           "share/ashgrove/Scenes/build.json", "share/applications/ashgrove.desktop",
+  for (const char* file : {"bin/ashgrove", "bin/ashgrove-save", "bin/ashgrove-server",
+                           "share/ashgrove/ProjectSettings.json", "share/ashgrove/Scenes/build.json", "share/applications/ashgrove.desktop",
                            "share/metainfo/ashgrove.metainfo.xml", "share/icons/hicolor/16x16/apps/ashgrove.png",
                            "share/icons/hicolor/48x48/apps/ashgrove.png", "share/icons/hicolor/256x256/apps/ashgrove.png"})
     EXPECT_TRUE(fs::is_regular_file(root / file)) << file;

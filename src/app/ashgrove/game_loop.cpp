@@ -95,20 +95,6 @@ void removeStaleTemporaryFiles() {
   SerializationManager::removeStaleTemporaryFiles();
 }
 
-// The scenes of the build, in data/Scenes/build.json: [{"index", "name", "file"}].
-void registerScenes(engine::SceneManager& scenes) {
-  engine::Json list = engine::readContentFile("Scenes/build");
-  if (!list.is_object() || !list["scenes"].is_array())
-    throw engine::DataError("Scenes/build.json: expected {\"scenes\": [...]}");
-  for (const engine::Json& s : list["scenes"]) {
-    if (!s.is_object() || !s["index"].is_number_integer() || !s["name"].is_string() || !s["file"].is_string())
-      throw engine::DataError("Scenes/build.json: each scene needs an index, a name and a file");
-    scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>());
-  }
-  // A look at the engine's rendering, UI, input and sound, outside the game.
-  scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
-}
-
 // The first scene of the run, as the options name it; false (with the reason on stderr) when there is none.
 bool startScene(const Options& options, engine::SceneManager& scenes) {
   if (options.world) {
@@ -160,6 +146,20 @@ std::optional<std::string> sessionFailure(const Options& options) {
 }
 
 }  // namespace
+
+// data/Scenes/build.json: [{"index", "name", "file"}].
+void registerScenes(engine::SceneManager& scenes) {
+  engine::Json list = engine::readContentFile("Scenes/build");
+  if (!list.is_object() || !list["scenes"].is_array())
+    throw engine::DataError("Scenes/build.json: expected {\"scenes\": [...]}");
+  for (const engine::Json& s : list["scenes"]) {
+    if (!s.is_object() || !s["index"].is_number_integer() || !s["name"].is_string() || !s["file"].is_string())
+      throw engine::DataError("Scenes/build.json: each scene needs an index, a name and a file");
+    scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>());
+  }
+  // A look at the engine's rendering, UI, input and sound, outside the game.
+  scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
+}
 
 int runGame(const Options& options) {
   if (options.dataDir) engine::Application::setPersistentDataPath(*options.dataDir);

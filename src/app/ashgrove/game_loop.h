@@ -1,9 +1,16 @@
 #pragma once
 #include "app/ashgrove/options.h"
 
+namespace engine {
+class SceneManager;
+}
+
 // Boots the engine and the game with the given options and runs frames until the player
 // quits, the window closes or the frame count is reached. Returns the process exit code.
 int runGame(const Options& options);
+
+// The scenes of the build (data/Scenes/build.json) and the engine's sandbox; throws DataError on a bad list.
+void registerScenes(engine::SceneManager& scenes);
 
 // --bake-navmesh [DIR]: the game scene's mesh, as a new world meets it, written into the content's
 // navigation folder in place of the meshes there. Returns the process exit code.

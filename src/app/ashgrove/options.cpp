@@ -1,30 +1,12 @@
 #include "app/ashgrove/options.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
 
+#include "app/ashgrove/flag_values.h"
 #include "game/net/messages.h"
 #include "game/persistence/scene/enter_world.h"
-
-namespace {
-
-std::string_view valueOf(int& i, int argc, char** argv, std::string_view flag) {
-  if (i + 1 >= argc) throw std::invalid_argument(std::string(flag) + " needs a value");
-  return argv[++i];
-}
-
-template <class T>
-T number(std::string_view text, std::string_view flag) {
-  T v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size())
-    throw std::invalid_argument(std::string(flag) + " expects a number, not \"" + std::string(text) + "\"");
-  return v;
-}
-
-}  // namespace
 
 Options parseOptions(int argc, char** argv) {
   Options o;

@@ -22,17 +22,17 @@ void BedScript::Interact(engine::Object& interactor) {
   Interactable::Interact(interactor);
   // A claim restored from the save was made before the player was spawned: it is this player's.
   bool mine = owner ? interactor.get<playerController>() == owner.get() : taken;
-  if (!taken && !owner) setOwner();
+  if (!taken && !owner) setOwner(interactor.get<playerController>());
   else if (mine) clearOwner();
   else engine::Log::info("Bed is Owned");
 }
 
-void BedScript::setOwner() {
+void BedScript::setOwner(playerController* claimant) {
   if (SpawnHandler::instance) SpawnHandler::instance->claimSpawnpoint(object());
   engine::Log::info("this player claimed bed");
   interactName = ownedPrefix + title;
   taken = true;
-  owner = playerController::instance;
+  owner = claimant;
   takeOwnRecord();
   if (data) data->takenByPlayer = true;
 }

@@ -30,7 +30,8 @@ class BedScript : public Interactable {
   void start() override;
   void onDestroy() override;
   void Interact(engine::Object& interactor) override;
-  void setOwner();
+  // `claimant` is none for a claim restored before anyone was spawned.
+  void setOwner(playerController* claimant);
   void clearOwner();
   void unsubscribeFromDelegates();
 

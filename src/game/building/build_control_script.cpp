@@ -36,7 +36,7 @@ void BuildControlScript::start() {
   snapPreventionTimer = snapPreventionTime;
 }
 
-void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem) {
+void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem, playerController& builder) {
   if (InventoryUI::instance) InventoryUI::instance->disableInventoryUI();
   // A second build item equipped while placing replaces the first's projection.
   if (isBuilding && currentStructure) engine::destroy(currentStructure.get());
@@ -55,8 +55,9 @@ void BuildControlScript::Build(std::shared_ptr<BuildItem> buildItem) {
   showSecondary(secondaryImage);
   // The anchor and the hit marker ride on the player, who is spawned after the scene was authored;
   // the marker follows the aim while a snap holds, which is what breaks the snap.
-  if (!player) player = playerController::instance;
-  if (!PlayerBuilder && player) PlayerBuilder = player->object().find(anchorName);
+  if (player && player.get() != &builder) PlayerBuilder = nullptr;
+  player = &builder;
+  if (!PlayerBuilder) PlayerBuilder = builder.object().find(anchorName);
   if (emptyTransform && player && player->firstPersonCamera)
     emptyTransform->setParent(player->firstPersonCamera.get(), true);
   if (PlayerBuilder) {

@@ -91,7 +91,7 @@ class BuildControlScript : public engine::Behaviour {
   void update() override;
   void fixedUpdate() override;
 
-  void Build(std::shared_ptr<BuildItem> buildItem);
+  void Build(std::shared_ptr<BuildItem> buildItem, playerController& builder);
   void exitBuild();
   void setChildrenLayer(engine::Object& goToChange, const std::string& layerName);
 

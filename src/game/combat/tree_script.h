@@ -27,8 +27,9 @@ class treeScript : public engine::Behaviour {
 
   // Turned to a random heading, so a forest does not stand in rank and file.
   void start() override;
-  void takeDamage(int dmg);
+  // `cutter` (when known) is who swung: a cut tree falls away from them.
+  void takeDamage(int dmg, const engine::Object* cutter = nullptr);
 
  private:
-  void cutTree();
+  void cutTree(const engine::Object* cutter);
 };

@@ -9,6 +9,7 @@
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/items/pickups/optimized.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
@@ -21,7 +22,7 @@ void clothingManager::awake() { claimInstance(instance, this); }
 void clothingManager::equip(std::shared_ptr<ClothingItem> clothing) {
   try {
     if (WornEquipment[static_cast<std::size_t>(clothing->type)]) dequipClothing(clothing->type);
-    auto& player = playerController::instance;
+    auto* player = get<playerController>();
     if (player && player->equippedItem == clothing) startRoutine(equipWithAnimation(clothing));
     else finishEquipProcess(clothing);
   } catch (const std::exception& e) {
@@ -30,7 +31,7 @@ void clothingManager::equip(std::shared_ptr<ClothingItem> clothing) {
 }
 
 engine::Routine clothingManager::equipWithAnimation(std::shared_ptr<ClothingItem> clothing) {
-  engine::Ref<playerController> player = playerController::instance;
+  engine::Ref<playerController> player = get<playerController>();
   player->ConsumeItem();
   co_await engine::waitSeconds(clothing->useAnimTime);
   // A piece swapped out of the hand, dropped or moved during the put-on was never taken from where it
@@ -67,7 +68,7 @@ engine::Object* clothingManager::wearModel(const engine::Ref<engine::Object>& mo
   worn->setLocalPosition({});
   worn->setLocalRotation(Quat::identity());
   worn->setLocalScale(Vec3::one());
-  playerController::instance->setChildrenLayer(*worn, "PlayerWear");
+  Optimized::setChildrenLayer(*worn, "PlayerWear");
   return worn;
 }
 

@@ -38,7 +38,8 @@ bool HandsManager::pickUpToHotbar(inventorySlot& slot, std::shared_ptr<Item> ite
   addToSlot(item, slotIndex);
   auto& building = BuildControlScript::instance;
   bool isBuilding = building && building->isBuilding;
-  if (!playerController::instance->equippedItem && !isBuilding) slot.UseItem();
+  auto* player = get<playerController>();
+  if (player && !player->equippedItem && !isBuilding) item->equip(*player);
   return true;
 }
 

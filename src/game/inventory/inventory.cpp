@@ -38,7 +38,7 @@ bool Inventory::add(std::shared_ptr<Item> item, bool record) {
 void Inventory::clearItem(std::shared_ptr<Item> item) {
   if (!item) return;
   try {
-    auto& player = playerController::instance;
+    auto* player = get<playerController>();
     if (player && player->equippedItem == item) player->UnequipItem();
     if (auto it = std::find(items.begin(), items.end(), item); it != items.end()) items.erase(it);
     SaveLoadManager::instance->items.removeInventoryItem(item);
@@ -52,7 +52,7 @@ void Inventory::DropItem(std::shared_ptr<Item> item) {
   if (!item) return;
   try {
     clearItem(item);
-    engine::Object& player = playerController::instance->object();
+    const engine::Object& player = object();
     item->generateInteract(player.position() + Vec3{0, 1.5f, 0} + player.forward());
     onItemChangedCallback.raise();
   } catch (const std::exception& e) {

@@ -51,12 +51,17 @@ void inventorySlot::OnRemoveButton() {
   Inventory::instance->DropItem(dropped);
 }
 
+// A cell is on the screen of the player who taps it: the local one.
 void inventorySlot::UseItem() {
-  if (item) item->equip();
-  else playerController::instance->UnequipItem();
+  playerController* player = playerController::instance.get();
+  if (!player) return;
+  if (item) item->equip(*player);
+  else player->UnequipItem();
 }
 
-void inventorySlot::emptyHands() { playerController::instance->UnequipItem(); }
+void inventorySlot::emptyHands() {
+  if (playerController::instance) playerController::instance->UnequipItem();
+}
 
 void inventorySlot::moveItem() {
   // Only an item the backpack took leaves the slot (it refuses when full or when the add fails).

@@ -15,5 +15,5 @@ class AttachmentItem : public Item {
   }
 
   // Mounts on the gun in hand; taken out of the backpack once it is on.
-  void equip() override;
+  void equip(playerController& user) override;
 };

@@ -39,7 +39,7 @@ class BuildItem : public Item {
         .field("projOffset", &BuildItem::projOffset);
   }
 
-  void equip() override;
+  void equip(playerController& user) override;
   // A pickup without a prompt name.
   engine::Object* generateInteract(Vec3 position) override { return placePickup(position); }
 };

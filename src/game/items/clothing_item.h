@@ -23,7 +23,7 @@ class ClothingItem : public Item {
   }
 
   // Puts it on.
-  void use() override;
+  void use(playerController& user) override;
 };
 
 template <>

@@ -2,8 +2,7 @@
 
 #include "game/player/player_controller.h"
 
-void ConsumableItem::use() {
-  playerController& player = *playerController::instance;
+void ConsumableItem::use(playerController& player) {
   switch (itemType) {
     case type::health: player.heal(value); break;
     case type::food: player.modifyHunger(value); break;

@@ -18,7 +18,7 @@ class ConsumableItem : public Item {
     r.field("itemType", &ConsumableItem::itemType).field("value", &ConsumableItem::value);
   }
 
-  void use() override;
+  void use(playerController& user) override;
 };
 
 template <>

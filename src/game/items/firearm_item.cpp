@@ -12,9 +12,9 @@ void FirearmItem::validate(const engine::Json& source, engine::LoadContext& c) c
   if (rateOfFire <= 0) c.fail("rateOfFire", std::to_string(rateOfFire) + ": the rate of fire must be above 0");
 }
 
-void FirearmItem::equip() {
-  Item::equip();
-  playerController::instance->weaponManager->equipItem(std::static_pointer_cast<FirearmItem>(shared_from_this()));
+void FirearmItem::equip(playerController& user) {
+  Item::equip(user);
+  user.weaponManager->equipItem(std::static_pointer_cast<FirearmItem>(shared_from_this()));
 }
 
 std::shared_ptr<Item> FirearmItem::copyItem() {
@@ -70,7 +70,7 @@ bool FirearmItem::attachAttachment(std::shared_ptr<AttachmentItem> att) {
     if (slots->size() < slotCount) slots->resize(slotCount);
     (*slots)[slot] = att->data;
   }
-  if (inPlayersHand()) playerController::instance->weaponManager->spawnAttachments();
+  if (playerController* player = holdingPlayer()) player->weaponManager->spawnAttachments();
   return true;
 }
 
@@ -80,11 +80,12 @@ void FirearmItem::removeAttachment(attachmentTypes slot) {
   attachedAttachments[index] = nullptr;
   if (auto saved = record(); saved && saved->attachedAttachments && index < saved->attachedAttachments->size())
     (*saved->attachedAttachments)[index] = nullptr;
-  if (inPlayersHand()) playerController::instance->weaponManager->clearAttachment(slot);
+  if (playerController* player = holdingPlayer()) player->weaponManager->clearAttachment(slot);
 }
 
-bool FirearmItem::inPlayersHand() const {
-  return playerController::instance && playerController::instance->equippedItem.get() == this;
+playerController* FirearmItem::holdingPlayer() const {
+  playerController* player = holder ? holder->get<playerController>() : nullptr;
+  return player && player->equippedItem.get() == this ? player : nullptr;
 }
 
 std::shared_ptr<FirearmItemData> FirearmItem::record() const {

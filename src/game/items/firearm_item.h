@@ -34,7 +34,7 @@ class FirearmItem : public Item {
   void validate(const engine::Json& source, engine::LoadContext& c) const;
 
   // Into the hand, and to the firearm handler (even when not equippable).
-  void equip() override;
+  void equip(playerController& user) override;
   std::shared_ptr<Item> copyItem() override;
   // A new magazine copy and a record holding it and the attachments on the gun.
   void generateData(engine::Object& obj) override;
@@ -46,7 +46,8 @@ class FirearmItem : public Item {
  private:
   // A copy of the magazine kind this gun takes, or none when it takes none.
   std::shared_ptr<MagazineItem> freshMagazine() const;
-  bool inPlayersHand() const;
+  // The player with this gun in hand, or none.
+  playerController* holdingPlayer() const;
   std::shared_ptr<FirearmItemData> record() const;
 };
 

@@ -13,8 +13,8 @@ void Item::validate(const engine::Json& source, engine::LoadContext& c) const {
   if (title.empty()) c.fail("title", "\"\": every item needs a title");
 }
 
-void Item::equip() {
-  if (!notEquippable) playerController::instance->EquipItem(shared_from_this());
+void Item::equip(playerController& user) {
+  if (!notEquippable) user.EquipItem(shared_from_this());
 }
 
 std::shared_ptr<Item> Item::copyItem() {

@@ -12,6 +12,8 @@
 
 // An item kind (a catalogue asset) or a copy of one that exists in the game. Catalogue items are
 // only read; everything the player handles is a copy made by copyItem, carrying its record in `data`.
+class playerController;
+
 class Item : public engine::Asset, public std::enable_shared_from_this<Item> {
  public:
   std::string title = "new item";
@@ -43,8 +45,9 @@ class Item : public engine::Asset, public std::enable_shared_from_this<Item> {
   // A catalogue item needs a title: records find their kind by it.
   void validate(const engine::Json& source, engine::LoadContext& c) const;
 
-  virtual void use() {}
-  virtual void equip();
+  // What `user` does with this copy: eat it, wear it, swing it, take it in hand.
+  virtual void use(playerController&) {}
+  virtual void equip(playerController& user);
   virtual std::shared_ptr<Item> copyItem();
   // Puts this copy into the world as a pickup with a fresh record; returns the pickup.
   virtual engine::Object* generateInteract(Vec3 position);

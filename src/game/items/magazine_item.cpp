@@ -5,7 +5,7 @@
 #include "common/random.h"
 #include "engine/core/log.h"
 
-void MagazineItem::equip() { engine::Log::info("can't equip item"); }
+void MagazineItem::equip(playerController&) { engine::Log::info("can't equip item"); }
 
 std::shared_ptr<Item> MagazineItem::copyItem() {
   auto copy = std::static_pointer_cast<MagazineItem>(Item::copyItem());

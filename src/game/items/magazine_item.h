@@ -13,7 +13,7 @@ class MagazineItem : public Item {
     r.field("ammoCapcity", &MagazineItem::ammoCapcity).field("currentAmmo", &MagazineItem::currentAmmo);
   }
 
-  void equip() override;
+  void equip(playerController& user) override;
   std::shared_ptr<Item> copyItem() override;
   void generateData(engine::Object& obj) override;
   void loadData(std::shared_ptr<itemData> _data) override;

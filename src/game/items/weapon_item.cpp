@@ -2,7 +2,7 @@
 
 #include "game/player/player_controller.h"
 
-void WeaponItem::use() { playerController::instance->attack(); }
+void WeaponItem::use(playerController& user) { user.attack(); }
 
 std::shared_ptr<Item> WeaponItem::copyWithoutChop() {
   auto copy = std::static_pointer_cast<WeaponItem>(Item::copyItem());

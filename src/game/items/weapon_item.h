@@ -18,7 +18,7 @@ class WeaponItem : public Item {
   }
 
   // Swings.
-  void use() override;
+  void use(playerController& user) override;
 
  protected:
   // The copy that tools make of themselves: they never chop.

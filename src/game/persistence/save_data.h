@@ -71,12 +71,15 @@ class SaveData {
   // storing null keeps the previous record.
   static const std::shared_ptr<SaveData>& current();
   static void setCurrent(std::shared_ptr<SaveData> value);
+  // False while the player has never been placed in the world (a new world or player).
+  bool playerPlaced() const { return (playerPosition - neverPlaced).sqrMagnitude() >= 1e-10f; }
 
   // Replaces the backpack with the kit's records, in order.
   void giveBonusKit(const ItemList& kitItems);
 
   std::string saveName;
-  Vec3 playerPosition{-999, -999, -999};  // (-999, -999, -999): never placed
+  static constexpr Vec3 neverPlaced{-999, -999, -999};
+  Vec3 playerPosition = neverPlaced;
   Vec3 playerRotation;
   int health = 100;
   int hunger = 100;

@@ -80,7 +80,7 @@ void playerController::checkForEnemy(int _damage) {
     return;
   }
   if (auto* tree = hit.bodyObject()->get<treeScript>()) {
-    tree->takeDamage(scaledDamage(_damage, chops ? chopFactor : bluntTreeFactor));
+    tree->takeDamage(scaledDamage(_damage, chops ? chopFactor : bluntTreeFactor), &object());
     showCrosshair();
   } else if (IDamageable* target = chops ? damageableOn(*hit.root()) : nullptr) {
     target->takeDamage(scaledDamage(weapon->damage, chopStructureFactor), object().position());
@@ -91,7 +91,7 @@ void playerController::checkForEnemy(int _damage) {
 
 void playerController::useBlowtorch() {
   engine::Object* flame = go && go->childCount() > 1 ? go->child(1) : nullptr;
-  bool clicking = InputManager::firing1;
+  bool clicking = input.firing();
   // Said once when the button changes, not every frame it stays as it is.
   if (clicking != torchClicking) engine::Log::info(clicking ? "Clicking" : "NotClicking");
   torchClicking = clicking;

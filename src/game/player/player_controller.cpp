@@ -33,6 +33,8 @@
 
 engine::Ref<playerController> playerController::instance;
 
+SaveData& playerController::ownRecord() const { return record ? *record : *SaveData::current(); }
+
 namespace {
 
 void show(const engine::Ref<engine::Object>& o, bool visible) {
@@ -43,14 +45,18 @@ void show(const engine::Ref<engine::Object>& o, bool visible) {
 
 void playerController::awake() {
   attacking = false;
-  claimInstance(instance, this);
-  InputManager::clear();
-  const SaveData& record = *SaveData::current();
-  health = record.health;
-  hunger = record.hunger;
-  thirst = record.thirst;
-  infection = record.infection;
+  // A player driven by a client's inputs is not this machine's player.
+  if (!input.remote()) {
+    claimInstance(instance, this);
+    InputManager::clear();
+  }
+  const SaveData& saved = ownRecord();
+  health = saved.health;
+  hunger = saved.hunger;
+  thirst = saved.thirst;
+  infection = saved.infection;
   if (!movementHandler) movementHandler = runtime().findFirst<playerMovementHandler>();
+  input.attach(this, movementHandler.get());
   if (!movementHandler) return;
   movementHandler->onAndroidControls.add(lifetime(), [this] { androidControls(); });
   movementHandler->onPcControls.add(lifetime(), [this] { pcControls(); });
@@ -104,9 +110,9 @@ void playerController::update() {
   // F, the pad's north button and the touch Leave button get the player out. A request made while seated
   // is spent here, so none carries over to get them back in once out.
   if (isDriving) {
-    bool leave = engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::interact)) || InputManager::justLeftCar;
-    InputManager::justLeftCar = false;
-    justInteracted = false;
+    bool leave = input.asked(NetPlayerInput::Request::leaveVehicle);
+    input.spend(NetPlayerInput::Request::leaveVehicle);
+    input.spend(NetPlayerInput::Request::interact);
     if (leave) StopDriving();
     return;
   }
@@ -125,7 +131,7 @@ void playerController::dispatchItemUse() {
   if (!isFiring1) return;
   if (!equippedItem) attack();
   else if (!std::dynamic_pointer_cast<BuildItem>(equippedItem) && !std::dynamic_pointer_cast<FirearmItem>(equippedItem))
-    equippedItem->use();
+    equippedItem->use(*this);
 }
 
 void playerController::lateUpdate() {
@@ -204,8 +210,8 @@ void playerController::announcePickup(const Item& item) {
 }
 
 void playerController::checkInteraction() {
-  if (!justInteracted && !engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::interact))) return;
-  justInteracted = false;
+  if (!input.asked(NetPlayerInput::Request::interact)) return;
+  input.spend(NetPlayerInput::Request::interact);
   if (!target) {
     if (waterInReach_) drink();
     return;
@@ -228,10 +234,10 @@ void playerController::takeDamage(int dmg, Vec3 origin) {
   if (SoundPlayer && takeDamageSound) SoundPlayer->playOneShot(takeDamageSound);
   if (bloodAnim) bloodAnim->play("Show");
   if (cameraAnim) cameraAnim->play("Shake");
-  SaveData::current()->health = health;
+  ownRecord().health = health;
   if (health <= 0) {
     health = 0;
-    SaveData::current()->health = 0;
+    ownRecord().health = 0;
     Die();
   }
 }
@@ -239,25 +245,25 @@ void playerController::takeDamage(int dmg, Vec3 origin) {
 void playerController::heal(int amnt) {
   health = std::min(health + amnt, maxStat);
   showStat(healthBar, health);
-  SaveData::current()->health = health;
+  ownRecord().health = health;
 }
 
 void playerController::modifyHunger(int amnt) {
   hunger = std::min(hunger + amnt, maxStat);
   showStat(hungerBar, hunger);
-  SaveData::current()->hunger = hunger;
+  ownRecord().hunger = hunger;
 }
 
 void playerController::modifyThirst(int amnt) {
   thirst = std::min(thirst + amnt, maxStat);
   showStat(thirstBar, thirst);
-  SaveData::current()->thirst = thirst;
+  ownRecord().thirst = thirst;
 }
 
 void playerController::modifyInfection(int amnt) {
   infection = std::min(infection + amnt, maxStat);
   showStat(infectionBar, infection);
-  SaveData::current()->infection = infection;
+  ownRecord().infection = infection;
 }
 
 void playerController::modifyStamina(int amnt) {
@@ -282,6 +288,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   if (!item->animator.empty())
     setHandsController(engine::AssetCatalogue::get().load<engine::AnimatorController>(item->animator));
   equippedItem = item;
+  item->holder = &object();
   if (item->go) {
     engine::Object* held = engine::instantiate(*item->go, rightHand ? rightHand.get() : &object());
     held->setLocalPosition({});

@@ -18,9 +18,11 @@
 #include "game/combat/weapon_script.h"
 #include "game/inventory/inventory_ui.h"
 #include "game/player/hud_notice.h"
+#include "game/player/net_player_input.h"
 #include "game/vehicles/car_ui_control.h"
 
 class Interactable;
+class SaveData;
 class Item;
 class playerMovementHandler;
 
@@ -111,6 +113,11 @@ class playerController : public engine::Behaviour, public IDamageable {
   int pickupsTaken = 0;  // this session, for the guide
   int drinkAmount = 10;  // thirst one drink from a lake or river gives
   std::string drinkPrompt = "Drink water";
+  // Where this player's stats are kept: its own record on the server, else the world's (SaveData::current()).
+  std::shared_ptr<SaveData> record;
+  // The controls this player is driven by: the local devices, or its client's inputs on the server.
+  NetPlayerInput input;
+  // The local player: the one this machine's screen, HUD and controls belong to (none on the server).
   static engine::Ref<playerController> instance;
 
   template <class R>
@@ -170,6 +177,8 @@ class playerController : public engine::Behaviour, public IDamageable {
   // they put out the marker or clear their flags.
   void onDisable() override;
   void onDestroy() override;
+
+  SaveData& ownRecord() const;
 
   void takeDamage(int dmg, Vec3 origin) override;
   void heal(int amnt);

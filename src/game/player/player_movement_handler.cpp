@@ -12,7 +12,6 @@
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 #include "game/world/envoirnment_controller.h"
-#include "game/player/bindings.h"
 
 void playerMovementHandler::readLookPreferences() {
   preferencesRead_ = engine::Preferences::revision();
@@ -23,7 +22,10 @@ void playerMovementHandler::readLookPreferences() {
   invertLook = engine::Preferences::getInt(invertLookPref) != 0;
 }
 
+NetPlayerInput& playerMovementHandler::controls() { return player ? player->input : ownControls_; }
+
 void playerMovementHandler::awake() {
+  ownControls_.attach(nullptr, this);
   readLookPreferences();
   androidControls = androidControls || touchControlsChosen();
 }
@@ -98,7 +100,7 @@ void playerMovementHandler::swim(Vec3 stroke) {
   if (pose != poseMode::stand) switchPoseMode(poseMode::stand);
   float surface = EnvoirnmentController::instance->waterTransform->position().y;
   float rise = std::clamp((surface - floatDepth - object().position().y) * 3, -diveSpeed, diveSpeed);
-  bool diving = engine::Runtime::current().service<engine::Input>().getKey(engine::Key::C);
+  bool diving = controls().diving();
   horizontalVelocity_ = {0, diving ? -diveSpeed : rise, 0};
   engine::Object& self = object();
   velocity = self.rotation() * Vec3::scale(stroke, self.lossyScale()) * swimSpeedFactor;
@@ -110,22 +112,23 @@ void playerMovementHandler::swim(Vec3 stroke) {
 
 bool playerMovementHandler::processStamina() {
   if (!player) return true;
-  const auto& input = engine::Runtime::current().service<engine::Input>();
-  if ((input.getControlDown(Bindings::key(Action::sprint)) || InputManager::justStartedRunning) && player->stamina > 0) {
+  using Request = NetPlayerInput::Request;
+  NetPlayerInput& input = controls();
+  if (input.asked(Request::sprintStart) && player->stamina > 0) {
     running = true;
     speed = runningSpeed;
-    InputManager::justStartedRunning = false;
+    input.spend(Request::sprintStart);
   }
-  if (input.getControlUp(Bindings::key(Action::sprint)) || InputManager::justStoppedRunning) {
+  if (input.asked(Request::sprintStop)) {
     running = false;
     speed = defaultSpeed;
-    InputManager::justStoppedRunning = false;
+    input.spend(Request::sprintStop);
     restoreStamina();
   } else if (running) {
     if (player->stamina <= 0) {
       running = false;
       speed = defaultSpeed;
-      InputManager::justStoppedRunning = false;
+      input.spend(Request::sprintStop);
       return false;
     }
     if (staminaTimer > staminaFatigueRate * 0.2f) {
@@ -147,13 +150,13 @@ void playerMovementHandler::restoreStamina() {
 
 void playerMovementHandler::processMovement() {
   float dt = engine::Time::deltaTime();
-  const auto& input = engine::Runtime::current().service<engine::Input>();
+  NetPlayerInput& input = controls();
   auto s = static_cast<float>(speed);
+  Vec2 axes = input.move(androidControls);
   if (androidControls) {
-    velocity = {InputManager::axis_horizontal() * s * dt, 0, InputManager::axis_vertical() * s * dt};
+    velocity = {axes.x * s * dt, 0, axes.y * s * dt};
   } else {
-    velocity = {deltaMultiplier * dt * (input.getAxis("Horizontal") * s * 0.02f), 0,
-                deltaMultiplier * dt * (input.getAxis("Vertical") * s * 0.02f)};
+    velocity = {deltaMultiplier * dt * (axes.x * s * 0.02f), 0, deltaMultiplier * dt * (axes.y * s * 0.02f)};
   }
 
   if (pose == poseMode::stand && !processStamina()) return;
@@ -164,7 +167,7 @@ void playerMovementHandler::processMovement() {
   if (wasSwimming) horizontalVelocity_ = {};  // out on the bottom: the water's lift ends here
 
   const Vec3 up = Vec3::up(), down = Vec3::down();
-  bool jumpAsked = justJumped || input.getControlDown(Bindings::key(Action::jump));
+  bool jumpAsked = input.asked(NetPlayerInput::Request::jump);
   if (!IsGrounded) {
     if (hasJumpedThisFrame_) {
       hasJumpedThisFrame_ = false;
@@ -172,7 +175,7 @@ void playerMovementHandler::processMovement() {
     }
     horizontalVelocity_ += down * gravity * 0.5f * dt;
   } else if (jumpAsked) {
-    justJumped = false;
+    input.spend(NetPlayerInput::Request::jump);
     if (pose != poseMode::stand) switchPoseMode(poseMode::stand);
     horizontalVelocity_ = down * gravity * 0.5f * dt + up * JumpForce * 0.5f;
     m_LastTimeJumped = engine::Time::time();
@@ -230,8 +233,9 @@ void playerMovementHandler::setWalkAnimation(bool walking, bool runningNow) {
 }
 
 void playerMovementHandler::processPose() {
-  if (!engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::crouch)) && !InputManager::justCrouched) return;
-  InputManager::justCrouched = false;
+  NetPlayerInput& input = controls();
+  if (!input.asked(NetPlayerInput::Request::crouch)) return;
+  input.spend(NetPlayerInput::Request::crouch);
   switchPoseMode(pose != poseMode::crouch ? poseMode::crouch : poseMode::stand);
 }
 
@@ -250,24 +254,26 @@ void playerMovementHandler::switchPoseMode(poseMode _pose) {
 }
 
 void playerMovementHandler::processLooking() {
-  Vec2 look;
-  if (androidControls) {
-    look = {InputManager::axis_cameraHorizontal(), InputManager::axis_cameraVertical()};
+  NetPlayerInput& input = controls();
+  // A client turns its own view and sends where it looks.
+  if (std::optional<Vec2> angles = input.angles()) {
+    appliedMouseDelta = {};
+    currentMouseLook = {angles->x - currentMouseLookOffset, std::clamp(angles->y, -90.0f, 90.0f)};
   } else {
-    if (preferencesRead_ != engine::Preferences::revision()) readLookPreferences();
-    const auto& input = engine::Runtime::current().service<engine::Input>();
-    float stick = stickLookSpeed * padSensitivity * engine::Time::deltaTime();
-    // A free pointer is for pointing at buttons: only the locked one looks.
-    float mouse = input.cursorLock == engine::CursorLockMode::Locked ? 1.0f : 0.0f;
-    look = {input.getAxisRaw("Mouse X") * mouse + input.gamepadAxis(engine::GamepadAxis::RightX) * stick,
-            input.getAxisRaw("Mouse Y") * mouse + input.gamepadAxis(engine::GamepadAxis::RightY) * stick};
-    if (invertLook) look.y = -look.y;
+    Vec2 look;
+    if (androidControls) {
+      look = input.look(true, 0);
+    } else {
+      if (preferencesRead_ != engine::Preferences::revision()) readLookPreferences();
+      look = input.look(false, stickLookSpeed * padSensitivity * engine::Time::deltaTime());
+      if (invertLook) look.y = -look.y;
+    }
+    Vec2 wanted = look * sensitivity * smoothing;
+    float t = mathf::clamp01(1 / smoothing);
+    appliedMouseDelta += (wanted - appliedMouseDelta) * t;
+    currentMouseLook += appliedMouseDelta;
+    currentMouseLook.y = std::clamp(currentMouseLook.y, -90.0f, 90.0f);
   }
-  Vec2 wanted = look * sensitivity * smoothing;
-  float t = mathf::clamp01(1 / smoothing);
-  appliedMouseDelta += (wanted - appliedMouseDelta) * t;
-  currentMouseLook += appliedMouseDelta;
-  currentMouseLook.y = std::clamp(currentMouseLook.y, -90.0f, 90.0f);
   if (upperTorso) upperTorso->setLocalRotation(Quat::angleAxis(-currentMouseLook.y, Vec3::right()));
   object().setLocalRotation(Quat::angleAxis(currentMouseLook.x + currentMouseLookOffset, Vec3::up()));
 }

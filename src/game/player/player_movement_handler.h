@@ -10,6 +10,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/physics/character_controller.h"
+#include "game/player/net_player_input.h"
 
 class playerController;
 
@@ -143,9 +144,12 @@ class playerMovementHandler : public engine::Behaviour {
   void restoreStamina();
   void playFootsteps(const std::shared_ptr<engine::AudioClip>& clip);
   void setWalkAnimation(bool walking, bool runningNow);
+  // The player's controls; a handler without a player reads the local devices.
+  NetPlayerInput& controls();
   // The look settings, taken up again whenever a preference changes (the settings screen over the pause panel).
   void readLookPreferences();
 
+  NetPlayerInput ownControls_;
   Vec3 horizontalVelocity_;
   unsigned preferencesRead_ = ~0u;
   bool hasJumpedThisFrame_ = false;

@@ -94,7 +94,7 @@ engine::Routine SpawnHandler::spawnRoutine(Vec3 position, Vec3 rotation) {
     controller->modifyThirst(0);
     controller->modifyInfection(0);
   }
-  if (RegionManager::instance) RegionManager::instance->player = player;
+  if (RegionManager::instance) RegionManager::instance->addPlayer(*player);
   // Cells left empty by the restore would otherwise show their blank authored look.
   if (HandsManager::instance)
     for (const auto& slot : {HandsManager::instance->Slot1, HandsManager::instance->Slot2})
@@ -154,9 +154,9 @@ void SpawnHandler::hideDeathView() {
 
 void SpawnHandler::KillPlayer() {
   playerIsSpawned = false;
-  if (RegionManager::instance) RegionManager::instance->player = nullptr;
   if (playerController::instance) {
     engine::Object& player = playerController::instance->object();
+    if (RegionManager::instance) RegionManager::instance->removePlayer(player);
     player.setActive(false);
     if (deathCam) {
       deathCam->setPosition(player.position() + Vec3{0, 3, 0});
@@ -241,7 +241,7 @@ void SpawnHandler::revive() {
   player.health = revivedHealth;
   player.heal(0);
   body.setActive(true);
-  if (RegionManager::instance) RegionManager::instance->player = &body;
+  if (RegionManager::instance) RegionManager::instance->addPlayer(body);
   playerIsSpawned = true;
   auto& input = engine::Runtime::current().service<engine::Input>();
   input.cursorLock = engine::CursorLockMode::Locked;

@@ -17,4 +17,5 @@ class zombieSensorScript : public engine::Behaviour {
 
  private:
   void notice(engine::Collider& other);
+  engine::Object* nearestSensed(engine::Object& entering);
 };

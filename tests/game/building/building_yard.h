@@ -62,7 +62,7 @@ class BuildingYard : public GameScene {
 
   // Equips the build item and lets the projection settle where the aim leads.
   void startBuilding(const std::shared_ptr<BuildItem>& item, int settle = 20) {
-    item->equip();
+    item->equip(*playerController::instance);
     for (int i = 0; i < settle; ++i) frame();
   }
 

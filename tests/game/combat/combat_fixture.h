@@ -167,7 +167,7 @@ class CombatWorld : public ItemWorld {
   std::shared_ptr<FirearmItem> holdGun(const std::string& title, int rounds) {
     auto gun = recordedCopyOf<FirearmItem>(title);
     gun->currentMag->currentAmmo = rounds;
-    gun->equip();
+    gun->equip(*playerController::instance);
     seconds(0.5f);
     return gun;
   }

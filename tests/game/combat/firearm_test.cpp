@@ -57,7 +57,7 @@ TEST_F(Firearms, SingleModeNeverFires) {
   auto gun = recordedCopyOf<FirearmItem>("Pistol");
   gun->fireMode = FirearmItem::shootMode::single;
   gun->currentMag->currentAmmo = 5;
-  gun->equip();
+  gun->equip(*playerController::instance);
   InputManager::firing1 = InputManager::justFired1 = true;
   seconds(1);
   EXPECT_EQ(rounds(gun), 5);
@@ -67,7 +67,7 @@ TEST_F(Firearms, SpreadAndCrosshairFollowTheShotsAndThePace) {
   auto gun = recordedCopyOf<FirearmItem>("Pistol");
   gun->bulletSpread = 2;
   gun->currentMag->currentAmmo = 10;
-  gun->equip();
+  gun->equip(*playerController::instance);
   seconds(0.5f);
   EXPECT_FLOAT_EQ(weapons->size, 20) << "2 x 2 is below the smallest crosshair";
 

@@ -134,7 +134,7 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
     if (item->title == "Rifle") rifle = item->copyItem();
   ASSERT_TRUE(rifle);
   rifle->generateData(*runtime.create("Scratch"));
-  rifle->equip();
+  rifle->equip(*playerController::instance);
   auto& gun = *std::static_pointer_cast<FirearmItem>(rifle);
   gun.currentMag->currentAmmo = 30;
   weaponScript& weapons = *player.weaponManager;
@@ -164,7 +164,7 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
     if (item->title == "Hunting Rifle") hunting = item->copyItem();
   ASSERT_TRUE(hunting);
   hunting->generateData(*runtime.create("Scratch"));
-  hunting->equip();
+  hunting->equip(*playerController::instance);
   auto& scoped = *std::static_pointer_cast<FirearmItem>(hunting);
   ASSERT_EQ(scoped.defaultSights->title, "Scope");
   int rounds = scoped.currentMag->currentAmmo;
@@ -186,7 +186,7 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
       if (item->title == title) {
         auto held = item->copyItem();
         held->generateData(*runtime.create("Scratch"));
-        held->equip();
+        held->equip(*playerController::instance);
       }
     InputManager::firing1 = std::string(title) == "Blowtorch";
     window.frames(3);
@@ -199,7 +199,7 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
                                               {2, 0, 3.5f}, Quat::identity());
   blast->get<ExplosionScript>()->radius = 0;
   for (treeScript* tree : runtime.findAll<treeScript>())
-    if (tree->object().position().x > 0) tree->takeDamage(1000);
+    if (tree->object().position().x > 0) tree->takeDamage(1000, &playerController::instance->object());
   window.frames(8, 0.05f);
   ASSERT_TRUE(window.screenshot(fs::path(out) / "blast.png"));
 }
@@ -232,7 +232,7 @@ TEST(RangeFar, ShootTheBackstopFromTenMetres) {
     if (item->title == "Rifle") rifle = item->copyItem();
   ASSERT_TRUE(rifle);
   rifle->generateData(*runtime.create("Scratch"));
-  rifle->equip();
+  rifle->equip(*playerController::instance);
   std::static_pointer_cast<FirearmItem>(rifle)->currentMag->currentAmmo = 30;
   window.frames(10);
   ASSERT_TRUE(window.screenshot(fs::path(out) / "backstop.png"));

@@ -108,7 +108,7 @@ TEST_F(TypicalEvent, EquippingABuildItemShowsItsStructureInFrontOfThePlayer) {
   enter("Builder");
   ASSERT_TRUE(finishLoading());
   auto wall = catalogueItem("Wall")->copyItem();
-  wall->equip();
+  wall->equip(*playerController::instance);
   BuildControlScript& builder = *BuildControlScript::instance;
   ASSERT_TRUE(builder.isBuilding);
   ASSERT_TRUE(builder.currentStructure);

@@ -63,7 +63,7 @@ TEST_F(InventoryInGame, BOpensTheScreenTheWornSetShapesItAndTheHotbarCellsOfferT
   auto& clothes = *clothingManager::instance;
   for (const auto& cell : clothes.EquipmentUISlots) EXPECT_TRUE(cell && cell->clothingSlot);
   auto bag = std::dynamic_pointer_cast<ClothingItem>(catalogueItem("Large Backpack")->copyItem());
-  bag->use();
+  bag->use(*playerController::instance);
   EXPECT_EQ(screen.allSlots.size(), static_cast<std::size_t>(Inventory::instance->defaultSpace + bag->slots));
   EXPECT_TRUE(clothes.BackPackTab->activeSelf());
   EXPECT_EQ(clothes.EquipmentUISlots[4]->item, bag);
@@ -99,11 +99,11 @@ TEST_F(InventoryInGame, APutOnInterruptedBySwappingOrDroppingKeepsEveryPieceInOn
   auto backpack = carried("Small Backpack"), vest = carried("Vest");
   auto& clothes = *clothingManager::instance;
 
-  backpack->equip();
+  backpack->equip(*playerController::instance);
   click();  // the put-on begins: 1.5 s
   ASSERT_TRUE(player().isBusy);
   frames(0.3f);
-  vest->equip();  // the screen's EQUIP on the vest, while the backpack goes on
+  vest->equip(*playerController::instance);  // the screen's EQUIP on the vest, while the backpack goes on
   frames(2);
   EXPECT_EQ(placesOf(backpack), 1);
   EXPECT_EQ(placesOf(vest), 1);
@@ -113,7 +113,7 @@ TEST_F(InventoryInGame, APutOnInterruptedBySwappingOrDroppingKeepsEveryPieceInOn
   EXPECT_EQ(std::count(recorded.begin(), recorded.end(), vest->data), 1) << "the save still holds the vest";
 
   player().UnequipItem();
-  backpack->equip();
+  backpack->equip(*playerController::instance);
   click();
   frames(0.3f);
   Inventory::instance->DropItem(backpack);
@@ -122,7 +122,7 @@ TEST_F(InventoryInGame, APutOnInterruptedBySwappingOrDroppingKeepsEveryPieceInOn
   EXPECT_FALSE(clothes.WornEquipment[4]);
 
   // Uninterrupted, the piece moves from the backpack onto the body.
-  vest->equip();
+  vest->equip(*playerController::instance);
   click();
   frames(2);
   EXPECT_EQ(clothes.WornEquipment[2], vest);

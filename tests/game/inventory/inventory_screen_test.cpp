@@ -81,7 +81,7 @@ TEST_F(InventoryScreen, TheGridHasACellPerPlaceAndASectionPerWornPieceThatAddsPl
   int space = 12;
   for (const Case& c : worn) {
     SCOPED_TRACE(c.title);
-    recordedCopyOf<ClothingItem>(c.title)->use();
+    recordedCopyOf<ClothingItem>(c.title)->use(*playerController::instance);
     space += c.places;
     sections += c.sectionHeight;
     EXPECT_EQ(inventory->space, space);
@@ -151,7 +151,7 @@ TEST_F(InventoryScreen, EachKindOfCellOpensItsOwnMenuAndOneMenuAtATime) {
   ASSERT_TRUE(inventory->addItem(recordedCopyOf("Fire Axe")));
   ASSERT_TRUE(inventory->addItem(recordedCopyOf("Bandage")));
   ASSERT_TRUE(inventory->addItem(recordedCopyOf("Wood Planks")));
-  recordedCopyOf<ClothingItem>("Shirt")->use();
+  recordedCopyOf<ClothingItem>("Shirt")->use(*playerController::instance);
   open();
   click(hands->Slot1.get());
   EXPECT_EQ(menuLabels(), (Labels{"EQUIP", "MOVE"}));
@@ -221,7 +221,7 @@ TEST_F(InventoryScreen, EachSlotIsWornAndTakenOffWithItsRecordAndCapacity) {
     SCOPED_TRACE(title);
     auto piece = recordedCopyOf<ClothingItem>(title);
     auto slot = static_cast<std::size_t>(piece->type);
-    piece->use();
+    piece->use(*playerController::instance);
     EXPECT_EQ(clothes->WornEquipment[slot], piece);
     EXPECT_EQ((*record->equipment)[slot], piece->data);
     EXPECT_EQ(inventory->space, 12 + piece->slots);
@@ -241,7 +241,7 @@ TEST_F(InventoryScreen, EachSlotIsWornAndTakenOffWithItsRecordAndCapacity) {
 TEST_F(InventoryScreen, APieceTakenOffWithTheBackpackFullIsPutDownAtTheFeetAndSaidOnScreen) {
   player->setPosition({3, 0, 7});
   auto bag = recordedCopyOf<ClothingItem>("Large Backpack");
-  bag->use();
+  bag->use(*playerController::instance);
   fillBackpack();
   auto worn = bag->data;
   open();
@@ -265,7 +265,7 @@ TEST_F(InventoryScreen, APieceTakenOffWithTheBackpackFullIsPutDownAtTheFeetAndSa
 
 TEST_F(InventoryScreen, APieceTakenOffWithRoomGoesBackIntoTheBackpack) {
   auto bag = recordedCopyOf<ClothingItem>("Large Backpack");
-  bag->use();
+  bag->use(*playerController::instance);
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(inventory->addItem(recordedCopyOf("Nails")));
   clothes->dequipClothing(Type::backpack);
   EXPECT_EQ(inventory->items.back(), bag) << "taken while the bag's places still counted";
@@ -283,7 +283,7 @@ TEST_F(InventoryScreen, AHatHidesTheHairAndResetLeavesOnlyTheVest) {
   ASSERT_TRUE(clothes->hairGo);
   EXPECT_TRUE(clothes->hairGo->activeSelf());
   EXPECT_EQ(clothes->hairGo->child(0)->layer(), engine::Layers::nameToLayer("PlayerWear"));
-  for (const char* title : {"Cap", "Shirt", "Vest", "Trousers", "Small Backpack"}) recordedCopyOf<ClothingItem>(title)->use();
+  for (const char* title : {"Cap", "Shirt", "Vest", "Trousers", "Small Backpack"}) recordedCopyOf<ClothingItem>(title)->use(*playerController::instance);
   EXPECT_FALSE(clothes->hairGo->activeSelf());
   clothes->resetClothing();
   EXPECT_TRUE(clothes->hairGo->activeSelf());
@@ -460,7 +460,7 @@ TEST_F(RecipePages, IngredientsInTheHotbarOrOnTheBodyDoNotCountAndTitlesAreEnoug
   hands->addToSlot(recordedCopyOf("Cloth"), 1);
   auto wornCloth = recordedCopyOf<ClothingItem>("Shirt");
   wornCloth->title = "Cloth";
-  wornCloth->use();
+  wornCloth->use(*playerController::instance);
   ASSERT_EQ(clothes->WornEquipment[1], wornCloth);
   EXPECT_FALSE(recipe->canCraft()) << "a fourth cloth in the hotbar or on the body does not count";
   // Any item titled "Cloth" stands in for the catalogue's.

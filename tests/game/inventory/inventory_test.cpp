@@ -98,7 +98,7 @@ TEST_F(Backpack, DroppingPutsThePickupAheadOfThePlayerWithAFreshRecord) {
 TEST_F(Backpack, DroppingTheHeldItemEmptiesTheHand) {
   auto bat = recordedCopyOf("Baseball Bat");
   ASSERT_TRUE(inventory->addItem(bat));
-  bat->equip();
+  bat->equip(*playerController::instance);
   inventory->DropItem(bat);
   EXPECT_FALSE(controller->equippedItem);
   EXPECT_FALSE(record->equippedItem);
@@ -364,8 +364,8 @@ TEST_F(Clothing, PanelsGrowByRowsOfFiveCellsAndShowTheTitle) {
   auto vest = recordedCopyOf<ClothingItem>("Vest");
   backpack->slots = 10;
   vest->slots = 4;
-  backpack->use();
-  vest->use();
+  backpack->use(*playerController::instance);
+  vest->use(*playerController::instance);
   EXPECT_EQ(inventory->space, inventory->defaultSpace + 14);
   EXPECT_EQ(clothes->activeTabs, (std::vector<engine::Ref<engine::Object>>{clothes->BackPackTab, clothes->VestTab}));
   EXPECT_FLOAT_EQ(height(*clothes->BackPackTab), 625);
@@ -387,9 +387,9 @@ TEST_F(Clothing, ShirtsAndTrousersDressTheBodyModel) {
   auto first = recordedCopyOf<ClothingItem>("Shirt");
   auto second = recordedCopyOf<ClothingItem>("Shirt");
   second->texture = std::make_shared<engine::Material>();
-  first->use();
+  first->use(*playerController::instance);
   EXPECT_EQ(clothes->rend->materials.at(1), first->texture);
-  second->use();
+  second->use(*playerController::instance);
   EXPECT_EQ(clothes->rend->materials.at(1), second->texture);
   EXPECT_EQ(inventory->items, std::vector<std::shared_ptr<Item>>{first}) << "the first one back in the backpack";
   EXPECT_EQ(inventory->space, inventory->defaultSpace + second->slots);
@@ -402,8 +402,8 @@ TEST_F(Clothing, ShirtsAndTrousersDressTheBodyModel) {
 TEST_F(Clothing, WornClothingEnlargesTheBackpackAndComesBackOffIntoIt) {
   auto backpack = recordedCopyOf<ClothingItem>("Large Backpack");
   auto vest = recordedCopyOf<ClothingItem>("Vest");
-  backpack->use();
-  vest->use();
+  backpack->use(*playerController::instance);
+  vest->use(*playerController::instance);
   EXPECT_EQ(inventory->space, inventory->defaultSpace + backpack->slots + vest->slots);
   EXPECT_EQ(clothes->WornEquipment[4], backpack);
   EXPECT_EQ((*record->equipment)[4], backpack->data);
@@ -421,9 +421,9 @@ TEST_F(Clothing, WornClothingEnlargesTheBackpackAndComesBackOffIntoIt) {
 TEST_F(Clothing, ClothingPutOnFromTheHandLeavesTheBackpackAfterTheUseAnimation) {
   auto shirt = recordedCopyOf<ClothingItem>("Shirt");
   ASSERT_TRUE(inventory->addItem(shirt));
-  shirt->equip();
+  shirt->equip(*playerController::instance);
   ASSERT_EQ(controller->equippedItem, shirt);
-  shirt->use();
+  shirt->use(*playerController::instance);
   EXPECT_FALSE(clothes->WornEquipment[1]) << "not before the animation";
   frames(static_cast<int>(shirt->useAnimTime * 60) + 2);
   EXPECT_EQ(clothes->WornEquipment[1], shirt);
@@ -435,7 +435,7 @@ TEST_F(Clothing, ClothingPutOnFromTheHandLeavesTheBackpackAfterTheUseAnimation) 
 
 TEST_F(Clothing, TheUnequipButtonTakesTheClothingOff) {
   auto cap = recordedCopyOf<ClothingItem>("Cap");
-  cap->use();
+  cap->use(*playerController::instance);
   inventorySlot* cell = makeSlot("HatCell", false);
   cell->clothingSlot = true;
   cell->AddItem(cap);

@@ -155,7 +155,7 @@ TEST_F(ItemModel, ConsumablesApplyTheirEffectThenTheConsumeRoutine) {
     auto food = copyOf<ConsumableItem>("Canned Soup");
     food->itemType = c.type;
     food->value = 20;
-    food->use();
+    food->use(*playerController::instance);
     EXPECT_EQ(controller->health, c.health) << static_cast<int>(c.type);
     EXPECT_EQ(controller->hunger, c.hunger) << static_cast<int>(c.type);
     EXPECT_EQ(controller->thirst, c.thirst) << static_cast<int>(c.type);
@@ -164,16 +164,16 @@ TEST_F(ItemModel, ConsumablesApplyTheirEffectThenTheConsumeRoutine) {
   // Capped at the maximum.
   controller->thirst = 90;
   auto water = copyOf<ConsumableItem>("Water Bottle");
-  water->use();
+  water->use(*playerController::instance);
   EXPECT_EQ(controller->thirst, playerController::maxStat);
 }
 
 TEST_F(ItemModel, ConsumingTheHeldItemTakesItOutOfTheBackpackAndTheHand) {
   auto soda = recordedCopyOf("Soda");
   ASSERT_TRUE(inventory->addItem(soda));
-  soda->equip();
+  soda->equip(*playerController::instance);
   ASSERT_EQ(controller->equippedItem, soda);
-  soda->use();
+  soda->use(*playerController::instance);
   frames(120);
   EXPECT_FALSE(controller->equippedItem);
   EXPECT_TRUE(inventory->items.empty());
@@ -208,13 +208,13 @@ TEST_F(ItemModel, AnAttachmentEquippedMountsOnTheGunInHandAndLeavesTheBackpack) 
   auto light = recordedCopyOf<AttachmentItem>("Weapon Light");
   ASSERT_TRUE(inventory->addItem(light));
 
-  light->equip();  // nothing in hand: stays in the backpack
+  light->equip(*playerController::instance);  // nothing in hand: stays in the backpack
   EXPECT_EQ(inventory->items.size(), 1u);
 
-  rifle->equip();
+  rifle->equip(*playerController::instance);
   ASSERT_EQ(controller->equippedItem, rifle);
   EXPECT_EQ(weapons->currentWeapon, rifle);
-  light->equip();
+  light->equip(*playerController::instance);
   EXPECT_EQ(rifle->attachedAttachments[2], light);
   EXPECT_TRUE(inventory->items.empty());
   EXPECT_TRUE(record->inventoryItems->empty());
@@ -223,22 +223,22 @@ TEST_F(ItemModel, AnAttachmentEquippedMountsOnTheGunInHandAndLeavesTheBackpack) 
 
 TEST_F(ItemModel, EquippingPutsItemsInTheHandExceptMagazinesAndUnequippables) {
   testing_support::LogCapture log;
-  recordedCopyOf("Pistol Magazine")->equip();
+  recordedCopyOf("Pistol Magazine")->equip(*playerController::instance);
   EXPECT_TRUE(log.contains("can't equip item"));
   EXPECT_FALSE(controller->equippedItem);
 
-  recordedCopyOf("Wood Planks")->equip();
+  recordedCopyOf("Wood Planks")->equip(*playerController::instance);
   EXPECT_FALSE(controller->equippedItem);
 
   auto bat = recordedCopyOf("Baseball Bat");
-  bat->equip();
+  bat->equip(*playerController::instance);
   EXPECT_EQ(controller->equippedItem, bat);
   EXPECT_EQ(record->equippedItem, bat->data);
 
   // A firearm marked unequippable still reaches the firearm handler.
   auto pistol = recordedCopyOf<FirearmItem>("Pistol");
   pistol->notEquippable = true;
-  pistol->equip();
+  pistol->equip(*playerController::instance);
   EXPECT_EQ(controller->equippedItem, bat);
   EXPECT_EQ(weapons->currentWeapon, pistol);
 }
@@ -246,9 +246,9 @@ TEST_F(ItemModel, EquippingPutsItemsInTheHandExceptMagazinesAndUnequippables) {
 TEST_F(ItemModel, EquippingABuildItemEmptiesTheHandAndStartsBuilding) {
   auto* building = runtime->create("Builder")->add<BuildControlScript>();
   auto bat = recordedCopyOf("Baseball Bat");
-  bat->equip();
+  bat->equip(*playerController::instance);
   auto wall = recordedCopyOf<BuildItem>("Wall");
-  wall->equip();
+  wall->equip(*playerController::instance);
   EXPECT_EQ(wall->holder, player);
   EXPECT_FALSE(controller->equippedItem);
   EXPECT_TRUE(building->isBuilding);

@@ -9,6 +9,7 @@
 #include "engine/net/password_key.h"
 #include "game/net/content_hash.h"
 #include "support/process.h"
+#include "support/server_process.h"
 #include "support/stub_server.h"
 #include "support/temp_dir.h"
 
@@ -117,4 +118,19 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
     EXPECT_EQ(out.exitCode, 2) << c.flags;
     EXPECT_NE(out.output.find(c.message), std::string::npos) << c.flags << ": " << out.output;
   }
+}
+
+// The real server, started as its operator would: the client is welcomed into its world.
+TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorld) {
+  TempDir serverData;
+  ServerProcess server("Shared", serverData.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0) << "the server did not start";
+
+  Outcome out = join(port, "--frames 200 --report " + data.path + "/report.json");
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  nlohmann::json connection = report()["connection"];
+  EXPECT_EQ(connection["state"], "connected") << connection;
+  EXPECT_EQ(connection["world"], "Shared");
+  EXPECT_TRUE(connection["player_id"].is_number() && connection["player_id"] != 0) << connection;
 }

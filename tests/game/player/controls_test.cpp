@@ -119,7 +119,7 @@ TEST_F(Controls, TheSecondaryActionCancelsBuildingSoInteractionWorksAgain) {
   play();
   auto foundation = catalogueItem("Foundation")->copyItem();
   Inventory::instance->addItem(foundation);
-  foundation->equip();
+  foundation->equip(*playerController::instance);
   frame();
   auto& builder = *BuildControlScript::instance;
   ASSERT_TRUE(builder.isBuilding);

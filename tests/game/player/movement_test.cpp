@@ -266,3 +266,26 @@ TEST_F(Movement, InDeepWaterThePlayerSwimsDivesDrownsAndDrinks) {
 }
 
 }  // namespace
+
+// On the server a player is driven by its client's input frames through the same movement code; the
+// machine's own keys no longer reach it, and a held button asks once.
+TEST_F(Movement, AClientsInputFramesDriveThePlayerInsteadOfTheLocalKeys) {
+  Vec3 start = body().position();
+  InputFrame frame{.sequence = 1, .frameTime = 1 / 60.0f, .moveX = 0, .moveY = 1, .yaw = 90, .pitch = 20};
+  player().input.receive(frame);
+  hold(Key::S);
+  frames(60);
+  release(Key::S);
+  Vec3 walked = flat(body().position() - start);
+  EXPECT_NEAR(walked.x, static_cast<float>(movement().defaultSpeed), 0.4f) << "a yaw of 90 faces +x";
+  EXPECT_NEAR(walked.z, 0, 0.1f);
+  EXPECT_NEAR(body().eulerAngles().y, 90, 0.01f);
+  EXPECT_NEAR(movement().currentMouseLook.y, 20, 0.01f);
+
+  frame = {.sequence = 2, .frameTime = 1 / 60.0f, .buttons = ButtonJump};
+  player().input.receive(frame);
+  frames(8);
+  EXPECT_GT(body().position().y, platform.y + 0.15f);
+  frames(60);
+  EXPECT_NEAR(body().position().y, platform.y, 0.05f) << "the button still held makes no second jump";
+}

@@ -67,7 +67,7 @@ TEST_F(Regions, WakeWithinTheirRadiusPlusThePlayersAndSleepAtExactlyThatDistance
   player->setPosition({25 - 60, 5, 25});
   frames(120);
   EXPECT_TRUE(m.allRegions[0].visible) << "no test before the player is handed over";
-  m.player = player;
+  m.addPlayer(*player);
   frames(61);
   EXPECT_FALSE(m.allRegions[0].visible) << "at exactly radius + playerRadius it sleeps";
   EXPECT_FALSE(tree(0)->activeSelf());
@@ -82,10 +82,35 @@ TEST_F(Regions, WakeWithinTheirRadiusPlusThePlayersAndSleepAtExactlyThatDistance
   player->setPosition({25, 5 + 61, 25});
   frames(61);
   EXPECT_FALSE(m.allRegions[0].visible);
-  m.player = nullptr;  // the player died: regions stay as they are
+  m.removePlayer(*player);  // the player died: regions stay as they are
   player->setPosition({25, 5, 25});
   frames(121);
   EXPECT_FALSE(m.allRegions[0].visible);
+}
+
+TEST_F(Regions, EveryPlayerWakesTheRegionsAroundItAndOneDestroyedDropsOut) {
+  RegionManager& m = build({});
+  // at region 0's centre and at region 3's, 70.7 m apart: each wakes its own corner but not the other's
+  engine::Object* west = runtime->create("West");
+  engine::Object* east = runtime->create("East");
+  west->setPosition({25, 5, 25});
+  east->setPosition({75 + 200, 5, 75});
+  m.addPlayer(*west);
+  m.addPlayer(*east);
+  m.addPlayer(*east);
+  EXPECT_EQ(m.players.size(), 2u) << "a player is handed over once";
+  frames(61);
+  EXPECT_TRUE(m.allRegions[0].visible);
+  EXPECT_FALSE(m.allRegions[3].visible);
+  east->setPosition({75, 5, 75});
+  frames(61);
+  EXPECT_TRUE(m.allRegions[0].visible);
+  EXPECT_TRUE(m.allRegions[3].visible);
+  runtime->destroy(west);
+  frames(61);
+  EXPECT_EQ(m.players.size(), 1u);
+  EXPECT_FALSE(m.allRegions[0].visible);
+  EXPECT_TRUE(m.allRegions[3].visible);
 }
 
 TEST_F(Regions, PoolsSwitchWithTheirRegionSkippingWhatIsGoneAndReportMissingLists) {
@@ -114,7 +139,7 @@ TEST_F(Regions, PoolsSwitchWithTheirRegionSkippingWhatIsGoneAndReportMissingList
 TEST_F(Regions, AGridWithoutRegionsReportsEveryTest) {
   RegionManager& m = build({});
   m.allRegions.clear();
-  m.player = runtime->create("Player");
+  m.addPlayer(*runtime->create("Player"));
   LogCapture log;
   frames(61);
   EXPECT_TRUE(log.contains("all regions array is null"));

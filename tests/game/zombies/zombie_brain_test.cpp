@@ -55,6 +55,30 @@ TEST_F(Zombie, NoticesThePlayerWalkingIntoItsSensorButNotOneOutside) {
   EXPECT_FALSE(z.animator->getBool("Idle"));
 }
 
+// With two players in reach, whichever the volume reports first, the zombie goes for the nearer; when
+// that one is gone it takes the other.
+TEST_F(Zombie, AmongThePlayersItSensesItTakesTheNearestAndTheNextWhenThatOneIsGone) {
+  for (bool nearerMadeFirst : {true, false}) {
+    SCOPED_TRACE(nearerMadeFirst ? "the nearer made first" : "the farther made first");
+    ZombieBrain& z = spawn({0, 0, 0});
+    playerController* nearer = nullptr;
+    playerController* farther = nullptr;
+    if (nearerMadeFirst) nearer = &makePlayer({0, 0, 4});
+    farther = &makePlayer({6, 0, 0});
+    if (!nearerMadeFirst) nearer = &makePlayer({0, 0, 4});
+    seconds(0.2f);
+    ASSERT_TRUE(z.hasTarget);
+    EXPECT_EQ(z.target->root(), &nearer->object());
+    runtime->destroy(&nearer->object());
+    seconds(0.2f);
+    ASSERT_TRUE(z.hasTarget);
+    EXPECT_EQ(z.target->root(), &farther->object());
+    runtime->destroy(&farther->object());
+    runtime->destroy(&z.object());
+    seconds(0.1f);
+  }
+}
+
 // What the player's detection sphere does: every zombie sensor inside it takes the player, if free.
 TEST_F(Zombie, TheDetectionSphereFindsItsSensorAndSetTargetWakesIt) {
   ZombieBrain& z = spawn({0, 0, 0});

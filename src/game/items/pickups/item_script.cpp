@@ -52,13 +52,17 @@ void ItemScript::placeDown() {
 }
 
 void ItemScript::Interact(engine::Object& interactor) {
-  playerController::instance->playHands("PickUp");
+  auto* player = interactor.get<playerController>();
+  auto* hands = interactor.get<HandsManager>();
+  auto* backpack = interactor.get<Inventory>();
+  if (!player || !hands || !backpack) return;
+  player->playHands("PickUp");
   bool toHotbar = std::dynamic_pointer_cast<WeaponItem>(item) || std::dynamic_pointer_cast<FirearmItem>(item);
-  bool taken = toHotbar ? HandsManager::instance->Pickup(item) : Inventory::instance->addItem(item);
+  bool taken = toHotbar ? hands->Pickup(item) : backpack->addItem(item);
   if (!taken) return;
   onItemPickedUp.raise(*this);
-  playerController::instance->announcePickup(*item);
-  if (!playerController::instance->equippedItem && !item->notEquippable) item->equip();
+  player->announcePickup(*item);
+  if (!player->equippedItem && !item->notEquippable) item->equip(*player);
   engine::destroy(&object());
   item->holder = &interactor;
 }

@@ -53,7 +53,7 @@ std::shared_ptr<Item> ItemRecords::createItemFromDataOnly(const std::shared_ptr<
 
 void ItemRecords::fixedEquipItem(const std::shared_ptr<Item>& itemToEquip) {
   try {
-    if (std::dynamic_pointer_cast<FirearmItem>(itemToEquip)) itemToEquip->equip();
+    if (std::dynamic_pointer_cast<FirearmItem>(itemToEquip)) itemToEquip->equip(*playerController::instance);
     else playerController::instance->EquipItem(itemToEquip);
   } catch (const std::exception&) {
     // The item stays where it was restored; the hand stays empty.

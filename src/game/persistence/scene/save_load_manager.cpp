@@ -22,7 +22,6 @@ engine::Ref<SaveLoadManager> SaveLoadManager::instance;
 
 namespace {
 
-bool neverPlaced(Vec3 position) { return (position - Vec3{-999, -999, -999}).sqrMagnitude() < 1e-10f; }
 
 // A scene played without entering a world (--scene Range) has no world to keep: its record has no name.
 bool playsAWorld(const SaveData& record) { return !record.saveName.empty(); }
@@ -125,7 +124,7 @@ void SaveLoadManager::initializePlayer() {
   if (record.health <= 0) {
     spawner.KillPlayer();
     spawner.chooseResetPlayer();
-  } else if (neverPlaced(record.playerPosition)) {
+  } else if (!record.playerPlaced()) {
     spawner.respawnPlayerRandomly();
   } else {
     spawner.respawnPlayerAtPosition(record.playerPosition, record.playerRotation);

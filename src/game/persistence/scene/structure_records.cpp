@@ -36,7 +36,7 @@ void restoreClaim(engine::Object& go, const std::shared_ptr<StructureData>& sd) 
   if (!bed) return;
   auto record = std::dynamic_pointer_cast<SpawnerStructureData>(sd);
   bed->taken = record && record->takenByPlayer;
-  if (bed->taken) bed->setOwner();
+  if (bed->taken) bed->setOwner(nullptr);
 }
 
 void makeSolid(engine::Object& go) {

@@ -112,8 +112,17 @@ int RegionManager::regionAt(Vec3 position) const {
   return -1;
 }
 
+void RegionManager::addPlayer(engine::Object& player) {
+  if (std::find(players.begin(), players.end(), &player) == players.end()) players.push_back(&player);
+}
+
+void RegionManager::removePlayer(const engine::Object& player) {
+  std::erase_if(players, [&](const engine::Ref<engine::Object>& p) { return p.get() == &player; });
+}
+
 void RegionManager::update() {
-  if (!player) return;
+  std::erase_if(players, [](const engine::Ref<engine::Object>& p) { return !p; });
+  if (players.empty()) return;
   regionCheckTimer += engine::Time::deltaTime();
   if (regionCheckTimer < regionCheckInterval) return;
   regionCheckTimer = 0;
@@ -125,10 +134,11 @@ void RegionManager::checkPlayerRegion() {
     engine::Log::error("all regions array is null");
     return;
   }
-  Vec3 at = player->position();
   for (std::size_t i = 0; i < allRegions.size(); ++i) {
     const WorldRegion& region = allRegions[i];
-    bool near = Vec3::distance(at, region.position) < region.radius + playerRadius;
+    bool near = std::any_of(players.begin(), players.end(), [&](const engine::Ref<engine::Object>& player) {
+      return player && Vec3::distance(player->position(), region.position) < region.radius + playerRadius;
+    });
     if (near != region.visible) setRegionActive(static_cast<int>(i), near);
   }
 }

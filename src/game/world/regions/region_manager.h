@@ -9,7 +9,7 @@
 
 // Cuts the world into a grid of regions, sorts the authored world objects into them, keeps per region
 // a pool of zombie zones with their zombies and of loot zones with their items, and at an interval
-// wakes the regions near the player and puts the others to sleep.
+// wakes the regions near any player and puts the others to sleep.
 class RegionManager : public engine::Behaviour {
  public:
   using ObjectList = std::vector<engine::Ref<engine::Object>>;
@@ -18,7 +18,9 @@ class RegionManager : public engine::Behaviour {
   ObjectList allWorldObjects;
   ObjectList roads, trees, buildings, lootzones, zombieSpawns, vehicleSpawns;
   float playerRadius = 50;
-  engine::Ref<engine::Object> player;
+  // The players in the world (one in single player, one per client on the server): handed over as each
+  // spawns, taken back as each dies or leaves. A player that is destroyed drops out by itself.
+  std::vector<engine::Ref<engine::Object>> players;
   float regionCheckInterval = 1;
   Vec2 gridSize{1, 1};
   Vec2 gridMin;
@@ -56,6 +58,8 @@ class RegionManager : public engine::Behaviour {
   void addItemToPool(int poolIndex, engine::Object* itemObject);
   void removeItemFromPool(int poolIndex, engine::Object* itemObject);
 
+  void addPlayer(engine::Object& player);
+  void removePlayer(const engine::Object& player);
   void checkPlayerRegion();
   void setRegionActive(int regionIndex, bool state);
   // Index of the first region strictly containing the point, or -1.

@@ -72,7 +72,7 @@ TEST_F(Pickups, ConsumableGoesToTheBackpackAndAnEmptyHand) {
   frames(1);
   for (bool rifleInHand : {false, true}) {
     SCOPED_TRACE(rifleInHand ? "rifle in hand" : "empty hand");
-    if (rifleInHand) copyOf("Rifle")->equip();
+    if (rifleInHand) copyOf("Rifle")->equip(*playerController::instance);
     engine::Object* pickup = place("Soda", {0, 0, 0});
     auto* script = pickup->get<ItemScript>();
     std::shared_ptr<Item> soda = script->item;

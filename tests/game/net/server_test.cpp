@@ -1,0 +1,298 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/net/net_host.h"
+#include "engine/net/password_key.h"
+#include "game/net/content_hash.h"
+#include "game/net/messages.h"
+#include "game/net/player_files.h"
+#include "game/persistence/serialization_manager.h"
+#include "support/server_process.h"
+#include "support/temp_dir.h"
+
+// The co-op server as its operator starts it, a real process on 127.0.0.1, met by small clients that
+// speak the session messages over the network host.
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using engine::net::Channel;
+using engine::net::NetEvent;
+using engine::net::NetHost;
+using testing_support::ServerProcess;
+
+constexpr const char* world = "Coop";
+
+// A client that says Hello and reads what the server answers.
+class TestClient {
+ public:
+  explicit TestClient(std::uint16_t port) {
+    std::string error;
+    host_ = NetHost::connect("127.0.0.1", port, {}, error);
+    EXPECT_TRUE(host_) << error;
+    auto connected = until([&](const NetEvent& e) { return e.kind == NetEvent::Kind::Connected; });
+    connected_ = connected.has_value();
+    if (connected) server_ = connected->peer;
+  }
+  bool connected() const { return connected_; }
+
+  void send(const NetMessage& message, Channel channel = Channel::Reliable) { sendBytes(encodeMessage(message), channel); }
+  void sendBytes(const std::string& bytes, Channel channel = Channel::Reliable) {
+    host_->send(server_, channel, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    // Servicing sends it; whatever arrives meanwhile is kept for the next read.
+    if (auto e = host_->service(0)) kept_.push_back(std::move(*e));
+  }
+  void hello(const std::string& name, std::uint64_t content = contentHash(), std::uint16_t version = protocolVersion) {
+    send(HelloMessage{version, content, name});
+  }
+  // The next message the server sends, or none within the limit.
+  std::optional<NetMessage> next(std::chrono::milliseconds limit = 15s) {
+    auto e = until([](const NetEvent& got) { return got.kind == NetEvent::Kind::Received; }, limit);
+    if (!e) return std::nullopt;
+    std::string why;
+    auto message = decodeMessage(e->data, why);
+    EXPECT_TRUE(message) << "the server's message cannot be read: " << why;
+    return message;
+  }
+  // Hello, and true when the answer is a Welcome.
+  bool join(const std::string& name) {
+    hello(name);
+    auto answer = next();
+    return answer && std::holds_alternative<WelcomeMessage>(*answer);
+  }
+  bool disconnected(std::chrono::milliseconds limit = 15s) {
+    return until([](const NetEvent& e) { return e.kind == NetEvent::Kind::Disconnected; }, limit).has_value();
+  }
+  // Walks forward for a while, one input frame a tick.
+  void walk(float seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      InputFrame frame{.sequence = ++sequence_, .frameTime = 1 / 60.0f, .moveX = 0, .moveY = 1, .yaw = 30};
+      send(InputMessage{{frame}}, Channel::Unreliable);
+      std::this_thread::sleep_for(16ms);
+    }
+  }
+  void leave() {
+    host_->disconnect(server_, 0);
+    disconnected(5s);
+  }
+
+ private:
+  template <class Done>
+  std::optional<NetEvent> until(Done done, std::chrono::milliseconds limit = 15s) {
+    while (!kept_.empty()) {
+      NetEvent e = std::move(kept_.front());
+      kept_.pop_front();
+      if (done(e)) return e;
+    }
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end)
+      if (auto e = host_->service(5); e && done(*e)) return e;
+    return std::nullopt;
+  }
+
+  std::unique_ptr<NetHost> host_;
+  std::deque<NetEvent> kept_;
+  engine::net::PeerId server_ = 0;
+  bool connected_ = false;
+  std::uint32_t sequence_ = 0;
+};
+
+class Server : public ::testing::Test {
+ protected:
+  Server() { engine::Application::setPersistentDataPath(data.path); }
+  std::shared_ptr<SaveData> playerRecord(const std::string& name) { return PlayerFiles::load(world, name); }
+  bool hasPlayerFile(const std::string& name) { return fs::exists(PlayerFiles::path(world, name)); }
+  // An autosave every 1.2 s.
+  void autosaveOften() { std::ofstream(fs::path(data.path) / "preferences.json") << R"({"autosaveMinutes": 0.02})"; }
+
+  testing_support::TempDir data;
+};
+
+TEST_F(Server, WelcomesAHelloAndRefusesOtherVersionsOtherContentANameInUseAndAPlayerTooMany) {
+  ServerProcess server(world, data.path, {"--max-players", "1"});
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  TestClient ann(port);
+  ASSERT_TRUE(ann.connected());
+  ann.hello("Ann");
+  auto welcome = ann.next();
+  ASSERT_TRUE(welcome && std::holds_alternative<WelcomeMessage>(*welcome));
+  EXPECT_EQ(std::get<WelcomeMessage>(*welcome).world, world);
+
+  struct Case {
+    const char* what;
+    std::string name;
+    std::uint64_t content;
+    std::uint16_t version;
+    RefusalReason reason;
+  };
+  const std::uint64_t content = contentHash();
+  for (const Case& c : {Case{"another protocol", "Bob", content, protocolVersion + 1, RefusalReason::Version},
+                        Case{"other content", "Bob", content ^ 1, protocolVersion, RefusalReason::Content},
+                        Case{"the name of one in play", "Ann", content, protocolVersion, RefusalReason::NameInUse},
+                        Case{"one too many", "Bob", content, protocolVersion, RefusalReason::Full}}) {
+    SCOPED_TRACE(c.what);
+    TestClient other(port);
+    ASSERT_TRUE(other.connected());
+    other.hello(c.name, c.content, c.version);
+    auto answer = other.next();
+    ASSERT_TRUE(answer && std::holds_alternative<RefusedMessage>(*answer));
+    EXPECT_EQ(std::get<RefusedMessage>(*answer).reason, c.reason);
+    EXPECT_TRUE(other.disconnected()) << "a refused client is let go";
+  }
+  TestClient junk(port);
+  junk.sendBytes(std::string("\xff\x01\x02", 3));
+  EXPECT_TRUE(junk.disconnected()) << "a packet that is no message drops its sender";
+  ann.walk(0.2f);
+  EXPECT_FALSE(ann.disconnected(200ms)) << "and the others play on";
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, APlayersFileIsWrittenWhenItLeavesAndItsRecordIsFoundAgainOnRejoining) {
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  // A name that would lead out of the folder as it stands keeps its file inside it.
+  const std::string name = "../Eve";
+  {
+    TestClient eve(port);
+    ASSERT_TRUE(eve.join(name));
+    eve.walk(1);
+    eve.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(hasPlayerFile(name));
+  EXPECT_EQ(fs::path(PlayerFiles::path(world, name)).parent_path(), fs::path(PlayerFiles::folder(world)).parent_path());
+  auto first = playerRecord(name);
+  ASSERT_TRUE(first->playerPlaced());
+  EXPECT_NEAR(first->playerRotation.y, 30, 0.5f) << "the view the client sent";
+
+  // Marked between two visits: what the server reads on the next one is what it writes back.
+  first->thirst = 37;
+  PlayerFiles::save(world, name, *first);
+  {
+    TestClient eve(port);
+    ASSERT_TRUE(eve.join(name));
+    eve.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  auto second = playerRecord(name);
+  EXPECT_EQ(second->thirst, 37);
+  EXPECT_NEAR(Vec3::distance(second->playerPosition, first->playerPosition), 0, 0.5f) << "back where it left";
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, SigtermSavesTheWorldWithTheHostsPlayerAndTheOthersInTheirFiles) {
+  ServerProcess server(world, data.path, {"--host", "Hal"});
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  TestClient hal(port), ann(port);
+  ASSERT_TRUE(hal.join("Hal"));
+  ASSERT_TRUE(ann.join("Ann"));
+  ann.walk(0.5f);
+  server.signal(SIGTERM);
+  EXPECT_TRUE(ann.disconnected()) << "the server says goodbye";
+  EXPECT_EQ(server.wait(), 0);
+  ASSERT_TRUE(hasPlayerFile("Ann"));
+  EXPECT_TRUE(playerRecord("Ann")->playerPlaced());
+  EXPECT_FALSE(hasPlayerFile("Hal")) << "the host's player is the world's own";
+  auto saved = SerializationManager::Load(world);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->playerPlaced()) << "the world file read alone shows the host's player";
+}
+
+TEST_F(Server, KilledOutrightARestartedServerHasThePlayerAtTheLastAutosave) {
+  autosaveOften();
+  {
+    ServerProcess server(world, data.path);
+    std::uint16_t port = server.waitListening();
+    ASSERT_NE(port, 0);
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ann.walk(0.5f);
+    std::this_thread::sleep_for(2500ms);  // at least one autosave after the walk
+    server.signal(SIGKILL);
+    EXPECT_EQ(server.wait(), -1);
+  }
+  ASSERT_TRUE(hasPlayerFile("Ann")) << "written by the autosave, not by leaving";
+  auto autosaved = playerRecord("Ann");
+  ASSERT_TRUE(autosaved->playerPlaced());
+  ASSERT_TRUE(SerializationManager::Load(world));
+
+  ServerProcess again(world, data.path);
+  std::uint16_t port = again.waitListening();
+  ASSERT_NE(port, 0) << "the killed server's world lock went with it";
+  {
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ann.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_NEAR(Vec3::distance(playerRecord("Ann")->playerPosition, autosaved->playerPosition), 0, 0.5f);
+  again.signal(SIGTERM);
+  EXPECT_EQ(again.wait(), 0);
+}
+
+TEST_F(Server, APlayerProvesThePasswordWithoutSendingItAndAWrongProofIsRefusedASecondLater) {
+  const std::string file = data.path + "/password";
+  std::ofstream(file) << "open sesame\n";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ServerProcess server(world, data.path, {"--password-file", file});
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  for (const char* typed : {"open sesame", "open sesam"}) {
+    SCOPED_TRACE(typed);
+    TestClient client(port);
+    client.hello(typed == std::string("open sesame") ? "Ann" : "Eve");
+    auto challenge = client.next();
+    ASSERT_TRUE(challenge && std::holds_alternative<ChallengeMessage>(*challenge));
+    const auto& asked = std::get<ChallengeMessage>(*challenge);
+    std::string error;
+    auto key = engine::net::PasswordKey::derive(typed, asked.salt, error);
+    ASSERT_TRUE(key) << error;
+    client.send(ProofMessage{key->prove(asked.nonce)});
+    auto began = std::chrono::steady_clock::now();
+    auto answer = client.next();
+    ASSERT_TRUE(answer);
+    if (typed == std::string("open sesame")) {
+      EXPECT_TRUE(std::holds_alternative<WelcomeMessage>(*answer));
+    } else {
+      ASSERT_TRUE(std::holds_alternative<RefusedMessage>(*answer));
+      EXPECT_EQ(std::get<RefusedMessage>(*answer).reason, RefusalReason::Password);
+      EXPECT_GE(std::chrono::steady_clock::now() - began, 900ms);
+    }
+  }
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, AskedForAPasswordItCannotKeepSecretItDoesNotStartOpen) {
+  const std::string file = data.path + "/password";
+  std::ofstream(file) << "open sesame\n";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  ServerProcess server(world, data.path, {"--password-file", file});
+  EXPECT_EQ(server.waitListening(), 0);
+  EXPECT_EQ(server.wait(), 2);
+  std::ifstream log(data.path + "/server-stderr.txt");
+  std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("may be read by others"), std::string::npos) << said;
+}
+
+}  // namespace
