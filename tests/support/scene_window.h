@@ -15,7 +15,7 @@ namespace testing_support {
 // Check opened() first: without a display there is no window.
 class SceneWindow {
  public:
-  explicit SceneWindow(const engine::WindowSettings& settings) : platform_(engine::makeSdlPlatform(settings, error_)) {
+  explicit SceneWindow(engine::WindowSettings settings) : platform_(engine::makeSdlPlatform(keepingFrames(settings), error_)) {
     static bool registered = (registerTypes(), true);
     (void)registered;
   }
@@ -42,6 +42,10 @@ class SceneWindow {
   engine::Runtime& runtime() { return runtime_; }
 
  private:
+  static engine::WindowSettings keepingFrames(engine::WindowSettings s) {
+    s.keepFrames = true;
+    return s;
+  }
   std::string error_;
   // The window opens before the runtime and closes after it.
   std::unique_ptr<engine::Platform> platform_;

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "engine/core/log.h"
+#include "game/persistence/scene/save_load_manager.h"
+
 FrameDriver::FrameDriver(engine::Runtime& runtime, engine::Platform& platform, std::optional<float> fixedSeconds)
     : runtime_(runtime), platform_(platform), fixed_(fixedSeconds), last_(platform.now()) {}
 
@@ -16,8 +19,8 @@ bool FrameDriver::step() {
   }
   runtime_.frame(dt);
   platform_.present();
-  if (report_)
-    report_->add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-                 runtime_.service<engine::RenderSystem>().stats());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (report_) report_->add(seconds, runtime_.service<engine::RenderSystem>().stats());
+  if (loading_.add(seconds, SaveLoadManager::loading())) engine::Log::info(loading_.text());
   return true;
 }

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "app/ashgrove/frame_report.h"
+#include "app/ashgrove/loading_frames.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 
@@ -14,6 +15,8 @@ class FrameDriver {
   bool step();
   // Each later frame's time and drawing go into `report` (none: nothing is measured).
   void recordInto(FrameReport* report) { report_ = report; }
+  // The frames of the last world loading (each loading's figures are logged as it ends).
+  const LoadingFrames& loading() const { return loading_; }
 
  private:
   engine::Runtime& runtime_;
@@ -21,4 +24,5 @@ class FrameDriver {
   std::optional<float> fixed_;
   double last_;
   FrameReport* report_ = nullptr;
+  LoadingFrames loading_;
 };

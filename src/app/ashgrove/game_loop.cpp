@@ -186,6 +186,7 @@ int runGame(const Options& options) {
     std::string why;
     engine::WindowSettings window;
     window.uncapped = uncapped;
+    window.keepFrames = options.screenshot || options.inputScript;  // a script may take screenshots
     platform = engine::makeSdlPlatform(window, why);
     if (!platform) {
       std::cerr << "ashgrove: the game window cannot open: " << why << "\n"
@@ -254,7 +255,7 @@ int runGame(const Options& options) {
               << std::endl;
   }
   if (options.report) {
-    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats); !why.empty())
+    if (std::string why = writeStateReport(*options.report, played, engine::Time::preciseTime(), frameStats, frames.loading()); !why.empty())
       unwritten.push_back("the report could not be written: " + why);
   }
   runtime.notifyQuit();

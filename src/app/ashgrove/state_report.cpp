@@ -139,7 +139,8 @@ json connectionState() {
 
 }  // namespace
 
-std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing) {
+std::string writeStateReport(const std::string& path, int frames, double seconds, const FrameReport& drawing,
+                             const LoadingFrames& loading) {
   json report = {{"scene", engine::Runtime::current().service<engine::SceneManager>().activeSceneName()},
                  {"world", enteredWorld()},
                  {"time_of_day", EnvoirnmentController::instance ? json(EnvoirnmentController::instance->time) : json(nullptr)},
@@ -152,6 +153,7 @@ std::string writeStateReport(const std::string& path, int frames, double seconds
                  {"connection", connectionState()},
                  {"models", modelState()},
                  {"rendering", drawing.json()},
+                 {"loading", loading.json()},
                  {"frames", frames},
                  {"seconds", seconds}};
   // A report is not a save: it leaves nothing beside it but itself.

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -295,6 +298,13 @@ NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& s,
   return mesh ? std::move(mesh) : TileBake(soup, s, cacheFolder).finish();
 }
 
+// The cores this process may run on (taskset counts), at least one.
+unsigned usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 struct TileBake::State {
   TriangleSoup soup;
   NavMeshBuildSettings settings;
@@ -305,7 +315,48 @@ struct TileBake::State {
   int tileBits = 0;
   std::vector<std::vector<int>> buckets;  // the triangles of each tile
   std::vector<TileData> built;
-  std::size_t next = 0;  // the first tile not baked yet
+  std::size_t next = 0;  // the first tile not handed out as done yet
+
+  // Workers take tiles in order; `baked` is the first tile not known to be built.
+  std::atomic<std::size_t> claimed{0};
+  std::atomic<bool> stopping{false};
+  std::mutex mutex;
+  std::condition_variable progressed;
+  std::vector<char> finished;
+  std::size_t baked = 0;
+  std::vector<std::thread> workers;
+
+  void bake(std::size_t i) {
+    if (!buckets[i].empty()) {
+      int x = static_cast<int>(i) % grid.width, z = static_cast<int>(i) / grid.width;
+      built[i] = {x, z, buildTile(soup, buckets[i], settings, grid, x, z, lo.y - 1, hi.y + 1)};
+    }
+    std::lock_guard lock(mutex);
+    finished[i] = 1;
+    while (baked < finished.size() && finished[baked]) ++baked;
+    progressed.notify_all();
+  }
+
+  // The next tile nobody took, if it lies before `limit`.
+  std::optional<std::size_t> claim(std::size_t limit) {
+    std::size_t i = claimed.load();
+    while (i < limit)
+      if (claimed.compare_exchange_weak(i, i + 1)) return i;
+    return std::nullopt;
+  }
+
+  void work() {
+    while (!stopping)
+      if (std::optional<std::size_t> i = claim(buckets.size())) bake(*i);
+      else return;
+  }
+
+  // Returns once every tile before `end` is built; the calling thread bakes the tiles left meanwhile.
+  void waitFor(std::size_t end) {
+    while (std::optional<std::size_t> i = claim(end)) bake(*i);
+    std::unique_lock lock(mutex);
+    progressed.wait(lock, [&] { return baked >= end; });
+  }
 };
 
 TileBake::TileBake(TriangleSoup soup, const NavMeshBuildSettings& s, const std::string& cacheFolder)
@@ -348,9 +399,21 @@ TileBake::TileBake(TriangleSoup soup, const NavMeshBuildSettings& s, const std::
       for (int x = x0; x <= x1; ++x) st.buckets[static_cast<std::size_t>(z * g.width + x)].push_back(t);
   }
   st.built.resize(st.buckets.size());
+  st.finished.assign(st.buckets.size(), 0);
 }
 
-TileBake::~TileBake() = default;
+TileBake::~TileBake() {
+  state_->stopping = true;
+  for (std::thread& t : state_->workers) t.join();
+}
+
+void TileBake::startWorkers() {
+  State& st = *state_;
+  if (!st.workers.empty() || done()) return;
+  // one core stays the game thread's, so that its frames go on while the tiles are baked
+  unsigned count = std::clamp(usableCores(), 2u, 9u) - 1;
+  for (unsigned i = 0; i < count; ++i) st.workers.emplace_back([&st] { st.work(); });
+}
 
 bool TileBake::done() const { return state_->next >= state_->buckets.size(); }
 
@@ -359,30 +422,24 @@ float TileBake::share() const {
   return st.buckets.empty() ? 1 : static_cast<float>(st.next) / static_cast<float>(st.buckets.size());
 }
 
+float TileBake::builtShare() const {
+  State& st = *state_;
+  std::lock_guard lock(st.mutex);
+  return st.buckets.empty() ? 1 : static_cast<float>(st.baked) / static_cast<float>(st.buckets.size());
+}
+
 void TileBake::step(std::size_t triangleBudget) {
   State& st = *state_;
   std::size_t end = st.next, triangles = 0;
   while (end < st.buckets.size() && (end == st.next || triangles + st.buckets[end].size() <= triangleBudget))
     triangles += st.buckets[end++].size();
-  std::atomic<std::size_t> next{st.next};
-  auto worker = [&] {
-    const Grid& g = st.grid;
-    for (std::size_t i = next++; i < end; i = next++) {
-      if (st.buckets[i].empty()) continue;
-      int x = static_cast<int>(i) % g.width, z = static_cast<int>(i) / g.width;
-      st.built[i] = {x, z, buildTile(st.soup, st.buckets[i], st.settings, g, x, z, st.lo.y - 1, st.hi.y + 1)};
-    }
-  };
-  std::vector<std::thread> threads(std::min<std::size_t>(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1,
-                                                          end - st.next - 1));
-  for (auto& t : threads) t = std::thread(worker);
-  worker();
-  for (auto& t : threads) t.join();
+  st.waitFor(end);
   st.next = end;
 }
 
 NavMeshPtr TileBake::finish() {
   State& st = *state_;
+  startWorkers();
   while (!done()) step(std::numeric_limits<std::size_t>::max());
   std::vector<TileData> tiles;
   for (TileData& t : st.built)

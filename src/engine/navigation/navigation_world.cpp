@@ -62,7 +62,8 @@ bool NavigationWorld::bake(const NavMeshBuildSettings& settings) {
   return fromCache;
 }
 
-// The scene's shapes are read now, on the game thread; only Recast's work moves to the workers.
+// The scene's shapes are read now, on the game thread; only Recast's work moves to the workers, which
+// go on between frames.
 // A stored mesh is read on the game thread, so that a scene that has one is ready in the frame it loads.
 void NavigationWorld::bakeInBackground(const NavMeshBuildSettings& settings) {
   background_.reset();
@@ -73,6 +74,7 @@ void NavigationWorld::bakeInBackground(const NavMeshBuildSettings& settings) {
     return;
   }
   background_.emplace(std::move(soup), settings, NavMesh::cacheFolder());
+  background_->startWorkers();
 }
 
 float NavigationWorld::bakeProgress() const {

@@ -28,17 +28,22 @@ NavMeshPtr readNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& set
 NavMeshPtr buildNavMesh(const TriangleSoup& soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder,
                         bool& fromCache);
 
-// A tiled Detour mesh baked from world-space triangles with Recast, a slice of tiles at a time. Each
-// slice is baked on worker threads and the calling one and is cut by the tiles' triangle counts, so
-// that how far a bake has come after n slices is the same in every run.
+// A tiled Detour mesh baked from world-space triangles with Recast, handed out a slice of tiles at a
+// time. Once started, worker threads bake the tiles in order ahead of the slices asked for; a slice is
+// cut by the tiles' triangle counts, so that how far a bake has come after n slices is the same in
+// every run however fast the workers are.
 class TileBake {
  public:
   TileBake(TriangleSoup soup, const NavMeshBuildSettings& settings, const std::string& cacheFolder);
   ~TileBake();
-  // Bakes the next tiles, as many as fit in `triangleBudget` triangles (one at least).
+  // Workers bake the tiles from now on, leaving one core to the calling thread.
+  void startWorkers();
+  // The next tiles, as many as fit in `triangleBudget` triangles (one at least): waits for the workers
+  // to have built them, baking on the calling thread too while they are not.
   void step(std::size_t triangleBudget);
   bool done() const;
-  float share() const;
+  float share() const;        // of the tiles handed out by `step`
+  float builtShare() const;   // of the tiles built so far, ahead of the slices asked for
   // Bakes what is left; the mesh, kept in the cache folder, or none when nothing is walkable.
   NavMeshPtr finish();
 
@@ -87,8 +92,9 @@ class NavigationWorld : public System {
   void finishBackgroundBake();
 
   // A slice of a bake for each frame, sized by triangles rather than time so that every run installs
-  // the mesh in the same frame: about 100 ms of one core (the default world's whole bake is 32 slices).
-  static constexpr std::size_t bakeSliceTriangles = 10000;
+  // the mesh in the same frame: about 50 ms of one core (the default world's whole bake is 64 slices),
+  // which the workers bake while the frames go on.
+  static constexpr std::size_t bakeSliceTriangles = 5000;
   NavMeshBuildSettings settings_;
   std::optional<TileBake> background_;
   NavMeshPtr mesh_;

@@ -29,8 +29,9 @@ namespace {
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform(SDL_Window* window, SDL_GLContext context, bool uncapped)
-      : window_(window), context_(context), device_(std::make_unique<GlDevice>()), uncapped_(uncapped) {
+  SdlPlatform(SDL_Window* window, SDL_GLContext context, const WindowSettings& settings)
+      : window_(window), context_(context), device_(std::make_unique<GlDevice>(settings.keepFrames)),
+        uncapped_(settings.uncapped) {
     SDL_StartTextInput();
     listResolutions();
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -332,7 +333,7 @@ std::unique_ptr<Platform> makeSdlPlatform(const WindowSettings& settings, std::s
   }
   SDL_GL_SetSwapInterval(settings.uncapped ? 0 : 1);
   try {
-    return std::make_unique<SdlPlatform>(window, context, settings.uncapped);
+    return std::make_unique<SdlPlatform>(window, context, settings);
   } catch (const std::exception& e) {
     error = e.what();
     SDL_GL_DeleteContext(context);

@@ -11,6 +11,9 @@ struct WindowSettings {
   int height = 720;
   // No vsync and no frame-rate cap: frames follow as fast as they are made, to measure frame rates.
   bool uncapped = false;
+  // Each frame stays readable after it was presented, for screenshots taken between frames (F12's
+  // are taken before the present either way); off, frames are drawn straight into the window.
+  bool keepFrames = false;
   std::string title = "Ashgrove";
 };
 

@@ -60,8 +60,21 @@ Mesh lathe(int rings, int segments, const std::function<Vec2(float)>& profile) {
   return m;
 }
 
-Mesh sphere() {
-  Mesh m = lathe(12, 18, [](float t) {
+// `fine` (one submesh) with coarser copies appended as its levels of detail.
+Mesh withLevels(Mesh fine, const std::vector<Mesh>& coarser, float lodDistance) {
+  for (const Mesh& c : coarser) {
+    auto base = static_cast<std::uint32_t>(fine.vertices.size());
+    auto first = static_cast<std::uint32_t>(fine.indices.size());
+    fine.vertices.insert(fine.vertices.end(), c.vertices.begin(), c.vertices.end());
+    for (std::uint32_t i : c.indices) fine.indices.push_back(base + i);
+    fine.lods.push_back({{first, static_cast<std::uint32_t>(c.indices.size())}});
+  }
+  fine.lodDistance = lodDistance;
+  return fine;
+}
+
+Mesh sphere(int rings, int segments) {
+  Mesh m = lathe(rings, segments, [](float t) {
     float phi = (t - 0.5f) * mathf::pi;
     return Vec2{0.5f * std::cos(phi), 0.5f * std::sin(phi)};
   });
@@ -69,9 +82,9 @@ Mesh sphere() {
   return m;
 }
 
-Mesh capsule() {
+Mesh capsule(int rings, int segments) {
   // Two half-spheres of radius 0.5 joined by a 1-high cylinder.
-  Mesh m = lathe(16, 18, [](float t) {
+  Mesh m = lathe(rings, segments, [](float t) {
     float phi = (t - 0.5f) * mathf::pi;
     float y = 0.5f * std::sin(phi);
     return Vec2{0.5f * std::cos(phi), y + (t < 0.5f ? -0.5f : 0.5f)};
@@ -146,8 +159,12 @@ std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
       m.changed();
       return std::make_shared<const Mesh>(std::move(m));
     };
-    return std::array<std::shared_ptr<const Mesh>, 6>{make(box()),      make(sphere()),
-                                                      make(capsule()),  make(cylinder()),
+    // Round shapes far off in their own sizes (a tree's crown across the town) cover a few pixels
+    // with hundreds of triangles, each of which costs a software renderer as much as many pixels.
+    return std::array<std::shared_ptr<const Mesh>, 6>{make(box()),
+                                                      make(withLevels(sphere(12, 18), {sphere(8, 10), sphere(6, 8)}, 40)),
+                                                      make(withLevels(capsule(16, 18), {capsule(8, 10), capsule(6, 8)}, 40)),
+                                                      make(cylinder()),
                                                       make(plane(10, Vec3::up())), make(plane(1, Vec3::back()))};
   }();
   return meshes[static_cast<std::size_t>(type)];

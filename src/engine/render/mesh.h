@@ -31,13 +31,14 @@ class Mesh {
   // Optional, one per submesh in the mesh's own space: a renderer then culls each submesh alone
   // (the chunks of a terrain).
   std::vector<Bounds> submeshBounds;
-  // Optional, with the bounds: coarser index ranges of every submesh, level k (from 1) drawn from
-  // lodDistance * k away (lods[k - 1][submesh]).
+  // Optional: coarser index ranges of every submesh (lods[k - 1][submesh] for level k from 1). With
+  // the submesh bounds, level k is drawn from lodDistance * k away; without, from lodDistance * k
+  // times the mesh's size (the half diagonal of its bounds, as scaled) away.
   std::vector<std::vector<SubMesh>> lods;
   float lodDistance = 0;
   // The index range of a submesh at a level of detail (0 the full one).
   const SubMesh& range(std::size_t submesh, std::size_t lod) const { return lod == 0 ? submeshes[submesh] : lods[lod - 1][submesh]; }
-  // The level of detail for a distance.
+  // The level of detail for a distance (in sizes of the mesh, for a mesh without submesh bounds).
   std::size_t lodAt(float distance) const;
 
   // Call after changing the arrays: recomputes the bounds and tells the GPU copy to follow.
@@ -48,7 +49,7 @@ class Mesh {
 
   // Shared, never-changing meshes of the primitive shapes, as unit-sized as the engine's
   // usual ones: box 1, sphere diameter 1, capsule and cylinder 1 wide and 2 tall, plane 10 x 10,
-  // quad 1 x 1 facing -z.
+  // quad 1 x 1 facing -z. The sphere and the capsule have coarser levels.
   static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
   // A heightfield of `resolution` x `resolution` samples over size.x by size.z, heights
   // height(u, v) * size.y for u, v in [0, 1]; its corner is at the origin. Its submeshes are

@@ -69,8 +69,10 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
       continue;
     }
     bool chunked = mesh.submeshBounds.size() == mesh.submeshes.size();
+    // a whole mesh's level from its distance in its own sizes
+    std::size_t wholeLod = chunked ? 0 : mesh.lodAt(distanceTo(box) / std::max(box.extents().magnitude(), 1e-6f));
     for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-      std::size_t lod = 0;
+      std::size_t lod = wholeLod;
       if (chunked) {
         Bounds part = mesh.submeshBounds[s].transformed(model);
         if (!frustum.intersects(part) || outOfReach(part)) continue;
@@ -106,14 +108,14 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
 void RenderSystem::render() {
   if (!backend_) return;
   const Input& in = Runtime::current().service<Input>();
-  backend_->beginFrame(in.screenWidth(), in.screenHeight());
+  backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess());
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
   for (Camera* c : cameras()) {
     const Vec3 eye = c->object().position();
     RenderSettings seen = WaterSurface::seenFrom(Runtime::current(), eye, settings);
     backend_->drawView(buildView(*c, aspect, seen), seen);
   }
-  backend_->finish(postProcess());
+  backend_->finish();
 }
 
 const PostProcessVolume* RenderSystem::postProcess() const {

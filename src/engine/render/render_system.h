@@ -85,10 +85,11 @@ struct View {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  virtual void beginFrame(int width, int height) = 0;
+  // `post`: the colour grade of the active volume over the frame's 3D view, if there is one.
+  virtual void beginFrame(int width, int height, const PostProcessVolume* post) = 0;
   virtual void drawView(const View& view, const RenderSettings& settings) = 0;
-  // After the last camera: the colour grade of the active volume, if there is one.
-  virtual void finish(const PostProcessVolume* post) = 0;
+  // After the last camera.
+  virtual void finish() = 0;
   virtual RenderStats stats() const { return {}; }
   virtual RendererInfo rendererInfo() const { return {}; }
 };

@@ -30,11 +30,12 @@ bool onFootprint(const engine::Object& box, Vec3 p, float margin) {
 }  // namespace
 
 void MapScreen::start() {
-  paint();
+  picture_ = std::make_shared<engine::Texture>(pixels, pixels);
   setOpen(false);
 }
 
 void MapScreen::update() {
+  if (!painted()) shadeRows(rowsPerFrame);
   noticeVehicles();
   engine::Input& input = engine::Runtime::current().service<engine::Input>();
   if (input.getControlDown(Bindings::key(Action::map)) || input.getControlDown(Bindings::pad(Action::map))) setOpen(!open_);
@@ -43,22 +44,25 @@ void MapScreen::update() {
 
 void MapScreen::setOpen(bool open) {
   open_ = open;
-  if (open) paintVehicles();
+  if (open) {
+    shadeRows(pixels);
+    paintVehicles();
+  }
   if (canvas) canvas->setEnabled(open);
   setPointerFree(open);
 }
 
-// Heights shaded by a light from the north-west so the hills show, water by its depth, then the
-// roads and the buildings on top.
-void MapScreen::paint() {
-  picture_ = std::make_shared<engine::Texture>(pixels, pixels);
+// Heights shaded by a light from the north-west so the hills show, water by its depth, a few rows a
+// frame while the world loads; then the roads and the buildings on top.
+void MapScreen::shadeRows(int count) {
+  if (!picture_ || painted()) return;
   if (terrain) {
     const engine::Terrain& t = *terrain;
     Vec3 corner = t.object().position();
     float waterLevel = water ? water->position().y : -1e9f;
     float metre = t.size.x / pixels;
-    for (int py = 0; py < pixels; ++py)
-      for (int px = 0; px < pixels; ++px) {
+    for (int end = std::min(pixels, shadedRows_ + count); shadedRows_ < end; ++shadedRows_)
+      for (int px = 0, py = shadedRows_; px < pixels; ++px) {
         Vec3 p{corner.x + (static_cast<float>(px) + 0.5f) * metre, 0, corner.z + t.size.z - (static_cast<float>(py) + 0.5f) * metre};
         float h = t.sampleHeight(p);
         Color c;
@@ -73,7 +77,13 @@ void MapScreen::paint() {
         }
         picture_->setPixel(px, py, c);
       }
+  } else {
+    shadedRows_ = pixels;
   }
+  if (painted()) paintPlaces();
+}
+
+void MapScreen::paintPlaces() {
   if (roads)
     for (engine::Object* road : roads->children())
       for (engine::Object* segment : road->children()) paintBox(*segment, roadColour);

@@ -28,6 +28,8 @@ struct MapBuildingKind {
 class MapScreen : public engine::Behaviour {
  public:
   static constexpr int pixels = 512;
+  // Shading the whole picture at once would hold up the world's first frame by some 60 ms.
+  static constexpr int rowsPerFrame = 32;
   static constexpr float vehicleSightRange = 80;
 
   engine::Ref<engine::ui::Canvas> canvas;
@@ -65,14 +67,16 @@ class MapScreen : public engine::Behaviour {
   void update() override;
   bool isOpen() const { return open_; }
   void setOpen(bool open);
-  // The picture of the map, top row north; made on the first frame.
+  // The picture of the map, top row north; made over the first frames, and whole once the map was opened.
   const std::shared_ptr<engine::Texture>& picture() const { return picture_; }
   // The building whose floor is under this point, if any.
   const engine::Object* buildingAt(Vec3 point) const;
   int vehiclesSeen() const { return static_cast<int>(seenVehicles_.size()); }
 
  private:
-  void paint();
+  bool painted() const { return shadedRows_ >= pixels; }
+  void shadeRows(int count);
+  void paintPlaces();
   void paintBox(const engine::Object& box, Color colour);
   void paintDot(Vec3 at, int radius, Color colour);
   void paintVehicles();
@@ -81,6 +85,7 @@ class MapScreen : public engine::Behaviour {
   void placeMarkers();
 
   std::shared_ptr<engine::Texture> picture_;
+  int shadedRows_ = 0;
   std::vector<Color> ground_;  // the picture without the vehicles, to paint them afresh on opening
   std::vector<engine::Ref<engine::Object>> seenVehicles_;
   bool open_ = false;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/content.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/physics/shapes.h"
 #include "support/runtime_fixture.h"
 
@@ -232,6 +235,36 @@ TEST_F(NavigationTest, BackgroundBakeEndsInTheSameFrameInEveryRun) {
   int first = framesToBake();
   EXPECT_GT(first, 1) << "more than one slice";
   EXPECT_EQ(framesToBake(), first);
+}
+
+// Started workers bake every tile while nobody asks for a slice, and the slices handed out after are
+// those of a bake without workers: the frame in which the mesh is whole does not depend on them.
+TEST_F(NavigationTest, WorkersBakeAheadOfTheSlicesAndLeaveThemAsTheyWere) {
+  Runtime runtime;
+  Object* t = runtime.create("Terrain");
+  auto* terrain = t->add<TerrainCollider>();
+  terrain->samplesX = terrain->samplesZ = 81;
+  terrain->spacing = 2;
+  terrain->heights.assign(81 * 81, 0.0f);
+  TriangleSoup soup = staticGeometry(runtime);
+  TileBake ahead(soup, {}, ""), alone(soup, {}, "");
+  ahead.startWorkers();
+  for (int waited = 0; ahead.builtShare() < 1 && waited < 2000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FLOAT_EQ(ahead.builtShare(), 1) << "the workers went on alone";
+  EXPECT_FLOAT_EQ(ahead.share(), 0) << "no slice was handed out yet";
+  int slices = 0;
+  while (!alone.done()) {
+    ahead.step(2000);
+    alone.step(2000);
+    ++slices;
+    EXPECT_FLOAT_EQ(ahead.share(), alone.share());
+  }
+  EXPECT_GT(slices, 1);
+  EXPECT_TRUE(ahead.done());
+  NavMeshPtr a = ahead.finish(), b = alone.finish();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->getMaxTiles(), b->getMaxTiles());
 }
 
 // A mesh shipped in the content's navigation folder is read before the cache and a bake; a damaged

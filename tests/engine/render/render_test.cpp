@@ -282,6 +282,34 @@ TEST_F(RenderTest, DistantAndTinyThingsAndUnseenTerrainChunksAreLeftOut) {
   EXPECT_GT(seen[2], 0u);
 }
 
+TEST_F(RenderTest, RoundShapesAreDrawnCoarserTheSmallerTheyLookButNeverNear) {
+  Camera* cam = camera(0, 0xffffffffu);
+  struct Case {
+    const char* what;
+    float diameter, distance;
+    std::size_t lod;
+  };
+  const Case cases[] = {
+      {"a tree's crown in the street", 4, 15, 0},
+      {"the same crown across the town", 4, 180, 1},
+      {"a head 30 m off", 0.3f, 30, 2},
+      {"a crown at the edge of sight", 4, 300, 2},
+  };
+  for (const Case& c : cases) {
+    Object* o = box(c.what, {0, 0, c.distance});
+    o->get<MeshFilter>()->primitive = PrimitiveType::Sphere;
+    o->setLocalScale(Vec3::one() * c.diameter);
+    View v = render().buildView(*cam, 16.0f / 9.0f);
+    ASSERT_EQ(v.items.size(), 1u) << c.what;
+    EXPECT_EQ(v.items[0].lod, c.lod) << c.what;
+    if (c.lod > 0) {
+      EXPECT_LT(v.items[0].mesh->range(0, c.lod).count, v.items[0].mesh->range(0, 0).count / 2) << c.what;
+    }
+    destroy(o);
+    frames(1, 0);
+  }
+}
+
 TEST_F(RenderTest, BelowAWaterSurfaceTheViewIsMurky) {
   Object* lake = runtime->create("lake");
   lake->setPosition({0, 5, 0});

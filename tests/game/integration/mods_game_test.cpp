@@ -106,7 +106,8 @@ TEST_F(TestMod, TheCrystalRocksShowInTheWorld) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed";
   fs::path shot = fs::path(ASHGROVE_BINARY_DIR) / "screenshots" / "test_mod_crystal.png";
   fs::create_directories(shot.parent_path());
-  Outcome o = run(underXvfb(game + " --world Crystals --seed 1 --frame-time 0.05 --frames 60 --screenshot " + shot.string() +
+  // the rocks change the ground, so the world bakes its mesh (64 frames) before its loading screen goes
+  Outcome o = run(underXvfb(game + " --world Crystals --seed 1 --frame-time 0.05 --frames 90 --screenshot " + shot.string() +
                             " --data-dir " + data.path));
   ASSERT_EQ(o.exitCode, 0) << o.output;
   Picture pic(shot);

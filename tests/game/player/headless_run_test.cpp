@@ -66,6 +66,15 @@ TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
   EXPECT_EQ(s["structures"], 0);
   EXPECT_GT(s["vehicles"].get<int>(), 0) << "cars by the roads";
   EXPECT_EQ(s["rendering"]["frames"], 100);
+  // The loading: the 2-second warm-up at 60 frames a second, the spawn's frames, and the frame that hid the screen.
+  const nlohmann::json& loading = s["loading"];
+  ASSERT_TRUE(loading.is_object()) << s.dump();
+  EXPECT_GT(loading["frames"].get<int>(), 120) << loading.dump();
+  EXPECT_LT(loading["frames"].get<int>(), 200) << "over before the walk";
+  EXPECT_GE(loading["longest_frame"].get<int>(), 1);
+  EXPECT_LE(loading["longest_frame"].get<int>(), loading["frames"].get<int>());
+  EXPECT_GE(loading["longest_ms"].get<double>() * loading["frames"].get<int>(), loading["seconds"].get<double>() * 1000);
+  EXPECT_LE(loading["slow_frames"].get<int>(), loading["frames"].get<int>());
 }
 
 // A keyboard sends a key and its letter: typed into the console, neither walks nor crouches the player.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ashgrove/register.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/building/structure_script.h"
 #include "game/world/regions/region_manager.h"
 #include "support/runtime_fixture.h"
 
@@ -134,6 +136,25 @@ TEST_F(Regions, PoolsSwitchWithTheirRegionSkippingWhatIsGoneAndReportMissingList
   m.removeItemFromPool(7, item);
   EXPECT_TRUE(log.contains("no list by this poolIndex exists"));
   EXPECT_EQ(m.allItemPools[0].size(), 1u);
+}
+
+TEST_F(Regions, ABuiltStructureSleepsWithItsRegionOutOfSightOnly) {
+  RegionManager& m = build({});
+  engine::Object* wall = runtime->create("Wall");
+  wall->setPosition({25, 0, 25});
+  wall->add<structureScript>();
+  engine::Object* plank = runtime->create("Plank", wall);
+  auto* drawn = plank->add<engine::MeshRenderer>();
+  engine::Object* far = runtime->create("Far wall");
+  far->setPosition({75, 0, 75});
+  far->add<structureScript>();
+  auto* farDrawn = far->add<engine::MeshRenderer>();
+  m.setRegionActive(0, false);
+  EXPECT_FALSE(drawn->enabled());
+  EXPECT_TRUE(wall->activeSelf()) << "its shapes and scripts stay";
+  EXPECT_TRUE(farDrawn->enabled()) << "another region's";
+  m.setRegionActive(0, true);
+  EXPECT_TRUE(drawn->enabled());
 }
 
 TEST_F(Regions, AGridWithoutRegionsReportsEveryTest) {

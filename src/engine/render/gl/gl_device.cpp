@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ unsigned compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GlDevice::GlDevice() = default;
+GlDevice::GlDevice(bool keepsFrames) : keepsFrames_(keepsFrames) {}
 
 GlDevice::~GlDevice() {
   for (auto& [texture, up] : textures_) glDeleteTextures(1, &up.name);
@@ -52,6 +53,14 @@ unsigned GlDevice::program(const char* vs, const char* fs) {
 }
 
 void GlDevice::bindTarget(int w, int h) {
+  drawn_ = true;
+  if (!keepsFrames_) {
+    width_ = w;
+    height_ = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    return;
+  }
   if (w != width_ || h != height_ || !fbo_) {
     width_ = w;
     height_ = h;
@@ -77,6 +86,7 @@ void GlDevice::bindTarget(int w, int h) {
 }
 
 bool GlDevice::blitToWindow(int ww, int wh) {
+  if (!keepsFrames_) return std::exchange(drawn_, false);
   if (!fbo_) return false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -87,8 +97,8 @@ bool GlDevice::blitToWindow(int ww, int wh) {
 
 std::vector<std::uint8_t> GlDevice::readPixels() const {
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-  if (!fbo_) return {};
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  if (keepsFrames_ ? !fbo_ : !drawn_) return {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, keepsFrames_ ? fbo_ : 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // GL reads bottom row first.

@@ -149,7 +149,8 @@ uniform sampler2D uHeights;  // r: height (0 to 1), g: grass amount
 uniform float uResolution, uTileSize;
 uniform float uDensity, uDistance, uTime, uSpeed, uSway;
 uniform vec2 uFog;
-out float vTip; out vec3 vWorld; out float vFog;
+uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
+out float vTip; out float vFog; out float vSunlit;
 void main() {
   // each tile turned by a quarter turn of its own, so the repeat does not show
   int turn = int(fract(sin(dot(aTile, vec2(12.9898, 78.233))) * 43758.5453) * 4.0);
@@ -169,24 +170,23 @@ void main() {
   float phase = uTime * uSpeed * 6.2832 + w.x * 0.7 + w.z * 0.5;
   w.xz += aUv.y * uSway * vec2(sin(phase), cos(phase * 0.7));
   vTip = aUv.y;
-  vWorld = w.xyz;
+  // in the sun's shadow per vertex: a blade is a few pixels wide
+  vSunlit = 1.0;
+#ifdef SHADOWED
+  vec4 s = uShadowMatrix * vec4(w, 1.0);
+  vec3 p = s.xyz / s.w;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) vSunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#endif
   vFog = clamp((distance(w, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
   gl_Position = uViewProj * vec4(w, 1.0);
 })";
 
 const char* grassFragment = R"(
-in float vTip; in vec3 vWorld; in float vFog;
+in float vTip; in float vFog; in float vSunlit;
 uniform vec3 uColor, uAmbient, uSunDir, uSunColor, uFogColor;
-uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
 out vec4 fragColor;
 void main() {
-  float sunlit = 1.0;
-#ifdef SHADOWED
-  vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
-  vec3 p = s.xyz / s.w;
-  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
-#endif
-  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * sunlit;
+  vec3 light = uAmbient + uSunColor * max(-uSunDir.y, 0.0) * vSunlit;
   vec3 c = uColor * light * (0.55 + 0.45 * vTip);
 #ifdef FOGGED
   c = mix(c, uFogColor, vFog);
@@ -194,34 +194,42 @@ void main() {
   fragColor = vec4(c, 1.0);
 })";
 
-const char* gradeFragment = R"(#version 330 core
+// The offscreen 3D view stretched over the window's frame, colour graded on the way when GRADED:
+// one pass over the window's pixels for both.
+const char* composeFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uFrame;
 uniform float uSaturation, uContrast, uVignette;
 uniform vec3 uFilter;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uFrame, vNdc * 0.5 + 0.5).rgb * uFilter;
+  vec3 c = texture(uFrame, vNdc * 0.5 + 0.5).rgb;
+#ifdef GRADED
+  c *= uFilter;
   float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(grey), c, uSaturation);
   c = (c - 0.5) * uContrast + 0.5;
   c *= 1.0 - uVignette * smoothstep(0.4, 1.4, length(vNdc));
-  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+  c = clamp(c, 0.0, 1.0);
+#endif
+  fragColor = vec4(c, 1.0);
 })";
 
 // Edge smoothing of the small picture before it is stretched over the window (the stretch alone
 // shows every stair step of an edge twice as large): a pixel that stands out from its four
-// neighbours is blended towards the one across the edge, the more the more it stands out. Exact
-// texel reads, five a pixel: a software rasteriser pays four reads for every filtered one.
+// neighbours is blended towards the one across the edge, the more the more it stands out. Five
+// reads a pixel, each at a texel's centre through the filtering sampler, so exact: a software
+// rasteriser serves filtered reads of 8-bit textures by a fast path that exact texel fetches miss.
 const char* smoothFragment = R"(#version 330 core
 uniform sampler2D uFrame;
+in vec2 vNdc;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy), last = textureSize(uFrame, 0) - 1;
-  vec3 c = texelFetch(uFrame, p, 0).rgb;
-  vec3 n = texelFetch(uFrame, min(p + ivec2(0, 1), last), 0).rgb, s = texelFetch(uFrame, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
-  vec3 e = texelFetch(uFrame, min(p + ivec2(1, 0), last), 0).rgb, w = texelFetch(uFrame, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  vec2 uv = vNdc * 0.5 + 0.5;
+  vec3 c = textureLod(uFrame, uv, 0.0).rgb;
+  vec3 n = textureLodOffset(uFrame, uv, 0.0, ivec2(0, 1)).rgb, s = textureLodOffset(uFrame, uv, 0.0, ivec2(0, -1)).rgb;
+  vec3 e = textureLodOffset(uFrame, uv, 0.0, ivec2(1, 0)).rgb, w = textureLodOffset(uFrame, uv, 0.0, ivec2(-1, 0)).rgb;
   float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
   float range = max(max(max(ln, ls), max(le, lw)), lc) - min(min(min(ln, ls), min(le, lw)), lc);
   float standsOut = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
@@ -260,7 +268,8 @@ GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
   depth_ = GlDevice::program((std::string("#version 330 core\n") + litVertex).c_str(), depthFragment);
   sky_ = GlDevice::program(skyVertex, skyFragment);
   particles_ = GlDevice::program(particleVertex, particleFragment);
-  grade_ = GlDevice::program(skyVertex, gradeFragment);
+  stretch_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n") + composeFragment).c_str());
+  grade_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n#define GRADED\n") + composeFragment).c_str());
   smooth_ = GlDevice::program(skyVertex, smoothFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -294,7 +303,7 @@ GlRenderer::~GlRenderer() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
-  if (smoothColor_) glDeleteRenderbuffers(1, &smoothColor_);
+  if (smoothColor_) glDeleteTextures(1, &smoothColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   if (shadowMap_) glDeleteTextures(1, &shadowMap_);
   for (auto& [features, program] : litVariants_) glDeleteProgram(program);
@@ -302,9 +311,9 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(depth_);
   glDeleteProgram(sky_);
   glDeleteProgram(particles_);
+  glDeleteProgram(stretch_);
   glDeleteProgram(grade_);
   glDeleteProgram(smooth_);
-  if (gradeSource_) glDeleteTextures(1, &gradeSource_);
 }
 
 RendererInfo GlRenderer::rendererInfo() const {
@@ -315,11 +324,13 @@ RendererInfo GlRenderer::rendererInfo() const {
   return {text(GL_VENDOR), text(GL_RENDERER)};
 }
 
-void GlRenderer::beginFrame(int width, int height) {
+void GlRenderer::beginFrame(int width, int height, const PostProcessVolume* post) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  post_ = post;
+  ++frame_;
   stats_ = {};
-  scaled_ = sceneCleared_ = targetCleared_ = false;
+  offscreen_ = sceneCleared_ = targetCleared_ = false;
   device_.bindTarget(width_, height_);
 }
 
@@ -507,41 +518,47 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
 }
 
 void GlRenderer::bindScene(float scale) {
-  if (scale >= 0.99f) {
+  bool scaled = scale < 0.99f;
+  if (!scaled && !post_) {
     device_.bindTarget(width_, height_);
     clearTarget();
     return;
   }
-  int w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale)), h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+  int w = width_, h = height_;
+  if (scaled) {
+    w = std::max(1, static_cast<int>(static_cast<float>(width_) * scale));
+    h = std::max(1, static_cast<int>(static_cast<float>(height_) * scale));
+  }
   if (!sceneFbo_ || w != sceneWidth_ || h != sceneHeight_) {
     if (!sceneFbo_) {
       glGenFramebuffers(1, &sceneFbo_);
       glGenTextures(1, &sceneColor_);
       glGenRenderbuffers(1, &sceneDepth_);
       glGenFramebuffers(1, &smoothFbo_);
-      glGenRenderbuffers(1, &smoothColor_);
+      glGenTextures(1, &smoothColor_);
     }
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    auto makeColor = [&](unsigned texture, unsigned fbo) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    };
+    makeColor(sceneColor_, sceneFbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, smoothColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, smoothColor_);
+    makeColor(smoothColor_, smoothFbo_);
     sceneWidth_ = w;
     sceneHeight_ = h;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, w, h);
-  scaled_ = true;
+  offscreen_ = true;
+  scaled_ = scaled;
   if (!sceneCleared_) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -553,9 +570,16 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
   const Camera& camera = *view.camera;
   bindScene(settings.renderScale);
   std::vector<Batch> batches = batch(view);
-  bool shadows = settings.shadowResolution > 0 && view.sun.intensity > 0 && view.sun.direction.y < -0.05f;
+  bool shadows = settings.shadowResolution > 0 && view.sun.intensity > 0 && view.sun.direction.y < -0.05f && !batches.empty();
   Mat4 shadowMatrix;
-  if (shadows) shadowMatrix = drawShadows(view, settings, batches);
+  if (shadows) {
+    // the last frame's map serves every other frame while the eye stays put: a walker's shadow lags a frame
+    Vec3 forward = camera.object().forward();
+    bool fresh = lastShadow_.camera == &camera && lastShadow_.frame + 1 == frame_ && lastShadow_.size == settings.shadowResolution &&
+                 (lastShadow_.eye - view.eye).sqrMagnitude() < 0.25f && Vec3::dot(lastShadow_.forward, forward) > 0.999f;
+    if (!fresh) lastShadow_ = {&camera, view.eye, forward, drawShadows(view, settings, batches), frame_, settings.shadowResolution};
+    shadowMatrix = lastShadow_.matrix;
+  }
 
   switch (camera.clearFlags) {
     case CameraClear::Sky: break;  // after the opaque meshes
@@ -716,50 +740,39 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
   }
 }
 
-void GlRenderer::finish(const PostProcessVolume* post) {
-  if (scaled_) {
-    // smooth the smaller 3D view's edges, then stretch it over the window-sized target
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
-    glViewport(0, 0, sceneWidth_, sceneHeight_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(smooth_);
-    glUniform1i(loc(smooth_, "uFrame"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindTexture(GL_TEXTURE_2D, 0);  // drawn into again next frame
-    device_.bindTarget(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, smoothFbo_);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    device_.bindTarget(width_, height_);
-  } else {
+void GlRenderer::finish() {
+  if (!offscreen_) {
     clearTarget();
+    return;
   }
-  if (!post) return;
-  if (!gradeSource_ || gradeWidth_ != width_ || gradeHeight_ != height_) {
-    if (!gradeSource_) glGenTextures(1, &gradeSource_);
-    glBindTexture(GL_TEXTURE_2D, gradeSource_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gradeWidth_ = width_;
-    gradeHeight_ = height_;
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, gradeSource_);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  glUseProgram(grade_);
-  glUniform1i(loc(grade_, "uFrame"), 0);
-  glUniform1f(loc(grade_, "uSaturation"), post->saturation);
-  glUniform1f(loc(grade_, "uContrast"), post->contrast);
-  glUniform1f(loc(grade_, "uVignette"), post->vignette);
-  set3(grade_, "uFilter", post->colorFilter);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(emptyVao_);
+  unsigned source = sceneColor_;
+  if (scaled_) {
+    // the smaller view's edges smoothed before the stretch, which would show every stair step twice as large
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glUseProgram(smooth_);
+    glUniform1i(loc(smooth_, "uFrame"), 0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    source = smoothColor_;
+  }
+  device_.bindTarget(width_, height_);
+  unsigned p = post_ ? grade_ : stretch_;
+  glUseProgram(p);
+  glUniform1i(loc(p, "uFrame"), 0);
+  if (post_) {
+    glUniform1f(loc(p, "uSaturation"), post_->saturation);
+    glUniform1f(loc(p, "uContrast"), post_->contrast);
+    glUniform1f(loc(p, "uVignette"), post_->vignette);
+    set3(p, "uFilter", post_->colorFilter);
+  }
+  glBindTexture(GL_TEXTURE_2D, source);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);  // both are drawn into again next frame
 }
 
 void GlRenderer::drawParticles(const View& view) {

@@ -18,9 +18,9 @@ class GlRenderer : public RenderBackend {
   explicit GlRenderer(GlDevice& device);
   ~GlRenderer() override;
 
-  void beginFrame(int width, int height) override;
+  void beginFrame(int width, int height, const PostProcessVolume* post) override;
   void drawView(const View& view, const RenderSettings& settings) override;
-  void finish(const PostProcessVolume* post) override;
+  void finish() override;
   RenderStats stats() const override { return stats_; }
   RendererInfo rendererInfo() const override;
 
@@ -46,7 +46,8 @@ class GlRenderer : public RenderBackend {
   // Renders the sun's shadow map; returns the map from world space to its texels and depth.
   Mat4 drawShadows(const View& view, const RenderSettings& settings, const std::vector<Batch>& batches);
   unsigned heightTexture(const Terrain& terrain);
-  // Draws the 3D view into the window-sized target, or into a smaller one for a scale below 1.
+  // Draws the 3D view into the window's frame, or offscreen (smaller, for a scale below 1) when it is
+  // stretched or graded on its way there.
   void bindScene(float scale);
   void clearTarget();
   void drawSky(const View& view, const RenderSettings& settings);
@@ -58,16 +59,24 @@ class GlRenderer : public RenderBackend {
   // shader switches, one bit each, as the lit and grass shaders' #defines name them
   static constexpr unsigned Textured = 1, Shadowed = 2, Lights = 4, Fogged = 8, Unlit = 16;
   std::unordered_map<unsigned, unsigned> litVariants_, grassVariants_;  // program by features
-  unsigned depth_ = 0, sky_ = 0, particles_ = 0, grade_ = 0, smooth_ = 0;
-  unsigned gradeSource_ = 0;
-  int gradeWidth_ = 0, gradeHeight_ = 0;
+  unsigned depth_ = 0, sky_ = 0, particles_ = 0, stretch_ = 0, grade_ = 0, smooth_ = 0;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
-  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the colour a texture, for the edge smoothing
-  unsigned smoothFbo_ = 0, smoothColor_ = 0;
+  // what the shadow map was last drawn for
+  struct ShadowView {
+    const Camera* camera = nullptr;
+    Vec3 eye, forward;
+    Mat4 matrix;
+    long frame = -2;
+    int size = 0;
+  } lastShadow_;
+  long frame_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the offscreen view
+  unsigned smoothFbo_ = 0, smoothColor_ = 0;                 // its edges smoothed, when scaled
   int sceneWidth_ = 0, sceneHeight_ = 0;
-  bool scaled_ = false, sceneCleared_ = false, targetCleared_ = false;
+  const PostProcessVolume* post_ = nullptr;
+  bool offscreen_ = false, scaled_ = false, sceneCleared_ = false, targetCleared_ = false;
   std::vector<Mat4> instances_;
   std::unordered_map<const Terrain*, HeightTexture> heightTextures_;
   RenderStats stats_;

@@ -118,6 +118,10 @@ float SaveLoadManager::loadingProgress() const {
   return warmed * placingShare;
 }
 
+bool SaveLoadManager::loading() {
+  return instance && instance->loadingScreen && instance->loadingScreen->enabled();
+}
+
 void SaveLoadManager::initializePlayer() {
   const SaveData& record = *SaveData::current();
   SpawnHandler& spawner = *SpawnHandler::instance;

@@ -52,6 +52,8 @@ class SaveLoadManager : public engine::Behaviour {
 
   // How far the restoration has come, 0 to 1, for the loading screen.
   float loadingProgress() const;
+  // True while a world's loading screen is shown.
+  static bool loading();
 
   // Writes the record to the world's file; a failure's reason is logged too.
   SaveResult updateSave();

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/building/structure_script.h"
 #include "game/common/scene_instance.h"
 #include "game/world/loot/loot_zone_script.h"
 #include "game/zombies/zombie_spawn_zone_scritp.h"
@@ -150,6 +152,15 @@ void RegionManager::setRegionActive(int regionIndex, bool state) {
   allRegions[i].visible = state;
   if (i < allItemPools.size()) switchAll(allItemPools[i], state);
   if (i < allZombiePools.size()) switchAll(allZombiePools[i], state);
+  showStructures(i, state);
+}
+
+// What players built is in no region's list, but it sleeps with its region out of sight: only the
+// renderers go, so beds, doors, storage and their shapes keep working wherever they stand.
+void RegionManager::showStructures(std::size_t region, bool shown) {
+  for (structureScript* s : runtime().findAll<structureScript>())
+    if (allRegions[region].contains(s->object().position()))
+      for (engine::MeshRenderer* r : s->object().getAllInChildren<engine::MeshRenderer>()) r->setEnabled(shown);
 }
 
 void RegionManager::addZombieToPool(int poolIndex, engine::Object* zombieObject) {

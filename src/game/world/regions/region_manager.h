@@ -69,6 +69,7 @@ class RegionManager : public engine::Behaviour {
  private:
   void buildRegions();
   void sortWorldObjects();
+  void showStructures(std::size_t region, bool shown);
   template <class Zone>
   void claimZones(const char* tag, std::vector<ObjectList>& pools);
 };
