@@ -51,7 +51,7 @@ struct Range {
     engine::Object* floor = runtime.create("Floor");
     floor->setPosition({0, -0.5f, 0});
     floor->setLayer(engine::Layers::nameToLayer("Ground"));
-    floor->add<engine::BoxCollider>()->size = {60, 1, 60};
+    floor->add<engine::BoxCollider>()->setSize({60, 1, 60});
     engine::Object* wall = runtime.create("Wall");
     wall->setPosition({0, 1.6f, 10.5f});
     wall->setLocalScale({20, 20, 1});

@@ -27,7 +27,7 @@ void buildWorld(Runtime& runtime, float size) {
   for (int i = 0; i < 200; ++i) {
     Object* b = runtime.create("Building");
     b->setPosition({step * (0.5f + i % 14), 3, step * (0.5f + i / 14)});
-    b->add<BoxCollider>()->size = {10, 6, 10};
+    b->add<BoxCollider>()->setSize({10, 6, 10});
   }
 }
 

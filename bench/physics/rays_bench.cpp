@@ -20,7 +20,7 @@ static void BM_TenThousandRays(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) {
     Object* b = runtime.create("Building");
     b->setPosition({25.0f + (i % 14) * 34.0f, 3, 25.0f + (i / 14) * 34.0f});
-    b->add<BoxCollider>()->size = {10, 6, 10};
+    b->add<BoxCollider>()->setSize({10, 6, 10});
   }
   runtime.frame(Time::fixedDeltaTime);
   int mask = Physics::defaultRaycastLayers();

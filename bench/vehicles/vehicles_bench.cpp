@@ -39,7 +39,7 @@ struct Lot {
     engine::Object* floor = runtime->create("Floor");
     floor->setPosition({0, -0.5f, 0});
     floor->setLayer(engine::Layers::nameToLayer("Ground"));
-    floor->add<engine::BoxCollider>()->size = {400, 1, 400};
+    floor->add<engine::BoxCollider>()->setSize({400, 1, 400});
     engine::Object* managers = runtime->create("Managers");
     manager = managers->add<vehicleManager>();
     manager->vehicleLimit = 2000;

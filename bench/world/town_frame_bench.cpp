@@ -93,6 +93,8 @@ void BM_TownFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_TownFrameHeadless)
     ->Args({0, 0})
+    ->Args({2000, 0})
+    ->Args({0, 50})
     ->Args({2000, 50})
     ->Args({4000, 50})
     ->Unit(benchmark::kMillisecond)

@@ -39,13 +39,13 @@ struct Yard {
     engine::Object* floor = runtime->create("Floor");
     floor->setPosition({0, -0.5f, 0});
     floor->setLayer(engine::Layers::nameToLayer("Ground"));
-    floor->add<engine::BoxCollider>()->size = {yardSize, 1, yardSize};
+    floor->add<engine::BoxCollider>()->setSize({yardSize, 1, yardSize});
     player = runtime->create("Player");
     player->setTag("Player");
     player->setLayer(engine::Layers::nameToLayer("Player"));
     auto* body = player->add<engine::Rigidbody>();
     body->isKinematic = true;
-    player->add<engine::CapsuleCollider>()->center = {0, 1, 0};
+    player->add<engine::CapsuleCollider>()->setCenter({0, 1, 0});
   }
   static engine::Object& zombie() { return engine::AssetCatalogue::get().templateAt("Templates/Zombies/Zombie"); }
 

@@ -15,7 +15,7 @@ inline engine::Object* block(engine::Runtime& runtime, const std::string& name, 
   engine::Object* o = runtime.create(name);
   o->setPosition(centre);
   o->setLayer(engine::Layers::nameToLayer(layer));
-  o->add<engine::BoxCollider>()->size = size;
+  o->add<engine::BoxCollider>()->setSize(size);
   return o;
 }
 

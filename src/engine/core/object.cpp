@@ -46,7 +46,7 @@ void Object::markActiveInHierarchy(bool parentActive, std::vector<Ref<Object>>& 
 }
 
 void Object::setLayerRecursively(int layer) {
-  layer_ = layer;
+  setLayer(layer);
   for (Object* c : children_) c->setLayerRecursively(layer);
 }
 
@@ -151,7 +151,7 @@ void Object::refreshWorld() const {
 void Object::transformChanged() {
   if (!worldValid_) return;
   worldValid_ = false;
-  ++transformVersion_;
+  if (watcher_) watcher_->objectChanged(*this);
   for (Object* c : children_) c->transformChanged();
 }
 

@@ -15,6 +15,17 @@ class Behaviour;
 class Runtime;
 template <class T, class... Args>
 std::unique_ptr<T> makeBehaviour(Args&&... args);
+class Object;
+
+// Told when an object's world transform or layer may have changed, so a mirror of the object
+// (the physics world's shapes) waits for the change instead of reading every object each step.
+class ObjectWatcher {
+ public:
+  virtual void objectChanged(Object& o) = 0;
+
+ protected:
+  ~ObjectWatcher() = default;
+};
 
 // A node of the scene graph: name, active flag, one physics layer, one tag, a transform
 // relative to its parent, children, and attached behaviours. Objects are made and
@@ -42,7 +53,10 @@ class Object {
   void setActive(bool active);
 
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    if (watcher_ && layer != layer_) watcher_->objectChanged(*this);
+    layer_ = layer;
+  }
   // Sets the layer on this object and every descendant.
   void setLayerRecursively(int layer);
   const std::string& tag() const { return tag_; }
@@ -78,6 +92,12 @@ class Object {
     localScale_ = s;
   }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  // Starts fetching what a change of the local transform writes, for a caller about to pose many
+  // objects that are likely not in the cache (a horde's bones).
+  void prefetchTransform() const {
+    __builtin_prefetch(&localRotation_, 1);
+    __builtin_prefetch(&worldValid_, 1);
+  }
   void setLocalEulerAngles(Vec3 e) { storeLocalRotation(Quat::euler(e)); }
 
   Vec3 position() const { return world().position; }
@@ -98,9 +118,11 @@ class Object {
   // Rotates by Euler angles about this object's own axes, or the world's when `world`.
   void rotate(Vec3 eulerDegrees, bool world = false);
   void lookAt(Vec3 target, Vec3 up = Vec3::up());
-  // Changes whenever the world position, rotation or scale may have changed (this object's own
-  // transform, an ancestor's, or the parent), so a mirror of the pose can skip an object that kept it.
-  std::uint32_t transformVersion() const { return transformVersion_; }
+  // The watcher hears of a change of the layer, and of the world position, rotation or scale (this
+  // object's own transform, an ancestor's, or the parent) made after the world pose was last read:
+  // a watcher that reads the pose when told misses nothing. One at a time; none by default.
+  void setWatcher(ObjectWatcher* watcher) { watcher_ = watcher; }
+  ObjectWatcher* watcher() const { return watcher_; }
 
   // behaviours
   template <class T, class... Args>
@@ -171,7 +193,7 @@ class Object {
   Vec3 localScale_ = Vec3::one();
   mutable WorldTransform world_;
   mutable bool worldValid_ = false;
-  std::uint32_t transformVersion_ = 0;
+  ObjectWatcher* watcher_ = nullptr;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::size_t slot_ = 0;  // index in the runtime's object table
 };

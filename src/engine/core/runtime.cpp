@@ -247,6 +247,7 @@ void Runtime::markDestroyed(Object& o) {
   if (wasActive) objectDeactivated(o);
   for (auto& b : o.behaviours_) markDestroyed(*b);
   o.life_.end();
+  ++objectsDestroyed_;
   std::vector<Object*> kids = o.children_;
   for (Object* c : kids) markDestroyed(*c);
 }

@@ -63,6 +63,8 @@ class Runtime {
   template <class T>
   T* findFirst(bool includeInactive = false) const;
   std::size_t objectCount() const { return objects_.size(); }
+  // Objects destroyed so far: raw pointers taken from references stay good while it is unchanged.
+  std::uint64_t objectsDestroyed() const { return objectsDestroyed_; }
 
   // the frame
   void frame(float deltaSeconds);
@@ -156,6 +158,7 @@ class Runtime {
   void copyBehaviours(const std::vector<std::pair<const Object*, Object*>>& objects);
 
   std::vector<std::unique_ptr<Object>> objects_;
+  std::uint64_t objectsDestroyed_ = 0;
   std::vector<Object*> roots_;
   std::vector<Object*> templateRoots_;
   std::vector<Behaviour*> behaviours_;      // creation order; nulls removed after the frame

@@ -71,12 +71,12 @@ struct Mover {
 }  // namespace
 
 btCollisionShape* CharacterController::makeShape(Vec3) const {
-  float r = std::max(radius, 1e-3f);
-  return new btCapsuleShape(r, std::max(height - 2 * r, 0.0f));
+  float r = std::max(radius_, 1e-3f);
+  return new btCapsuleShape(r, std::max(height_ - 2 * r, 0.0f));
 }
 
 std::size_t CharacterController::shapeHash() const {
-  return hashFloats({height, radius, detectCollisions ? 1.0f : 0.0f});
+  return hashFloats({height_, radius_, detectCollisions_ ? 1.0f : 0.0f});
 }
 
 int CharacterController::move(Vec3 motion) {
@@ -84,8 +84,8 @@ int CharacterController::move(Vec3 motion) {
   PhysicsWorld& world = PhysicsWorld::of(runtime());
   if (!entry_ || !isActiveAndEnabled()) return flags_ = None;
   world.sync();
-  float r = std::max(radius, 1e-3f);
-  Vec3 offset = o.rotation() * center;
+  float r = std::max(radius_, 1e-3f);
+  Vec3 offset = o.rotation() * center();
   Vec3 start = o.position() + offset;
   float up = std::cos(slopeLimit * mathf::deg2rad);
 
@@ -106,11 +106,11 @@ int CharacterController::move(Vec3 motion) {
     return p;
   };
 
-  Mover m{world, *entry_, btCapsuleShape(r, std::max(height - 2 * r, 0.0f)), std::max(skinWidth, 1e-3f), up};
+  Mover m{world, *entry_, btCapsuleShape(r, std::max(height_ - 2 * r, 0.0f)), std::max(skinWidth, 1e-3f), up};
   Vec3 end = attempt(stepOffset, m);
   // a step that lands on ground too steep to stand on does not count: move again without it
   if (stepOffset > 0 && end.y > start.y + tiny && m.grounded && m.groundNormal.y < up) {
-    Mover flat{world, *entry_, btCapsuleShape(r, std::max(height - 2 * r, 0.0f)), m.skin, up};
+    Mover flat{world, *entry_, btCapsuleShape(r, std::max(height_ - 2 * r, 0.0f)), m.skin, up};
     end = attempt(0, flat);
     m.flags = flat.flags;
   }

@@ -11,22 +11,35 @@ class CharacterController : public Collider {
  public:
   enum CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
 
-  float height = 2.0f;
-  float radius = 0.5f;
   float slopeLimit = 45.0f;  // degrees
   float stepOffset = 0.3f;
   float skinWidth = 0.02f;
-  bool detectCollisions = true;
 
   template <class R>
   static void reflect(R& r) {
     Collider::reflect(r);
-    r.field("height", &CharacterController::height);
-    r.field("radius", &CharacterController::radius);
+    r.field("height", &CharacterController::height_);
+    r.field("radius", &CharacterController::radius_);
     r.field("slopeLimit", &CharacterController::slopeLimit);
     r.field("stepOffset", &CharacterController::stepOffset);
     r.field("skinWidth", &CharacterController::skinWidth);
-    r.field("detectCollisions", &CharacterController::detectCollisions);
+    r.field("detectCollisions", &CharacterController::detectCollisions_);
+  }
+
+  float height() const { return height_; }
+  void setHeight(float height) {
+    height_ = height;
+    changed();
+  }
+  float radius() const { return radius_; }
+  void setRadius(float radius) {
+    radius_ = radius;
+    changed();
+  }
+  bool detectCollisions() const { return detectCollisions_; }
+  void setDetectCollisions(bool detect) {
+    detectCollisions_ = detect;
+    changed();
   }
 
   // Moves the object by `motion` (world space) as far as the world lets it; returns the sides
@@ -40,6 +53,9 @@ class CharacterController : public Collider {
   std::size_t shapeHash() const override;
 
  private:
+  float height_ = 2.0f;
+  float radius_ = 0.5f;
+  bool detectCollisions_ = true;
   Vec3 velocity_;
   int flags_ = None;
 };

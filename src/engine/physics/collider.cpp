@@ -19,6 +19,10 @@ Object& Collider::bodyObject() const {
   return rb ? rb->object() : object();
 }
 
+void Collider::changed() {
+  if (world_) world_->queue(*entry_);
+}
+
 void Collider::onEnable() { PhysicsWorld::of(runtime()).add(*this); }
 
 void Collider::onDisable() {
@@ -60,7 +64,7 @@ void Collider::appendTriangles(TriangleSoup& soup) const {
   int base = static_cast<int>(soup.vertices.size());
   for (int i = 0; i < 8; ++i) {
     Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
-    soup.vertices.push_back(object().transformPoint(center + mid + corner));
+    soup.vertices.push_back(object().transformPoint(center() + mid + corner));
   }
   TriangleSoup::Volume volume;
   std::vector<Vec2> points;

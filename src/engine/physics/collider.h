@@ -28,16 +28,25 @@ struct TriangleSoup {
 // A collision shape on a scene object. It belongs to the nearest Rigidbody on its object or
 // above it (resolved when the shape or that body is enabled); without one it is static and
 // follows its object when the object is moved. Its object's layer decides what it meets.
-// Fields may change at any time; the world picks the change up at its next step or query.
+// Fields change through setters, which tell the world: it picks the change up at its next step
+// or query, and a shape that neither changed nor moved costs it nothing.
 class Collider : public Behaviour {
  public:
-  bool isTrigger = false;
-  Vec3 center;  // in the object's own axes
-
   template <class R>
   static void reflect(R& r) {
-    r.field("isTrigger", &Collider::isTrigger);
-    r.field("center", &Collider::center);
+    r.field("isTrigger", &Collider::isTrigger_);
+    r.field("center", &Collider::center_);
+  }
+
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    changed();
+  }
+  Vec3 center() const { return center_; }  // in the object's own axes
+  void setCenter(Vec3 center) {
+    center_ = center;
+    changed();
   }
 
   // The body this shape belongs to, or none.
@@ -58,6 +67,12 @@ class Collider : public Behaviour {
 
  protected:
   static std::size_t hashFloats(std::initializer_list<float> values);
+  // A shape field changed: the world rebuilds the shape at its next step or query.
+  void changed();
+
+ private:
+  bool isTrigger_ = false;
+  Vec3 center_;
 
  protected:
   friend class PhysicsWorld;

@@ -77,7 +77,8 @@ PhysicsWorld::~PhysicsWorld() {
     b->rb->entry_ = nullptr;
   }
   for (auto& e : colliders_) {
-    if (e->object && e->object->isInWorld()) world_->removeRigidBody(e->object.get());
+    if (e->object) removeObject(*e->object);
+    if (e->collider->object().watcher() == this) e->collider->object().setWatcher(nullptr);
     e->collider->world_ = nullptr;
     e->collider->entry_ = nullptr;
   }
@@ -111,22 +112,23 @@ void PhysicsWorld::sync() {
     }
     pendingWheels_ = std::move(waiting);
   }
-  // A shape whose object kept its transform and whose fields are as built needs nothing.
+  // Only the queued shapes: the rest kept their objects' poses and their fields as built.
   moved_.clear();
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {  // an exit hook may remove shapes
-    ColliderEntry* e = colliders_[i].get();
+  for (std::size_t i = 0; i < queued_.size(); ++i) {  // hooks may add or remove shapes meanwhile
+    ColliderEntry* e = queued_[i];
+    if (!e) continue;
+    e->queued = false;
     const Collider& c = *e->collider;
-    std::uint32_t version = c.object().transformVersion();
     std::size_t parameters = parametersOf(c);
-    if (e->built && version == e->version && parameters == e->parameters) continue;
+    // the signature reads the object's pose, so its next change is heard
     if (!e->built || parameters != e->parameters || signatureOf(c, parameters) != e->signature) {
       if (e->built) endContacts(c);
       unbuild(*e);
       build(*e);
     }
-    e->version = version;
     if (e->object) moved_.push_back(e);
   }
+  queued_.clear();
   for (auto& b : bodies_) {
     if (b->dirty) rebuildBody(*b);
     else applyBodyParameters(*b);
@@ -166,6 +168,17 @@ void PhysicsWorld::physicsStep(float dt) {
   for (auto& b : bodies_) {
     // a frozen car cannot move, so its wheels keep what they last felt
     if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
+    // A car at rest sleeps like any body, until its engine pulls or its controls change.
+    for (WheelEntry& e : b->wheels) {
+      const WheelCollider& w = *e.wheel;
+      if (w.motorTorque != 0 || w.motorTorque != e.motorTorque || w.brakeTorque != e.brakeTorque ||
+          w.steerAngle != e.steerAngle)
+        b->body->activate(true);
+      e.motorTorque = w.motorTorque;
+      e.brakeTorque = w.brakeTorque;
+      e.steerAngle = w.steerAngle;
+    }
+    if (!b->body->isActive()) continue;  // the suspension's pushes would pile up on a sleeper
     for (const WheelEntry& e : b->wheels) {
       const WheelCollider& w = *e.wheel;
       float r = std::max(w.radius, 0.01f);
@@ -185,7 +198,7 @@ void PhysicsWorld::physicsStep(float dt) {
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(), shallower);
   for (auto& [depth, b] : writeOrder_) writeBack(*b);
   for (auto& b : bodies_) {
-    if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll) continue;
+    if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll || !b->body->isActive()) continue;
     for (const WheelEntry& e : b->wheels) {
       const btWheelInfo& info = b->vehicle->getWheelInfo(e.index);
       e.wheel->grounded_ = info.m_raycastInfo.m_isInContact;
@@ -203,7 +216,7 @@ TriangleSoup staticGeometry(Runtime& runtime) {
   if (!world) return soup;
   for (const auto& e : world->colliders()) {
     const Collider& c = *e->collider;
-    if (!e->owner && !c.isTrigger && !dynamic_cast<const CharacterController*>(&c)) c.appendTriangles(soup);
+    if (!e->owner && !c.isTrigger() && !dynamic_cast<const CharacterController*>(&c)) c.appendTriangles(soup);
   }
   return soup;
 }

@@ -68,7 +68,8 @@ struct ColliderEntry {
   Proxy proxy;
   std::size_t parameters = 0;  // shape fields, centre, trigger flag and layer when built
   std::size_t signature = 0;   // the parameters and the scale when built
-  std::uint32_t version = 0;   // the object's transform version at the last sync
+  bool queued = false;         // in the world's list of shapes to look at in the next sync
+  std::size_t queueSlot = 0;   // where in it, while queued
   Pose pose;                   // last pose given to `object`
   bool built = false;
 };
@@ -76,6 +77,7 @@ struct ColliderEntry {
 struct WheelEntry {
   WheelCollider* wheel = nullptr;
   int index = -1;  // in the vehicle
+  float motorTorque = 0, brakeTorque = 0, steerAngle = 0;  // as last applied
 };
 
 struct BodyEntry {
@@ -124,8 +126,9 @@ struct JointEntry {
 
 // Owns the Bullet world of one runtime: bodies, shapes, wheels, the fixed step and the
 // contacts it delivers. The step is in physics_world.cpp; bodies, joints and contacts each in
-// their own world_*.cpp.
-class PhysicsWorld : public System {
+// their own world_*.cpp. It watches the objects of its shapes: a shape is looked at again only
+// when it is new, its fields changed or its object moved.
+class PhysicsWorld : public System, private ObjectWatcher {
  public:
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -147,6 +150,8 @@ class PhysicsWorld : public System {
 
   // Brings Bullet up to date with the scene: new and changed shapes, bodies, poses.
   void sync();
+  // The shape is looked at in the next sync: new, changed, moved or left without its Bullet object.
+  void queue(ColliderEntry& e);
   // Queries see shapes and bodies added since the last step; moves and field changes wait for it.
   void prepareQueries() {
     if (needsSync_) sync();
@@ -205,6 +210,9 @@ class PhysicsWorld : public System {
   };
   enum class Phase { Enter, Stay, Exit };
 
+  void objectChanged(Object& o) override;
+  void watch(Object& o);
+  void unwatch(Object& o);
   void build(ColliderEntry& e);
   void unbuild(ColliderEntry& e);
   void rebuildBody(BodyEntry& b);
@@ -219,6 +227,8 @@ class PhysicsWorld : public System {
   BodyEntry* ownerFor(const Collider& c);
   void reassignOwners();
   void setOwner(ColliderEntry& e, BodyEntry* owner);
+  void addStatic(btRigidBody& object);
+  void wakeWhatRestedOn(const btBroadphaseProxy& gone);
   void removeObject(btRigidBody& object);
   std::size_t parametersOf(const Collider& c) const;
   std::size_t signatureOf(const Collider& c, std::size_t parameters) const;
@@ -236,7 +246,8 @@ class PhysicsWorld : public System {
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
-  std::vector<ColliderEntry*> moved_;  // scratch of sync: shapes whose objects moved
+  std::vector<ColliderEntry*> queued_;  // see queue(); a removed shape leaves a null
+  std::vector<ColliderEntry*> moved_;   // scratch of sync: shapes whose objects moved
   std::vector<std::pair<int, BodyEntry*>> writeOrder_;  // scratch of the step: bodies by depth
   std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
   std::vector<std::unique_ptr<JointEntry>> joints_;

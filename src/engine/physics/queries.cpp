@@ -173,7 +173,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, child);
-    if (!c || c->isTrigger || !settings->collides(layer, c->object().layer())) return m_closestHitFraction;
+    if (!c || c->isTrigger() || !settings->collides(layer, c->object().layer())) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(motion) > -1e-4f * motion.length()) return m_closestHitFraction;  // moving away from it

@@ -47,6 +47,8 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
   if (w != Vec3{}) entry_->body->activate(true);
 }
 
+bool Rigidbody::isSleeping() const { return world_ && !entry_->body->isActive(); }
+
 Vec3 Rigidbody::centerOfMass() const { return world_ ? entry_->comLocal : centerOfMass_; }
 
 void Rigidbody::setCenterOfMass(Vec3 local) {

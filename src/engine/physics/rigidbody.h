@@ -54,6 +54,8 @@ class Rigidbody : public Behaviour {
   void setAngularVelocity(Vec3 w);  // radians per second
   float speed() const { return velocity().magnitude(); }
 
+  // Asleep: at rest, so the step leaves it be until something touches, pushes or frees it.
+  bool isSleeping() const;
   // In the body's own axes; by default the middle of its solid shapes.
   Vec3 centerOfMass() const;
   void setCenterOfMass(Vec3 local);

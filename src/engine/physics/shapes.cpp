@@ -38,28 +38,28 @@ struct OwnedMeshShape : MeshData, btBvhTriangleMeshShape {
 // --- box, sphere, capsule ---------------------------------------------------------
 
 btCollisionShape* BoxCollider::makeShape(Vec3 scale) const {
-  Vec3 h = absolute(Vec3::scale(size, scale)) * 0.5f;
+  Vec3 h = absolute(Vec3::scale(size_, scale)) * 0.5f;
   return new btBoxShape(btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
 }
-std::size_t BoxCollider::shapeHash() const { return hashFloats({size.x, size.y, size.z}); }
+std::size_t BoxCollider::shapeHash() const { return hashFloats({size_.x, size_.y, size_.z}); }
 
 btCollisionShape* SphereCollider::makeShape(Vec3 scale) const {
   Vec3 s = absolute(scale);
-  return new btSphereShape(std::max(radius * std::max({s.x, s.y, s.z}), 1e-3f));
+  return new btSphereShape(std::max(radius_ * std::max({s.x, s.y, s.z}), 1e-3f));
 }
-std::size_t SphereCollider::shapeHash() const { return hashFloats({radius}); }
+std::size_t SphereCollider::shapeHash() const { return hashFloats({radius_}); }
 
 btCollisionShape* CapsuleCollider::makeShape(Vec3 scale) const {
   Vec3 s = absolute(scale);
-  float along = direction == 0 ? s.x : direction == 2 ? s.z : s.y;
-  float across = direction == 0 ? std::max(s.y, s.z) : direction == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z);
-  float r = std::max(radius * across, 1e-3f);
-  float cylinder = std::max(height * along - 2 * r, 0.0f);
-  if (direction == 0) return new btCapsuleShapeX(r, cylinder);
-  if (direction == 2) return new btCapsuleShapeZ(r, cylinder);
+  float along = direction_ == 0 ? s.x : direction_ == 2 ? s.z : s.y;
+  float across = direction_ == 0 ? std::max(s.y, s.z) : direction_ == 2 ? std::max(s.x, s.y) : std::max(s.x, s.z);
+  float r = std::max(radius_ * across, 1e-3f);
+  float cylinder = std::max(height_ * along - 2 * r, 0.0f);
+  if (direction_ == 0) return new btCapsuleShapeX(r, cylinder);
+  if (direction_ == 2) return new btCapsuleShapeZ(r, cylinder);
   return new btCapsuleShape(r, cylinder);
 }
-std::size_t CapsuleCollider::shapeHash() const { return hashFloats({radius, height, static_cast<float>(direction)}); }
+std::size_t CapsuleCollider::shapeHash() const { return hashFloats({radius_, height_, static_cast<float>(direction_)}); }
 
 // --- mesh ------------------------------------------------------------------------
 
@@ -105,7 +105,7 @@ void MeshCollider::appendTriangles(TriangleSoup& soup) const {
   const auto& tris = shapeTriangles();
   int base = static_cast<int>(soup.vertices.size());
   int n = static_cast<int>(points.size());
-  for (Vec3 v : points) soup.vertices.push_back(object().transformPoint(v + center));
+  for (Vec3 v : points) soup.vertices.push_back(object().transformPoint(v + center()));
   for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
     if (validTriangle(tris, i, n))
       for (int k = 0; k < 3; ++k) soup.indices.push_back(base + tris[i + k]);
@@ -121,7 +121,7 @@ bool TerrainCollider::valid() const {
 
 float TerrainCollider::sampleHeight(float worldX, float worldZ) const {
   if (!valid()) return 0;
-  Vec3 local = object().inverseTransformPoint({worldX, 0, worldZ}) - center;
+  Vec3 local = object().inverseTransformPoint({worldX, 0, worldZ}) - center();
   float fx = local.x / spacing, fz = local.z / spacing;
   if (fx < 0 || fz < 0 || fx > samplesX - 1 || fz > samplesZ - 1) return 0;
   int x = std::min(static_cast<int>(fx), samplesX - 2), z = std::min(static_cast<int>(fz), samplesZ - 2);
@@ -129,7 +129,7 @@ float TerrainCollider::sampleHeight(float worldX, float worldZ) const {
   auto h = [&](int i, int k) { return heights[static_cast<std::size_t>(k) * samplesX + i]; };
   float top = h(x, z) + (h(x + 1, z) - h(x, z)) * tx;
   float bottom = h(x, z + 1) + (h(x + 1, z + 1) - h(x, z + 1)) * tx;
-  return object().position().y + center.y + top + (bottom - top) * tz;
+  return object().position().y + center().y + top + (bottom - top) * tz;
 }
 
 btCollisionShape* TerrainCollider::makeShape(Vec3 scale) const {
@@ -152,7 +152,7 @@ void TerrainCollider::appendTriangles(TriangleSoup& soup) const {
   for (int z = 0; z < samplesZ; ++z)
     for (int x = 0; x < samplesX; ++x)
       soup.vertices.push_back(object().transformPoint(
-          center + Vec3{x * spacing, heights[static_cast<std::size_t>(z) * samplesX + x], z * spacing}));
+          center() + Vec3{x * spacing, heights[static_cast<std::size_t>(z) * samplesX + x], z * spacing}));
   for (int z = 0; z + 1 < samplesZ; ++z)
     for (int x = 0; x + 1 < samplesX; ++x) {
       int i = base + z * samplesX + x;

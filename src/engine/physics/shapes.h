@@ -9,50 +9,79 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size = Vec3::one();
-
   template <class R>
   static void reflect(R& r) {
     Collider::reflect(r);
-    r.field("size", &BoxCollider::size);
+    r.field("size", &BoxCollider::size_);
+  }
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 size) {
+    size_ = size;
+    changed();
   }
   btCollisionShape* makeShape(Vec3 scale) const override;
   std::size_t shapeHash() const override;
+
+ private:
+  Vec3 size_ = Vec3::one();
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
-
   template <class R>
   static void reflect(R& r) {
     Collider::reflect(r);
-    r.field("radius", &SphereCollider::radius);
+    r.field("radius", &SphereCollider::radius_);
+  }
+  float radius() const { return radius_; }
+  void setRadius(float radius) {
+    radius_ = radius;
+    changed();
   }
   btCollisionShape* makeShape(Vec3 scale) const override;
   std::size_t shapeHash() const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 // A capsule along one of the object's axes (0 x, 1 y, 2 z); height includes both caps.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
-
   template <class R>
   static void reflect(R& r) {
     Collider::reflect(r);
-    r.field("radius", &CapsuleCollider::radius);
-    r.field("height", &CapsuleCollider::height);
-    r.field("direction", &CapsuleCollider::direction);
+    r.field("radius", &CapsuleCollider::radius_);
+    r.field("height", &CapsuleCollider::height_);
+    r.field("direction", &CapsuleCollider::direction_);
+  }
+  float radius() const { return radius_; }
+  void setRadius(float radius) {
+    radius_ = radius;
+    changed();
+  }
+  float height() const { return height_; }
+  void setHeight(float height) {
+    height_ = height;
+    changed();
+  }
+  int direction() const { return direction_; }
+  void setDirection(int direction) {
+    direction_ = direction;
+    changed();
   }
   btCollisionShape* makeShape(Vec3 scale) const override;
   std::size_t shapeHash() const override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 // A triangle mesh in the object's axes, for static geometry: its own lists, or when they are empty
 // the triangles of a model (so a template drawing a model can collide with the very same shape).
+// Call refresh() after changing the lists or the model of an enabled shape.
 class MeshCollider : public Collider {
  public:
   std::vector<Vec3> vertices;
@@ -69,8 +98,11 @@ class MeshCollider : public Collider {
   btCollisionShape* makeShape(Vec3 scale) const override;
   std::size_t shapeHash() const override;
   void appendTriangles(TriangleSoup& soup) const override;
-  // Call after editing the lists in place so the world rebuilds the shape.
-  void refresh() { ++version_; }
+  // The world rebuilds the shape from the fields as they are now.
+  void refresh() {
+    ++version_;
+    changed();
+  }
 
  private:
   // The lists the shape is made of; a model's are copied out once.
@@ -85,7 +117,8 @@ class MeshCollider : public Collider {
 };
 
 // A height field whose corner sits at the object's position: samplesX by samplesZ heights
-// (row by row along +z, each row along +x), `spacing` apart, in metres above the object.
+// (row by row along +z, each row along +x), `spacing` apart, in metres above the object. Call
+// refresh() after changing the fields of an enabled shape.
 class TerrainCollider : public Collider {
  public:
   int samplesX = 0;
@@ -106,8 +139,11 @@ class TerrainCollider : public Collider {
   btCollisionShape* makeShape(Vec3 scale) const override;
   std::size_t shapeHash() const override;
   void appendTriangles(TriangleSoup& soup) const override;
-  // Call after editing heights in place so the world rebuilds the shape.
-  void refresh() { ++version_; }
+  // The world rebuilds the shape from the fields as they are now.
+  void refresh() {
+    ++version_;
+    changed();
+  }
 
  private:
   bool valid() const;

@@ -31,6 +31,8 @@ void PhysicsWorld::add(Collider& c) {
   c.world_ = this;
   c.entry_ = e.get();
   setOwner(*e, ownerFor(c));
+  watch(c.object());
+  queue(*e);
   colliders_.push_back(std::move(e));
   needsSync_ = true;
 }
@@ -42,9 +44,33 @@ void PhysicsWorld::remove(Collider& c) {
   unbuild(*e);
   setOwner(*e, nullptr);
   std::erase(moved_, e);
+  if (e->queued) queued_[e->queueSlot] = nullptr;
   c.world_ = nullptr;
   c.entry_ = nullptr;
+  unwatch(c.object());
   removeByIndex(colliders_, *e);
+}
+
+void PhysicsWorld::queue(ColliderEntry& e) {
+  if (e.queued) return;
+  e.queued = true;
+  e.queueSlot = queued_.size();
+  queued_.push_back(&e);
+}
+
+void PhysicsWorld::objectChanged(Object& o) {
+  for (const auto& b : o.behaviours())
+    if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->world_ == this) queue(*c->entry_);
+}
+
+void PhysicsWorld::watch(Object& o) { o.setWatcher(this); }
+
+// Once the object holds none of this world's shapes.
+void PhysicsWorld::unwatch(Object& o) {
+  if (o.watcher() != this) return;
+  for (const auto& b : o.behaviours())
+    if (auto* c = dynamic_cast<Collider*>(b.get()); c && c->world_ == this) return;
+  o.setWatcher(nullptr);
 }
 
 void PhysicsWorld::add(Rigidbody& rb) {
@@ -72,6 +98,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     endContacts(*e->collider);
     unbuild(*e);
     setOwner(*e, nullptr);
+    queue(*e);
   }
   for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
   for (JointEntry* j : std::vector<JointEntry*>(b->joints)) untie(*j);
@@ -112,6 +139,7 @@ void PhysicsWorld::reassignOwners() {
     endContacts(*e->collider);
     unbuild(*e);
     setOwner(*e, owner);
+    queue(*e);
   }
 }
 
@@ -124,8 +152,8 @@ void PhysicsWorld::setOwner(ColliderEntry& e, BodyEntry* owner) {
 // --- building Bullet objects -------------------------------------------------
 
 std::size_t PhysicsWorld::parametersOf(const Collider& c) const {
-  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center.x, c.center.y, c.center.z}));
-  h = combine(h, c.isTrigger ? 1 : 2);
+  std::size_t h = combine(c.shapeHash(), Collider::hashFloats({c.center().x, c.center().y, c.center().z}));
+  h = combine(h, c.isTrigger() ? 1 : 2);
   return combine(h, static_cast<std::size_t>(c.object().layer()));
 }
 
@@ -137,11 +165,56 @@ std::size_t PhysicsWorld::signatureOf(const Collider& c, std::size_t parameters)
 Pose PhysicsWorld::shapePose(const Collider& c) {
   const Object& o = c.object();
   Quat r = o.rotation();
-  return {o.position() + r * Vec3::scale(c.center, o.lossyScale()), r};
+  return {o.position() + r * Vec3::scale(c.center(), o.lossyScale()), r};
+}
+
+// A static shape goes straight into the broadphase, as Bullet would add it, but not into the
+// world's list of objects: every step walks that list several times over, and a static shape
+// (asleep from the start) has nothing to do there.
+void PhysicsWorld::addStatic(btRigidBody& object) {
+  object.setActivationState(ISLAND_SLEEPING);
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase_->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                      btBroadphaseProxy::StaticFilter,
+                                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
+                                                      dispatcher_.get()));
+}
+
+// What rested on a static shape falls once the shape is gone, though asleep: bodies touching it, and
+// cars above it (which stand on their wheels' rays, out of touch).
+void PhysicsWorld::wakeWhatRestedOn(const btBroadphaseProxy& gone) {
+  struct WakeTouching : btOverlapCallback {
+    const btBroadphaseProxy* gone;
+    bool processOverlap(btBroadphasePair& pair) override {
+      btBroadphaseProxy* other = pair.m_pProxy0 == gone ? pair.m_pProxy1 : pair.m_pProxy1 == gone ? pair.m_pProxy0 : nullptr;
+      if (other) static_cast<btCollisionObject*>(other->m_clientObject)->activate();
+      return false;
+    }
+  } touching;
+  touching.gone = &gone;
+  broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&touching, dispatcher_.get());
+  constexpr btScalar wheelReach = 3;  // below a car's bounds, more than any suspension and wheel
+  for (auto& b : bodies_) {
+    if (!b->vehicle || b->body->isActive()) continue;
+    btVector3 lo, hi;
+    b->body->getAabb(lo, hi);
+    lo.setY(lo.y() - wheelReach);
+    if (TestAabbAgainstAabb2(lo, hi, gone.m_aabbMin, gone.m_aabbMax)) b->body->activate();
+  }
 }
 
 void PhysicsWorld::removeObject(btRigidBody& object) {
-  if (object.isInWorld()) world_->removeRigidBody(&object);
+  btBroadphaseProxy* handle = object.getBroadphaseHandle();
+  if (!handle) return;
+  if (object.getWorldArrayIndex() >= 0) {
+    world_->removeRigidBody(&object);
+    return;
+  }
+  wakeWhatRestedOn(*handle);
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(handle, dispatcher_.get());
+  broadphase_->destroyProxy(handle, dispatcher_.get());
+  object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::build(ColliderEntry& e) {
@@ -154,11 +227,11 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.proxy.shape = &e;
   e.proxy.body = e.owner;
   e.proxy.layer = c.object().layer();
-  e.proxy.trigger = c.isTrigger;
+  e.proxy.trigger = c.isTrigger();
   auto* character = dynamic_cast<CharacterController*>(&c);
   if (character) e.proxy.kind = Proxy::Kind::Character;
   e.built = true;
-  if (e.owner && !c.isTrigger) {
+  if (e.owner && !c.isTrigger()) {
     e.owner->solids.push_back(&e);
     e.owner->dirty = true;
     return;
@@ -167,7 +240,7 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.object = std::make_unique<btRigidBody>(info);
   e.object->setUserPointer(&e.proxy);
   int flags = e.object->getCollisionFlags();
-  if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (e.owner || character) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     e.object->setActivationState(DISABLE_DEACTIVATION);
@@ -179,7 +252,8 @@ void PhysicsWorld::build(ColliderEntry& e) {
   e.pose = shapePose(c);
   e.object->setWorldTransform(toBt(e.pose.rotation, e.pose.position));
   e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-  if (!character || character->detectCollisions) world_->addRigidBody(e.object.get());
+  if (!e.owner && !character) addStatic(*e.object);
+  else if (!character || character->detectCollisions()) world_->addRigidBody(e.object.get());
 }
 
 void PhysicsWorld::unbuild(ColliderEntry& e) {
@@ -266,7 +340,7 @@ void PhysicsWorld::applyBodyParameters(BodyEntry& b) {
     if (!b.solids.empty()) b.compound->calculateLocalInertia(mass, inertia);
     else inertia *= 0.4f;
     body.setMassProps(mass, inertia);
-    body.forceActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+    body.forceActivationState(ACTIVE_TAG);
   }
   body.updateInertiaTensor();
   body.setGravity(rb.useGravity ? world_->getGravity() : btVector3(0, 0, 0));
@@ -287,7 +361,7 @@ void PhysicsWorld::rebuildVehicle(BodyEntry& b) {
   btRaycastVehicle::btVehicleTuning tuning;
   b.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), b.raycaster.get());
   b.vehicle->setCoordinateSystem(0, 1, 2);
-  b.body->setActivationState(DISABLE_DEACTIVATION);
+  b.body->activate(true);
   Object& o = b.rb->object();
   Quat inv = o.rotation().inverse();
   float mass = std::max(b.rb->mass, 1e-4f);

@@ -22,7 +22,7 @@ void PhysicsWorld::gatherContacts(float) {
       if (!a || !b || a == b) continue;
       PairKey key = a < b ? PairKey{a, b} : PairKey{b, a};
       auto [it, inserted] = index.try_emplace(key, found.size());
-      if (inserted) found.push_back({a, b, a->isTrigger || b->isTrigger, {}});
+      if (inserted) found.push_back({a, b, a->isTrigger() || b->isTrigger(), {}});
       Contact& c = found[it->second];
       if (c.trigger) continue;
       bool flipped = c.a.get() != a;

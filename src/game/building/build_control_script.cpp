@@ -245,9 +245,9 @@ void BuildControlScript::paint(const std::shared_ptr<engine::Material>& material
 void BuildControlScript::setAllColliders(bool state) {
   engine::Object* shapes = currentStructure->find("Collider");
   if (!shapes) return;
-  for (auto* shape : shapes->getAll<engine::Collider>()) shape->isTrigger = state;
+  for (auto* shape : shapes->getAll<engine::Collider>()) shape->setTrigger(state);
   for (engine::Object* child : shapes->children())
-    for (auto* shape : child->getAll<engine::Collider>()) shape->isTrigger = state;
+    for (auto* shape : child->getAll<engine::Collider>()) shape->setTrigger(state);
 }
 
 void BuildControlScript::place() {

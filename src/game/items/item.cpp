@@ -51,11 +51,11 @@ engine::Object* Item::placePickup(Vec3 position) {
 
 void Item::addTriggerVolume(engine::Object& target) {
   auto* box = target.add<engine::BoxCollider>();
-  box->isTrigger = true;
+  box->setTrigger(true);
   if (auto* filter = target.get<engine::MeshFilter>()) {
     const engine::Bounds& bounds = filter->shape().bounds();
-    box->center = bounds.center();
-    box->size = bounds.max - bounds.min;
+    box->setCenter(bounds.center());
+    box->setSize(bounds.max - bounds.min);
   }
 }
 

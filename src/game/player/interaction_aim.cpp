@@ -39,7 +39,7 @@ Interactable* interactableInView(Vec3 eye, Vec3 forward, float reach, int layerM
   for (engine::Collider* shape : engine::Physics::overlapSphere(eye, reach, layerMask)) {
     Interactable* candidate = taggedInteractable(shape->object());
     if (!candidate) continue;
-    Vec3 centre = shape->object().transformPoint(shape->center);
+    Vec3 centre = shape->object().transformPoint(shape->center());
     Vec3 toCentre = centre - eye;
     float along = Vec3::dot(toCentre, forward);
     float distance = toCentre.magnitude();

@@ -144,8 +144,9 @@ void playerController::lateUpdate() {
 
 void playerController::detectZombies() {
   int sensor = engine::Layers::nameToLayer("Sensor");
-  for (engine::Collider* shape : engine::Physics::overlapSphere(object().position(), detectableDist)) {
-    if (shape->object().layer() != sensor) continue;
+  if (sensor < 0) return;
+  // only the senses: the ground and every built shape nearby would cost the query far more
+  for (engine::Collider* shape : engine::Physics::overlapSphere(object().position(), detectableDist, 1 << sensor)) {
     engine::Object* root = shape->object().root();
     if (root->compareTag("Zombie")) noticePlayer(*root, object());
   }

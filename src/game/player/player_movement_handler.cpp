@@ -246,8 +246,8 @@ void playerMovementHandler::switchPoseMode(poseMode _pose) {
   if (player) player->detectableDist = crouching ? crouchDetectableDist : standDetectableDist;
   if (gfx) gfx->setLocalPosition(crouching ? crouchingGfx : Vec3{});
   if (rb) {
-    rb->height = crouching ? rb->height / crouchDivisor : standingHeight;
-    rb->center = crouching ? crouchingCenter : standingCenter;
+    rb->setHeight(crouching ? rb->height() / crouchDivisor : standingHeight);
+    rb->setCenter(crouching ? crouchingCenter : standingCenter);
   }
   speed = crouching ? crouchSpeed : defaultSpeed;
   pose = _pose;

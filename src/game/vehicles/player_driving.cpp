@@ -14,7 +14,7 @@ namespace {
 bool touchControls(const playerController& p) { return p.defaultAndroidCanvas && p.defaultAndroidCanvas->activeSelf(); }
 
 void setCapsuleCollision(engine::Object& player, bool on) {
-  if (auto* capsule = player.get<engine::CharacterController>()) capsule->detectCollisions = on;
+  if (auto* capsule = player.get<engine::CharacterController>()) capsule->setDetectCollisions(on);
 }
 
 }  // namespace

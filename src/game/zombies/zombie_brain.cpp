@@ -161,7 +161,7 @@ void ZombieBrain::setRagdoll(bool enabled) {
       body->setEnabled(enabled);
     }
     if (auto* shape = part->get<engine::Collider>()) {
-      shape->isTrigger = !enabled;
+      shape->setTrigger(!enabled);
       shape->setEnabled(enabled);
     }
   }

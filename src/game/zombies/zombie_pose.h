@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "common/quat.h"
@@ -23,6 +24,12 @@ class ZombiePose : public engine::Behaviour {
   void lateUpdate() override;
 
  private:
+  // The bones' objects, taken from the references again only once some object was destroyed:
+  // a horde's bones are read every frame, and each reference's check is a trip to memory.
+  const std::vector<engine::Object*>& boneObjects();
+
+  std::vector<engine::Object*> boneObjects_;
+  std::uint64_t bonesTakenAt_ = 0;  // the runtime's count of destroyed objects then
   std::vector<Quat> rest_;
   std::vector<Quat> pose_;  // this frame's, kept to spare an allocation each frame
 };

@@ -60,7 +60,7 @@ namespace {
 // mark most of its grid as taken.
 bool solidAlong(Vec3 from, Vec3 direction) {
   for (const engine::RaycastHit& hit : engine::Physics::raycastAll(from, direction, 2, -1))
-    if (!hit.collider->isTrigger) return true;
+    if (!hit.collider->isTrigger()) return true;
   return false;
 }
 

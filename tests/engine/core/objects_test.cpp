@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
 #include "support/runtime_fixture.h"
@@ -210,7 +212,7 @@ Vec3 walkedPosition(const Object& o) {
 
 }  // namespace
 
-// World poses are cached: every kind of change must reach the object and all below it.
+// World poses are cached: every kind of change must reach the object and all below it, and its watcher.
 TEST_F(Objects, CachedWorldPosesFollowEveryChangeAboveThem) {
   Object* root = runtime->create("root");
   Object* arm = runtime->create("arm", root);
@@ -227,10 +229,16 @@ TEST_F(Objects, CachedWorldPosesFollowEveryChangeAboveThem) {
       EXPECT_NEAR(got.z, want.z, 1e-4) << step << ": " << o->name();
     }
   };
+  struct Counter : ObjectWatcher {
+    std::map<const Object*, int> heard;
+    void objectChanged(Object& o) override { ++heard[&o]; }
+  } counter;
+  hand->setWatcher(&counter);
+  other->setWatcher(&counter);
   expectWalked("made");
-  std::uint32_t handVersion = hand->transformVersion(), otherVersion = other->transformVersion();
   root->setPosition({5, 0, 0});
-  EXPECT_NE(hand->transformVersion(), handVersion);
+  root->setPosition({6, 0, 0});
+  EXPECT_EQ(counter.heard[hand], 1);  // once until its pose is read again
   expectWalked("root moved");
   root->rotate({0, 90, 0});
   expectWalked("root turned");
@@ -242,13 +250,16 @@ TEST_F(Objects, CachedWorldPosesFollowEveryChangeAboveThem) {
   expectWalked("new parent turned");
   hand->setParent(nullptr, false);
   expectWalked("hand made a root keeping its local pose");
-  EXPECT_NE(other->transformVersion(), otherVersion);
-  handVersion = hand->transformVersion();
-  otherVersion = other->transformVersion();
+  EXPECT_GT(counter.heard[other], 0);
+  counter.heard.clear();
   hand->setPosition(hand->position());
   arm->setLocalPosition({3, 3, 3});
-  EXPECT_EQ(hand->transformVersion(), handVersion);  // kept its place, and not below the arm any more
-  EXPECT_EQ(other->transformVersion(), otherVersion);
+  EXPECT_FALSE(counter.heard.contains(hand));  // kept its place, and not below the arm any more
+  EXPECT_FALSE(counter.heard.contains(other));
+  hand->setLayer(3);
+  EXPECT_EQ(counter.heard[hand], 1);
+  hand->setWatcher(nullptr);
+  other->setWatcher(nullptr);
   runtime->destroy(other);
   runtime->frame(0.02f);
   all = {root, hand};

@@ -29,7 +29,7 @@ void buildScene(Runtime& runtime) {
   terrain->heights.assign(21 * 21, 0.0f);
   Object* building = runtime.create("Building");
   building->setPosition({20, 2, 20});
-  building->add<BoxCollider>()->size = {8, 4, 8};
+  building->add<BoxCollider>()->setSize({8, 4, 8});
 }
 
 bool insideBuilding(Vec3 p) { return p.x > 16.2f && p.x < 23.8f && p.z > 16.2f && p.z < 23.8f && p.y < 3.5f; }

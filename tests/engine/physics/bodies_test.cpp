@@ -16,9 +16,9 @@ TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGroundInOnePiece) {
     Object* bone = runtime.create("Bone" + std::to_string(i), parent);
     bone->setPosition({0.4f * (i % 3), 2.0f + 0.3f * i, 0.3f * (i % 2)});
     auto* capsule = bone->add<CapsuleCollider>();
-    capsule->radius = 0.12f;
-    capsule->height = 0.5f;
-    capsule->isTrigger = true;
+    capsule->setRadius(0.12f);
+    capsule->setHeight(0.5f);
+    capsule->setTrigger(true);
     auto* rb = bone->add<Rigidbody>();
     rb->isKinematic = true;
     rb->useGravity = false;
@@ -36,7 +36,7 @@ TEST_F(PhysicsTest, RagdollOfSevenBonesFallsOntoTheGroundInOnePiece) {
   for (Rigidbody* rb : bones) {
     rb->isKinematic = false;
     rb->useGravity = true;
-    rb->object().get<CapsuleCollider>()->isTrigger = false;
+    rb->object().get<CapsuleCollider>()->setTrigger(false);
   }
   float worst = 0;
   for (int n = 0; n < 200; ++n) {
@@ -187,4 +187,15 @@ TEST_F(PhysicsTest, InterpolatedBodyMovesEveryFrameBetweenPhysicsSteps) {
   EXPECT_GT(smooth->object().position().x, 0.0f);
   EXPECT_LT(smooth->object().position().x, 0.35f);
   EXPECT_NEAR(smooth->velocity().x, 10, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ABodyAsleepOnAShapeFallsWhenTheShapeGoes) {
+  Object* floor = ground();
+  Object* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto* rb = crate->add<Rigidbody>();
+  steps(240);
+  ASSERT_TRUE(rb->isSleeping());
+  runtime.destroyImmediate(floor);
+  steps(30);
+  EXPECT_LT(crate->position().y, -0.5f);
 }

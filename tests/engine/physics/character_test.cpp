@@ -10,9 +10,9 @@ class CharacterTest : public PhysicsTest {
     ground();
     Object* player = runtime.create("Player");
     cc = player->add<CharacterController>();
-    cc->height = 2;
-    cc->radius = 0.4f;
-    cc->center = {0, 1, 0};
+    cc->setHeight(2);
+    cc->setRadius(0.4f);
+    cc->setCenter({0, 1, 0});
     cc->stepOffset = 0.4f;
     cc->slopeLimit = 45;
     player->setPosition({0, 0.05f, 0});
@@ -66,7 +66,7 @@ TEST_F(CharacterTest, DetectCollisionsOffHidesTheCapsuleFromRays) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast({0, 1, -5}, {0, 0, 1}, hit, 10));
   EXPECT_EQ(hit.gameObject(), &player());
-  cc->detectCollisions = false;
+  cc->setDetectCollisions(false);
   steps(1);
   EXPECT_FALSE(Physics::raycast({0, 1, -5}, {0, 0, 1}, hit, 10));
 }

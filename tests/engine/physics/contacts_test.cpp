@@ -49,7 +49,7 @@ class ContactTest : public ContactLog, public PhysicsTest {
 
 TEST_F(ContactTest, TriggerEnterStayExitReachBothSidesInOrder) {
   Object* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
-  zone->get<BoxCollider>()->isTrigger = true;
+  zone->get<BoxCollider>()->setTrigger(true);
   record(zone);
   Object* m = mover("Mover", {5, 0, 0});
   steps(1);
@@ -68,7 +68,7 @@ TEST_F(ContactTest, TriggerEnterStayExitReachBothSidesInOrder) {
 
 TEST_F(ContactTest, TriggerPairNeedsABodyOnOneSide) {
   Object* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
-  zone->get<BoxCollider>()->isTrigger = true;
+  zone->get<BoxCollider>()->setTrigger(true);
   record(zone);
   Object* crate = box("Crate", {5, 0, 0}, {1, 1, 1});
   steps(1);
@@ -79,7 +79,7 @@ TEST_F(ContactTest, TriggerPairNeedsABodyOnOneSide) {
 
 TEST_F(ContactTest, DestroyingOrDisablingAShapeEndsItsContactsWithAnExit) {
   Object* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
-  zone->get<BoxCollider>()->isTrigger = true;
+  zone->get<BoxCollider>()->setTrigger(true);
   record(zone);
   Object* a = mover("A", {0.5f, 0, 0});
   Object* b = mover("B", {-0.5f, 0, 0});
@@ -110,7 +110,7 @@ TEST_F(ContactTest, TriggerFlagChangesAtRunTimeAndBodyObjectHearsChildShapes) {
   EXPECT_NE(std::find(log.begin(), log.end(), "Ground collisionEnter Body"), log.end());
 
   log.clear();
-  shape->get<BoxCollider>()->isTrigger = true;
+  shape->get<BoxCollider>()->setTrigger(true);
   steps(1);
   EXPECT_NE(std::find(log.begin(), log.end(), "Body collisionExit Ground"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "Shape triggerEnter Ground"), log.end());
@@ -120,7 +120,7 @@ TEST_F(ContactTest, TriggerFlagChangesAtRunTimeAndBodyObjectHearsChildShapes) {
 
 TEST_F(ContactTest, LayerMatrixKeepsPairsApart) {
   Object* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
-  zone->get<BoxCollider>()->isTrigger = true;
+  zone->get<BoxCollider>()->setTrigger(true);
   zone->setLayer(layer("ConnectionPoint"));
   record(zone);
   Object* m = mover("Mover", {0, 0, 0});

@@ -20,7 +20,7 @@ class PhysicsTest : public ::testing::Test {
   engine::Object* box(const char* name, Vec3 position, Vec3 size, engine::Object* parent = nullptr) {
     engine::Object* o = runtime.create(name, parent);
     o->setPosition(position);
-    o->add<engine::BoxCollider>()->size = size;
+    o->add<engine::BoxCollider>()->setSize(size);
     return o;
   }
 

@@ -28,7 +28,7 @@ TEST_F(PhysicsTest, RayFindsTheNearestShapeOnTheMaskWithPointNormalAndDistance) 
 
 TEST_F(PhysicsTest, RaysSeeTriggersButNotIgnoreRaycastByDefaultNorShapesTheyStartIn) {
   Object* pickup = box("Pickup", {0, 0, 3}, {1, 1, 1});
-  pickup->get<BoxCollider>()->isTrigger = true;
+  pickup->get<BoxCollider>()->setTrigger(true);
   Object* hidden = box("Hidden", {0, 0, 2}, {1, 1, 1});
   hidden->setLayer(layer("Ignore Raycast"));
   box("Around", {0, 0, 0}, {1, 1, 1});  // the ray starts inside it
@@ -80,7 +80,7 @@ TEST_F(PhysicsTest, KeptHitReadsAsNoneOnceItsShapeIsDestroyed) {
 TEST_F(PhysicsTest, OverlapSphereFindsTouchingShapesOnTheMaskTriggersIncluded) {
   Object* sensor = box("Sensor", {1, 0, 0}, {1, 1, 1});
   sensor->setLayer(layer("Sensor"));
-  sensor->get<BoxCollider>()->isTrigger = true;
+  sensor->get<BoxCollider>()->setTrigger(true);
   Object* crate = box("Crate", {-1.2f, 0, 0}, {1, 1, 1});
   box("FarAway", {10, 0, 0}, {1, 1, 1});
 
@@ -101,7 +101,7 @@ TEST_F(PhysicsTest, StaticShapeFollowsItsObjectAndShapeChangesApplyAtTheNextStep
   Object* wall = box("Wall", {0, 0, 5}, {2, 2, 1});
   steps(1);
   wall->setPosition({0, 0, 8});
-  wall->get<BoxCollider>()->size = {2, 2, 3};
+  wall->get<BoxCollider>()->setSize({2, 2, 3});
   steps(1);
   RaycastHit hit;
   ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
@@ -174,7 +174,7 @@ TEST_F(PhysicsTest, RayMeetsATurnedScaledBoxOnItsFace) {
   Object* crate = box("Crate", {0, 0, 6}, {2, 2, 2});
   crate->setRotation(Quat::euler(0, 45, 0));
   crate->setLocalScale({1, 1, 2});
-  crate->get<BoxCollider>()->center = {0, 0.5f, 0};
+  crate->get<BoxCollider>()->setCenter({0, 0.5f, 0});
   Vec3 middle{0, 0.5f, 6};
   // along the box's own z its half size is 2, along its x 1
   for (auto [axis, half] : {std::pair{Vec3{0, 0, 1}, 2.0f}, std::pair{Vec3{1, 0, 0}, 1.0f}}) {

@@ -55,7 +55,7 @@ TEST_F(PhysicsTest, ShapeWhoseObjectKeptItsPoseIsNotPosedAgain) {
   EXPECT_NEAR(bulletPosition(*moving->get<BoxCollider>()).z, 3, 1e-4f);
 
   // a changed field is picked up without a move
-  still->get<BoxCollider>()->center = {0, 1, 0};
+  still->get<BoxCollider>()->setCenter({0, 1, 0});
   steps(1);
   EXPECT_NEAR(bulletPosition(*still->get<BoxCollider>()).y, 1, 1e-4f);
 }
@@ -80,4 +80,37 @@ TEST_F(PhysicsTest, ShapesLeftAfterRemovalsStayInTheWorldAndFollowTheirObjects) 
   steps(1);
   ASSERT_EQ(PhysicsWorld::current().colliders().size(), 1u);
   EXPECT_EQ(PhysicsWorld::current().colliders()[0]->collider, boxes[3]->get<BoxCollider>());
+}
+
+// The world hears of each of these without looking at shapes that did not change.
+TEST_F(PhysicsTest, EveryKindOfChangeToAStillShapeReachesTheWorld) {
+  auto hits = [](Vec3 from, int mask = -1) { return Physics::raycast(from, Vec3::down(), 10, mask); };
+  Object* grown = box("Grown", {0, 0, 0}, {1, 1, 1});
+  Object* relayered = box("Relayered", {10, 0, 0}, {1, 1, 1});
+  Object* body = runtime.create("Body");
+  body->setPosition({20, 0, 0});
+  auto* rb = body->add<Rigidbody>();
+  rb->isKinematic = true;
+  Object* carried = box("Carried", {20, 0, 0}, {1, 1, 1}, body);
+  Object* twice = box("MovedTwiceUnread", {30, 0, 0}, {1, 1, 1});
+  Object* gone = box("ChangedThenGone", {40, 0, 0}, {1, 1, 1});
+  steps(1);
+
+  grown->get<BoxCollider>()->setSize({4, 1, 4});
+  relayered->setLayer(layer("Ignore Raycast"));
+  rb->setEnabled(false);  // its shape stays, static now
+  twice->setPosition({30, 0, 5});
+  twice->setPosition({30, 0, 10});
+  gone->get<BoxCollider>()->setSize({2, 2, 2});
+  runtime.destroyImmediate(gone);
+  steps(1);
+
+  EXPECT_TRUE(hits({1.5f, 5, 0}));
+  EXPECT_FALSE(hits({10, 5, 0}, Physics::defaultRaycastLayers()));
+  EXPECT_TRUE(hits({10, 5, 0}));
+  ASSERT_TRUE(carried->get<BoxCollider>()->attachedRigidbody() == nullptr);
+  EXPECT_TRUE(hits({20, 5, 0}));
+  EXPECT_TRUE(hits({30, 5, 10}));
+  EXPECT_FALSE(hits({30, 5, 0}));
+  EXPECT_FALSE(hits({40, 5, 0}));
 }

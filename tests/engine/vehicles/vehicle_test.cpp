@@ -33,6 +33,24 @@ TEST_F(VehicleTest, UndrivenCarRestsOnItsWheels) {
   EXPECT_GT(car->object().position().y, 0.5f);
 }
 
+TEST_F(VehicleTest, ACarLeftAloneSleepsUntilItsControlsChangeOrItsGroundGoes) {
+  steps(180);
+  ASSERT_TRUE(body->isSleeping());
+  car->activeControl = true;
+  car->accelForward = 1;
+  steps(30);
+  EXPECT_GT(forwardSpeed(), 0.5f);
+
+  car->accelForward = 0;
+  car->activeControl = false;  // parked: every wheel holds
+  steps(240);
+  ASSERT_TRUE(body->isSleeping());
+  float y = car->object().position().y;
+  runtime.destroyImmediate(runtime.findByName("Ground"));
+  steps(30);
+  EXPECT_LT(car->object().position().y, y - 1) << "falls once nothing holds it up";
+}
+
 TEST_F(VehicleTest, AcceleratesBrakesAndTurns) {
   car->activeControl = true;
   car->accelForward = 1;

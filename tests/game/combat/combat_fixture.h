@@ -142,7 +142,7 @@ class CombatWorld : public ItemWorld {
     counter->health = health;
     engine::Object* body = runtime->create("Body", root);
     body->setLocalPosition({0, eyeHeight, 0});
-    body->add<engine::SphereCollider>()->radius = 0.4f;
+    body->add<engine::SphereCollider>()->setRadius(0.4f);
     return counter;
   }
   // A standing tree, its trunk `distance` ahead.
@@ -154,9 +154,9 @@ class CombatWorld : public ItemWorld {
     body->useGravity = false;
     body->mass = 200;
     auto* shape = trunk->add<engine::CapsuleCollider>();
-    shape->radius = 0.25f;
-    shape->height = 8;
-    shape->center = {0, 4, 0};
+    shape->setRadius(0.25f);
+    shape->setHeight(8);
+    shape->setCenter({0, 4, 0});
     auto* script = trunk->add<treeScript>();
     script->health = health;
     script->rb = body;

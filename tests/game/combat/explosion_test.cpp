@@ -27,7 +27,7 @@ class Explosions : public CombatWorld {
     root->setTag(tag);
     root->setPosition(at);
     auto* counter = root->add<HitCounter>();
-    runtime->create("Shape", root)->add<engine::SphereCollider>()->radius = 0.2f;
+    runtime->create("Shape", root)->add<engine::SphereCollider>()->setRadius(0.2f);
     return counter;
   }
   void explode(Vec3 at, float timer) {
@@ -58,10 +58,10 @@ TEST_F(Explosions, HurtWhatIsInRangeAfterTheirTimerAndNothingOutside) {
 
 TEST_F(Explosions, ThePlayerIsHurtThroughItsOwnObjectAndEveryShapeCounts) {
   player->setTag("Player");
-  player->add<engine::CapsuleCollider>()->center = {0, 1, 0};
+  player->add<engine::CapsuleCollider>()->setCenter({0, 1, 0});
   controller->health = 100;
   HitCounter* twoShapes = thing({0, 0, 4});
-  runtime->create("Second", &twoShapes->object())->add<engine::SphereCollider>()->radius = 0.2f;
+  runtime->create("Second", &twoShapes->object())->add<engine::SphereCollider>()->setRadius(0.2f);
   explode({0, 0, 2}, 0);
   frames(2);
   EXPECT_EQ(controller->health, 0);

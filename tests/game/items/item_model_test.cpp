@@ -52,8 +52,8 @@ TEST_F(ItemModel, FirearmPutIntoTheWorldGetsAPickupAMagazineAndARecord) {
   EXPECT_EQ(script->interactName, "Rifle");
   auto* trigger = pickup->child(0)->get<engine::BoxCollider>();
   ASSERT_TRUE(trigger);
-  EXPECT_TRUE(trigger->isTrigger);
-  EXPECT_EQ(trigger->size, Vec3::one()) << "fitted to the unit box of the body's mesh";
+  EXPECT_TRUE(trigger->isTrigger());
+  EXPECT_EQ(trigger->size(), Vec3::one()) << "fitted to the unit box of the body's mesh";
 
   ASSERT_TRUE(rifle->currentMag);
   EXPECT_EQ(rifle->currentMag->title, "Rifle Magazine");
@@ -113,7 +113,7 @@ TEST_F(ItemModel, BuildItemsAndLightToolsLeaveThePromptUnnamedAndTheLightOff) {
   EXPECT_TRUE(sawLight);
   engine::Object* beans = copyOf("Canned Beans")->generateInteract({});
   EXPECT_EQ(beans->get<ItemScript>()->interactName, "Canned Beans");
-  EXPECT_NEAR(beans->child(0)->get<engine::BoxCollider>()->size.y, 2, 1e-5) << "fitted to the cylinder, 2 tall";
+  EXPECT_NEAR(beans->child(0)->get<engine::BoxCollider>()->size().y, 2, 1e-5) << "fitted to the cylinder, 2 tall";
 }
 
 TEST_F(ItemModel, ToolsNeverChopButAxesDo) {

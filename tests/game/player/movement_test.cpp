@@ -119,7 +119,7 @@ TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
   release(Key::C);
   frame();
   EXPECT_EQ(movement().pose, playerMovementHandler::poseMode::crouch);
-  EXPECT_NEAR(capsule->height, 2.2f / 1.3103448f, 1e-3f);
+  EXPECT_NEAR(capsule->height(), 2.2f / 1.3103448f, 1e-3f);
   EXPECT_FLOAT_EQ(player().detectableDist, movement().crouchDetectableDist);
   EXPECT_EQ(movement().speed, movement().crouchSpeed);
   EXPECT_LT(player().firstPersonCamera->position().y, eye - 0.2f);
@@ -137,7 +137,7 @@ TEST_F(Movement, CrouchingLowersTheViewShrinksTheCapsuleAndTheNoticeRadius) {
   frame();
   release(Key::Space);
   EXPECT_EQ(movement().pose, playerMovementHandler::poseMode::stand);
-  EXPECT_FLOAT_EQ(capsule->height, 2.2f);
+  EXPECT_FLOAT_EQ(capsule->height(), 2.2f);
   EXPECT_FLOAT_EQ(player().detectableDist, movement().standDetectableDist);
 }
 

@@ -106,7 +106,7 @@ TEST_F(Player, InteractionForgivesAFewDegreesButNotTheReach) {
   frames(2);
   auto centreOf = [](engine::Object* pickup) {
     engine::Collider& shape = *pickup->get<ItemScript>()->col;
-    return shape.object().transformPoint(shape.center);
+    return shape.object().transformPoint(shape.center());
   };
   auto targetLookingOff = [&](engine::Object* pickup, float degrees) {
     Vec3 toCentre = (centreOf(pickup) - eye->position()).normalized();

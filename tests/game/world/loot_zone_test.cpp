@@ -27,7 +27,7 @@ class LootZones : public RuntimeTest {
     SaveData::setCurrent(std::make_shared<SaveData>());
     engine::Object* floor = runtime->create("Floor");
     floor->setPosition({0, -0.5f, 0});
-    floor->add<engine::BoxCollider>()->size = {200, 1, 200};
+    floor->add<engine::BoxCollider>()->setSize({200, 1, 200});
   }
   LootZoneScript& zone(Vec3 scale, float chance, float density, Vec3 centre = {0, 1, 0}) {
     engine::Object* o = runtime->create("LootZone");

@@ -26,7 +26,7 @@ Bounds boundsIn(const engine::Object& building, const engine::BoxCollider& box) 
   const engine::Object& o = box.object();
   for (int i = 0; i < 8; ++i) {
     Vec3 corner{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
-    Vec3 local = box.center + Vec3{corner.x * box.size.x, corner.y * box.size.y, corner.z * box.size.z};
+    Vec3 local = box.center() + Vec3{corner.x * box.size().x, corner.y * box.size().y, corner.z * box.size().z};
     Vec3 p = building.inverseTransformPoint(o.transformPoint(local));
     b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
     b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};

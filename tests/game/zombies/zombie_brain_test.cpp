@@ -34,7 +34,7 @@ TEST_F(Zombie, StartsIdleOnTheMeshWithItsStatesAndItsRagdollAtRest) {
   EXPECT_EQ(z.bodyParts[ZombieBrain::headIndex]->name(), "Head");
   for (const auto& part : z.bodyParts) {
     EXPECT_TRUE(part->get<engine::Rigidbody>()->isKinematic) << part->name();
-    EXPECT_TRUE(part->get<engine::Collider>()->isTrigger) << part->name();
+    EXPECT_TRUE(part->get<engine::Collider>()->isTrigger()) << part->name();
     EXPECT_FALSE(part->get<engine::Rigidbody>()->enabled()) << "bones join the physics world as it falls";
   }
   EXPECT_TRUE(z.get<engine::Collider>()->enabled()) << "hit through its root's shape";

@@ -42,9 +42,9 @@ class ZombieWorld : public RuntimeTest {
     body->isKinematic = true;
     body->useGravity = false;
     auto* capsule = p->add<engine::CapsuleCollider>();
-    capsule->center = {0, 0.9f, 0};
-    capsule->height = 1.8f;
-    capsule->radius = 0.4f;
+    capsule->setCenter({0, 0.9f, 0});
+    capsule->setHeight(1.8f);
+    capsule->setRadius(0.4f);
     player = p->add<playerController>();
     // Zombies here notice by their own sensors; a test that tries the player's notice sphere widens it.
     player->detectableDist = 1;

@@ -18,7 +18,7 @@ void ItemScript::start() {
   rb = get<engine::Rigidbody>();
   radius = pickupRadius;
   col = object().getInChildren<engine::Collider>(true);
-  if (col) col->isTrigger = true;
+  if (col) col->setTrigger(true);
   if (rb) {
     rb->isKinematic = true;
     rb->useGravity = false;

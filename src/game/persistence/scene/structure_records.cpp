@@ -45,7 +45,7 @@ void makeSolid(engine::Object& go) {
   engine::Object* shapes = go.find("Collider");
   if (!shapes) return;
   shapes->setLayer(solidLayer);
-  for (auto* shape : shapes->getAll<engine::Collider>()) shape->isTrigger = false;
+  for (auto* shape : shapes->getAll<engine::Collider>()) shape->setTrigger(false);
 }
 
 }  // namespace

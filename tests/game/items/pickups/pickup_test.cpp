@@ -58,7 +58,7 @@ TEST_F(Pickups, SettleOnTheFloorUnrotatedAsTriggersOnTheDefaultLayer) {
   EXPECT_EQ(pickup->layer(), 0);
   EXPECT_FLOAT_EQ(script->radius, 4);
   ASSERT_TRUE(script->col);
-  EXPECT_TRUE(script->col->isTrigger);
+  EXPECT_TRUE(script->col->isTrigger());
   ASSERT_TRUE(script->rb);
   EXPECT_TRUE(script->rb->isKinematic);
   EXPECT_FALSE(script->rb->useGravity);
