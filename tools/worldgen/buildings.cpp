@@ -88,6 +88,20 @@ void addWindows(Room& room, Side side, double from, double to, const std::vector
 
 P2 displaySpot(int index) { return {-2.5 + (index % displayRow) * 1.6, -1.8 + (index / displayRow) * 1.2}; }
 
+BuildingPlan buildingAt(P2 origin, std::string name, std::string kind, double x, double z, double yaw, double w, double d,
+                        std::string wall, std::string roof) {
+  BuildingPlan b;
+  b.name = std::move(name);
+  b.kind = std::move(kind);
+  b.centre = {origin.x + x, origin.z + z};
+  b.yaw = yaw;
+  b.width = w;
+  b.depth = d;
+  b.wall = std::move(wall);
+  b.roof = std::move(roof);
+  return b;
+}
+
 P2 toWorld(const BuildingPlan& b, double lx, double lz) {
   double c = std::cos(b.yaw * degToRad), s = std::sin(b.yaw * degToRad);
   // positive yaw turns +z towards +x

@@ -21,6 +21,10 @@ struct BuildingPlan {
   std::string wall, roof;
 };
 
+// A building `x`, `z` from `origin`, its front (local -z) turned by `yaw`, `w` wide and `d` deep.
+BuildingPlan buildingAt(P2 origin, std::string name, std::string kind, double x, double z, double yaw, double w, double d,
+                        std::string wall, std::string roof);
+
 // A point of the building's own frame (x across its front, z from the front to the back) in the world.
 P2 toWorld(const BuildingPlan& plan, double localX, double localZ);
 

@@ -11,17 +11,8 @@ constexpr double degrees = 180 / 3.14159265358979;
 
 BuildingPlan plan(const std::string& place, std::string name, std::string kind, double x, double z, double yaw, double w,
                   double d, std::string wall, std::string roof) {
-  BuildingPlan b;
-  P2 c = Layout::place(place).centre;
-  b.name = std::move(name);
-  b.kind = std::move(kind);
-  b.centre = {c.x + x, c.z + z};
-  b.yaw = yaw;
-  b.width = w;
-  b.depth = d;
-  b.wall = std::move(wall);
-  b.roof = std::move(roof);
-  return b;
+  return buildingAt(Layout::place(place).centre, std::move(name), std::move(kind), x, z, yaw, w, d, std::move(wall),
+                    std::move(roof));
 }
 
 // A prop standing on the ground at a place: `y` is its centre's height above the ground there.

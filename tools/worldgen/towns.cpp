@@ -15,16 +15,7 @@ class Planner {
   // A building `x`, `z` from the town's centre, its front (local -z) turned by `yaw` towards its street.
   BuildingPlan& add(P2 centre, std::string name, std::string kind, double x, double z, double yaw, double w, double d,
                     std::string wall, std::string roof) {
-    BuildingPlan b;
-    b.name = std::move(name);
-    b.kind = std::move(kind);
-    b.centre = {centre.x + x, centre.z + z};
-    b.yaw = yaw;
-    b.width = w;
-    b.depth = d;
-    b.wall = std::move(wall);
-    b.roof = std::move(roof);
-    out_.push_back(std::move(b));
+    out_.push_back(buildingAt(centre, std::move(name), std::move(kind), x, z, yaw, w, d, std::move(wall), std::move(roof)));
     return out_.back();
   }
   // A house numbered after all the others, in one of the town's colours.

@@ -7,6 +7,7 @@
 
 #include "buildings.h"
 #include "furniture.h"
+#include "loot_tables.h"
 #include "layout.h"
 #include "overlay.h"
 #include "places.h"
@@ -104,15 +105,9 @@ void addTemplates(std::map<std::string, Json>& files) {
 }
 
 void addZoneTables(std::map<std::string, Json>& files) {
-  auto items = [](std::initializer_list<const char*> names) {
-    Json list = Json::array();
-    for (const char* n : names) list.push_back(std::string("Items/") + n);
-    return list;
-  };
+  auto items = itemPaths;
   auto table = [&](const std::string& name, Json common, Json uncommon, Json rare) {
-    files["World/LootZones/" + name] = {{"type", "LootZone"},         {"commonloot", std::move(common)}, {"commonChance", 60},
-                                        {"uncommonLoot", std::move(uncommon)}, {"uncommonChance", 30},
-                                        {"rareLoot", std::move(rare)},   {"rareChance", 10}};
+    addLootTable(files, name, std::move(common), std::move(uncommon), std::move(rare));
   };
   // what the campers left by the lake
   table("Camp", items({"WaterBottle", "CannedBeans", "Rope", "Sticks", "Cloth"}), items({"Hatchet", "Knife", "Flashlight", "HikingBackpack"}),
