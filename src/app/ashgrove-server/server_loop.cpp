@@ -7,14 +7,11 @@
 #include <thread>
 
 #include "app/ashgrove/game_loop.h"
-#include "app/ashgrove/register.h"
 #include "app/ashgrove/scene_failures.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/runtime.h"
-#include "engine/mods/mods.h"
-#include "engine/navigation/nav_mesh.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene_manager.h"
 #include "game/net/content_hash.h"
@@ -76,11 +73,7 @@ int runServer(const ServerOptions& options) {
   auto& scenes = runtime.service<engine::SceneManager>();
   SceneFailures failures(scenes, true);
   try {
-    registerTypes();
-    engine::Mods::load();
-    registerScenes(scenes);
-    engine::NavMesh::setCacheFolder(engine::Application::cacheFolder() + "/navmesh");
-    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
+    loadGameContent(scenes);
   } catch (const engine::DataError& e) {
     std::cerr << "ashgrove-server: the game's content could not be loaded: " << e.what() << "\n";
     return 1;

@@ -148,7 +148,7 @@ std::optional<std::string> sessionFailure(const Options& options) {
 }  // namespace
 
 // data/Scenes/build.json: [{"index", "name", "file"}].
-void registerScenes(engine::SceneManager& scenes) {
+static void registerScenes(engine::SceneManager& scenes) {
   engine::Json list = engine::readContentFile("Scenes/build");
   if (!list.is_object() || !list["scenes"].is_array())
     throw engine::DataError("Scenes/build.json: expected {\"scenes\": [...]}");
@@ -159,6 +159,15 @@ void registerScenes(engine::SceneManager& scenes) {
   }
   // A look at the engine's rendering, UI, input and sound, outside the game.
   scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
+}
+
+void loadGameContent(engine::SceneManager& scenes) {
+  registerTypes();
+  engine::Mods::load();
+  registerScenes(scenes);
+  // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
+  engine::NavMesh::setCacheFolder(engine::Application::cacheFolder() + "/navmesh");
+  scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
 }
 
 int runGame(const Options& options) {
@@ -210,12 +219,7 @@ int runGame(const Options& options) {
   auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
   SceneFailures failures(scenes, platform->headless());
   try {
-    registerTypes();
-    engine::Mods::load();
-    registerScenes(scenes);
-    // Zombies walk a mesh baked from each scene's static ground and buildings, kept on disk by its inputs.
-    engine::NavMesh::setCacheFolder(engine::Application::cacheFolder() + "/navmesh");
-    scenes.sceneLoaded.add([](const std::string&) { engine::NavMesh::bakeInBackground(); });
+    loadGameContent(scenes);
     if (!startScene(options, scenes)) return 2;
   } catch (const engine::DataError& e) {
     std::cerr << "ashgrove: the game's content could not be loaded: " << e.what() << "\n";
