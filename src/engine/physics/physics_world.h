@@ -98,9 +98,8 @@ struct BodyEntry {
   Pose written;       // object pose after the last write or read
   Pose previous, current;  // the physics poses of the last two steps, to interpolate between
   Vec3 comLocal;      // centre of mass in the body object's axes
-  bool moveTo = false, rotateTo = false;
+  bool moveTo = false;
   Vec3 targetPosition;
-  Quat targetRotation;
   // applied parameters, to notice field changes
   float mass = -1, drag = -1, angularDrag = -1;
   bool kinematic = false, gravity = true;

@@ -97,14 +97,4 @@ void Rigidbody::movePosition(Vec3 position) {
   entry_->targetPosition = position;
 }
 
-void Rigidbody::moveRotation(Quat rotation) {
-  if (!world_) return;
-  if (!isKinematic) {
-    object().setRotation(rotation);
-    return;
-  }
-  entry_->rotateTo = true;
-  entry_->targetRotation = rotation.normalized();
-}
-
 }  // namespace engine

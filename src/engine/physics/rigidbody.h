@@ -25,7 +25,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 // A physics body. The shapes on its object and below it (down to the next body) move
 // with it. A dynamic body writes its pose to its object after every physics step; a
-// kinematic one follows its object, or movePosition/moveRotation in the next step.
+// kinematic one follows its object, or movePosition in the next step.
 class Rigidbody : public Behaviour {
  public:
   float mass = 1.0f;
@@ -69,7 +69,6 @@ class Rigidbody : public Behaviour {
 
   // Kinematic moves, carried out in the next physics step.
   void movePosition(Vec3 position);
-  void moveRotation(Quat rotation);
 
   void onEnable() override;
   void onDisable() override;

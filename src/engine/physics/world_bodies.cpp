@@ -414,8 +414,7 @@ void PhysicsWorld::syncBodyPose(BodyEntry& b) {
   btRigidBody& body = *b.body;
   if (b.kinematic) {
     Vec3 p = b.moveTo ? b.targetPosition : now.position;
-    Quat r = b.rotateTo ? b.targetRotation : now.rotation;
-    b.motion->setWorldTransform(toBt(r, p + r * b.comLocal));
+    b.motion->setWorldTransform(toBt(now.rotation, p + now.rotation * b.comLocal));
     return;
   }
   if (now == b.written) return;
@@ -430,9 +429,9 @@ void PhysicsWorld::syncBodyPose(BodyEntry& b) {
 void PhysicsWorld::writeBack(BodyEntry& b) {
   Object& o = b.rb->object();
   if (b.kinematic) {
-    if (b.moveTo || b.rotateTo) {
-      o.setPositionAndRotation(b.moveTo ? b.targetPosition : o.position(), b.rotateTo ? b.targetRotation : o.rotation());
-      b.moveTo = b.rotateTo = false;
+    if (b.moveTo) {
+      o.setPosition(b.targetPosition);
+      b.moveTo = false;
     }
     b.written = {o.position(), o.rotation()};
     return;
