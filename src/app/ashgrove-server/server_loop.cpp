@@ -112,14 +112,15 @@ int runServer(const ServerOptions& options) {
       saveAsked = 0;
       server.saveAll();
     }
-    // The rest of the tick waits for the clients' packets.
+    // The rest of the tick waits for the clients' packets; a tick that ran late still reads them once, or a
+    // busy server would never hear its clients.
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(tickSeconds));
-    for (auto now = std::chrono::steady_clock::now(); now < next; now = std::chrono::steady_clock::now()) {
-      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+    do {
+      auto now = std::chrono::steady_clock::now();
+      auto ms = now < next ? std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() : 0;
       if (listening) server.service(static_cast<std::uint32_t>(ms));
-      else std::this_thread::sleep_for(next - now);
-      if (!listening || ms == 0) break;
-    }
+      else if (now < next) std::this_thread::sleep_for(next - now);
+    } while (listening && std::chrono::steady_clock::now() < next);
     if (next < std::chrono::steady_clock::now() - std::chrono::seconds(1)) next = std::chrono::steady_clock::now();
   }
   int status = 0;
