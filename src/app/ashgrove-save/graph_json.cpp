@@ -94,22 +94,46 @@ class JsonWriter : public ObjectSink {
   void object(const Graph& g, std::int32_t id, const ArrayObject& a) override {
     json j{{"id", id}, {"array", typeName(g, a.elementType)}, {"lengths", a.lengths}};
     if (!a.lowerBounds.empty()) j["lowerBounds"] = a.lowerBounds;
-    json elements = json::array();
-    for (const Value& v : a.elements) elements.push_back(value(v));
-    j["elements"] = std::move(elements);
-    write(j);
+    if (a.elements.empty()) {
+      j["elements"] = json::array();
+      write(j);
+      return;
+    }
+    // Element by element: a world's largest arrays, made one tree, would take more than the file.
+    std::string head = text(j);
+    head.resize(head.size() - 2);  // its closing "\n}"
+    startObject();
+    writeIndented(head, "    ");
+    out_ << ",\n      \"elements\": [";
+    const char* separator = "\n        ";
+    for (const Value& v : a.elements) {
+      out_ << separator;
+      writeIndented(text(value(v)), "        ");
+      separator = ",\n        ";
+    }
+    out_ << "\n      ]\n    }";
   }
 
   bool empty() const { return first_; }
 
  private:
+  static std::string text(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace); }
+
   void write(const json& object) {
-    std::string text = object.dump(2, ' ', false, json::error_handler_t::replace);
+    startObject();
+    writeIndented(text(object), "    ");
+  }
+
+  void startObject() {
     out_ << (first_ ? "\n    " : ",\n    ");
     first_ = false;
+  }
+
+  // The text with `indent` after each of its line breaks, as it stands nested that deep in the tree.
+  void writeIndented(std::string_view text, const char* indent) {
     std::size_t from = 0;
     for (std::size_t line = text.find('\n'); line != std::string::npos; from = line + 1, line = text.find('\n', from))
-      out_.write(text.data() + from, static_cast<std::streamsize>(line + 1 - from)) << "    ";
+      out_.write(text.data() + from, static_cast<std::streamsize>(line + 1 - from)) << indent;
     out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
   }
 
