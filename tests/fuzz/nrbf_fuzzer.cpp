@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes through the stream reader and the world-record mapping, and through the
-// reader that goes straight to the records. Malformed input
+// reader that goes straight to the records; and the reader that hands its objects on one at a time, which
+// must accept exactly what the graph reader accepts. Malformed input
 // must end in FormatError, never a crash, a hang or an outsized allocation: all that one input allocates
 // together may not pass a bound proportional to its size, so that no file can cost much more memory
 // than its length justifies.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/nrbf/binary_formatter.h"
+#include "engine/nrbf/reader.h"
 #include "game/persistence/save_codec.h"
 #include "game/persistence/surrogates.h"
 
@@ -66,6 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   counting = false;
   if (allocated > allocationPerByte * size + fixedAllowance) {
     std::fprintf(stderr, "nrbf fuzzer: %zu bytes of input allocated %zu bytes in all\n", size, allocated);
+    std::abort();
+  }
+  auto accepted = [](auto read) {
+    try {
+      read();
+      return true;
+    } catch (const engine::nrbf::FormatError&) {
+      return false;
+    }
+  };
+  bool asGraph = accepted([&] { engine::nrbf::readGraph(bytes); });
+  engine::nrbf::ObjectSink drop;
+  if (asGraph != accepted([&] { engine::nrbf::readObjects(bytes, drop); })) {
+    std::fprintf(stderr, "nrbf fuzzer: the graph reader %s the stream, the object reader not\n",
+                 asGraph ? "accepts" : "refuses");
     std::abort();
   }
   return 0;

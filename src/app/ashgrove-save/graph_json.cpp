@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/nrbf/reader.h"
 
 using namespace engine::nrbf;
 using json = nlohmann::ordered_json;
@@ -38,12 +41,13 @@ json number(F x) {
   return std::isnan(x) ? "NaN" : x > 0 ? "Infinity" : "-Infinity";
 }
 
-json value(const Graph& g, const Value& v) {
+// The reader hands references over holding the id they name.
+json value(const Value& v) {
   return std::visit(
-      [&g](const auto& x) -> json {
+      [](const auto& x) -> json {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, Null>) return nullptr;
-        else if constexpr (std::is_same_v<T, ObjectIndex>) return {{"ref", g.objects[x.index].id}};
+        else if constexpr (std::is_same_v<T, ObjectIndex>) return {{"ref", static_cast<std::int32_t>(x.index)}};
         else if constexpr (std::is_same_v<T, char32_t>) return {{"Char", utf8(x)}};
         else if constexpr (std::is_same_v<T, Decimal>) return {{"Decimal", std::string(x.text)}};
         else if constexpr (std::is_same_v<T, TimeSpan>) return {{"TimeSpan", x.ticks}};
@@ -68,44 +72,83 @@ std::string typeName(const Graph& g, const MemberType& t) {
   return "?";
 }
 
-json object(const Graph& g, const Object& o) {
-  json j{{"id", o.id}};
-  if (const auto* c = std::get_if<ClassObject>(&o.body)) {
-    const ClassLayout& layout = g.layoutOf(*c);
-    j["class"] = layout.name;
+// Laid out as one JSON tree dumped with an indent of 2 would be, without the tree: each object is
+// made, written and let go as the reader hands it over. Texts never hold a raw line break, so
+// indenting is by lines.
+class JsonWriter : public ObjectSink {
+ public:
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
+  void object(const Graph& g, std::int32_t id, const ClassObject& c) override {
+    const ClassLayout& layout = g.layoutOf(c);
+    json j{{"id", id}, {"class", layout.name}};
     if (layout.library != noLibrary) j["library"] = g.libraryName(layout.library);
     json members = json::object();
-    for (std::size_t i = 0; i < c->members.size(); ++i) members[layout.memberNames[i]] = value(g, c->members[i]);
+    for (std::size_t i = 0; i < c.members.size(); ++i) members[layout.memberNames[i]] = value(c.members[i]);
     j["members"] = std::move(members);
-  } else if (const auto* s = std::get_if<StringObject>(&o.body)) {
-    j["string"] = s->value;
-  } else {
-    const auto& a = *o.as<ArrayObject>();
-    j["array"] = typeName(g, a.elementType);
-    j["lengths"] = a.lengths;
-    if (!a.lowerBounds.empty()) j["lowerBounds"] = a.lowerBounds;
-    json elements = json::array();
-    for (const Value& v : a.elements) elements.push_back(value(g, v));
-    j["elements"] = std::move(elements);
+    write(j);
   }
-  return j;
-}
+  void object(const Graph&, std::int32_t id, const StringObject& s) override {
+    write({{"id", id}, {"string", s.value}});
+  }
+  void object(const Graph& g, std::int32_t id, const ArrayObject& a) override {
+    json j{{"id", id}, {"array", typeName(g, a.elementType)}, {"lengths", a.lengths}};
+    if (!a.lowerBounds.empty()) j["lowerBounds"] = a.lowerBounds;
+    if (a.elements.empty()) {
+      j["elements"] = json::array();
+      write(j);
+      return;
+    }
+    // Element by element: a world's largest arrays, made one tree, would take more than the file.
+    std::string head = text(j);
+    head.resize(head.size() - 2);  // its closing "\n}"
+    startObject();
+    writeIndented(head, "    ");
+    out_ << ",\n      \"elements\": [";
+    const char* separator = "\n        ";
+    for (const Value& v : a.elements) {
+      out_ << separator;
+      writeIndented(text(value(v)), "        ");
+      separator = ",\n        ";
+    }
+    out_ << "\n      ]\n    }";
+  }
+
+  bool empty() const { return first_; }
+
+ private:
+  static std::string text(const json& j) { return j.dump(2, ' ', false, json::error_handler_t::replace); }
+
+  void write(const json& object) {
+    startObject();
+    writeIndented(text(object), "    ");
+  }
+
+  void startObject() {
+    out_ << (first_ ? "\n    " : ",\n    ");
+    first_ = false;
+  }
+
+  // The text with `indent` after each of its line breaks, as it stands nested that deep in the tree.
+  void writeIndented(std::string_view text, const char* indent) {
+    std::size_t from = 0;
+    for (std::size_t line = text.find('\n'); line != std::string::npos; from = line + 1, line = text.find('\n', from))
+      out_.write(text.data() + from, static_cast<std::streamsize>(line + 1 - from)) << indent;
+    out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+  }
+
+  std::ostream& out_;
+  bool first_ = true;
+};
 
 }  // namespace
 
-// Laid out as one JSON tree dumped with an indent of 2 would be, without the tree: each object is
-// made, written and let go in turn. Texts never hold a raw line break, so indenting is by lines.
-void writeGraphJson(const Graph& graph, std::ostream& out) {
-  out << "{\n  \"root\": " << json(graph.objects[graph.root].id).dump() << ",\n  \"objects\": [";
-  const char* separator = "\n    ";
-  for (const Object& o : graph.objects) {
-    std::string text = object(graph, o).dump(2, ' ', false, json::error_handler_t::replace);
-    out << separator;
-    std::size_t from = 0;
-    for (std::size_t line = text.find('\n'); line != std::string::npos; from = line + 1, line = text.find('\n', from))
-      out.write(text.data() + from, static_cast<std::streamsize>(line + 1 - from)) << "    ";
-    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
-    separator = ",\n    ";
-  }
-  out << (graph.objects.empty() ? "]" : "\n  ]") << "\n}\n";
+// A first walk checks the whole stream, so that a bad one writes nothing; the second writes it.
+void writeGraphJson(std::string_view stream, std::ostream& out) {
+  ObjectSink check;
+  std::int32_t root = readObjects(stream, check);
+  out << "{\n  \"root\": " << json(root).dump() << ",\n  \"objects\": [";
+  JsonWriter writer(out);
+  readObjects(stream, writer);
+  out << (writer.empty() ? "]" : "\n  ]") << "\n}\n";
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <iosfwd>
+#include <string_view>
 
-#include "engine/nrbf/graph.h"
-
-// The whole graph as JSON: every object once, under its id, with references as {"ref": id}. Written
-// as it goes, so the text is never held whole.
-void writeGraphJson(const engine::nrbf::Graph& graph, std::ostream& out);
+// The object graph of an NRBF stream as JSON: every object once, under its id, with references as
+// {"ref": id}. Written while the records are read, so neither the graph nor the text is ever held
+// whole. Throws FormatError, having written nothing, when the stream is malformed.
+void writeGraphJson(std::string_view stream, std::ostream& out);

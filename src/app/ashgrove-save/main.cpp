@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/app/files.h"
-#include "engine/nrbf/reader.h"
 #include "game/persistence/save_codec.h"
 #include "game/persistence/serialization_manager.h"
 #include "graph_json.h"
@@ -30,7 +29,7 @@ int check(const std::string& path) {
 }
 
 int dump(const std::string& path) {
-  writeGraphJson(engine::nrbf::readGraph(engine::readFile(path, SerializationManager::maxFileBytes)), std::cout);
+  writeGraphJson(engine::readFile(path, SerializationManager::maxFileBytes), std::cout);
   if (!std::cout.flush()) throw std::runtime_error("cannot write the JSON to the standard output");
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <memory_resource>
 #include <unordered_map>
 #include <utility>
 
@@ -38,7 +39,25 @@ class Reader {
     graph_.objects.reserve(size_ / 20);
   }
 
+  // Hands the objects to `sink` instead: their values come from the heap and go back to it once the
+  // sink has seen them, and the graph keeps only the libraries and layouts.
+  Reader(std::string_view bytes, ObjectSink& sink)
+      : size_(bytes.size()),
+        in_(bytes, "nrbf: "),
+        objects_(size_ + 1, size_ / 20),
+        metadata_(size_ + 1, 0),
+        elementBudget_(2 * size_ + 65536),
+        sink_(&sink),
+        memory_(std::pmr::new_delete_resource()) {}
+
   Graph run() {
+    std::int32_t rootId = readAll();
+    graph_.root = *objects_.find(rootId);
+    return std::move(graph_);
+  }
+
+  // Reads every record and checks that each reference and the root name an object; returns the root's id.
+  std::int32_t readAll() {
     std::int32_t rootId = readHeader(in_);
     for (;;) {
       RecordType type = in_.record();
@@ -52,10 +71,8 @@ class Reader {
     }
     if (remaining() != 0) fail("data after the message end");
     resolveReferences();
-    auto root = objects_.find(rootId);
-    if (!root) fail("the root object is missing");
-    graph_.root = *root;
-    return std::move(graph_);
+    if (!objects_.find(rootId)) fail("the root object is missing");
+    return rootId;
   }
 
   Graph leadingRoot() {
@@ -115,14 +132,14 @@ class Reader {
         std::int32_t id = i32();
         std::int32_t length = in_.count();
         PrimitiveType t = primitiveType();
-        return array(id, ArrayShape::Single, graph_.bounds({length}), graph_.bounds(), MemberType::ofPrimitive(t), nesting);
+        return array(id, ArrayShape::Single, bounds({length}), bounds(), MemberType::ofPrimitive(t), nesting);
       }
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
         std::int32_t id = i32();
         std::int32_t length = in_.count();
         BinaryType element = type == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
-        return array(id, ArrayShape::Single, graph_.bounds({length}), graph_.bounds(), MemberType::of(element), nesting);
+        return array(id, ArrayShape::Single, bounds({length}), bounds(), MemberType::of(element), nesting);
       }
       default: fail("not an object record");
     }
@@ -160,7 +177,7 @@ class Reader {
   ObjectIndex classMembers(std::int32_t id, std::uint32_t layoutIndex, int nesting) {
     std::size_t members = graph_.layouts[layoutIndex].memberNames.size();
     if (!affordable(members)) fail("class record runs past the end");
-    ClassObject c{layoutIndex, nesting > 0, graph_.values()};
+    ClassObject c{layoutIndex, nesting > 0, values()};
     c.members.reserve(members);
     owed_ += members;
     // Nested records may add layouts, but the kinds of a layout's members stay where they are.
@@ -184,7 +201,7 @@ class Reader {
     if (rank < 1 || rank > 32) fail("unsupported array rank");
     bool rectangular = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
     if (!rectangular && rank != 1) fail("jagged and single arrays have rank 1");
-    Bounds lengths = graph_.bounds(), lowerBounds = graph_.bounds();
+    Bounds lengths = bounds(), lowerBounds = bounds();
     for (std::int32_t i = 0; i < rank; ++i) lengths.push_back(in_.count());
     if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
         shape == ArrayShape::RectangularOffset) {
@@ -203,7 +220,7 @@ class Reader {
     }
     if (element.binaryType == BinaryType::Primitive && total > remaining()) fail("array runs past the end");
     elementBudget_ -= total;
-    ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), graph_.values()};
+    ArrayObject a{shape, std::move(lengths), std::move(lowerBounds), std::move(element), values()};
     // Runs of nulls fill many elements from a few bytes, so only what the bytes left could pay for one
     // byte an element is reserved; the rest grows as it is read.
     std::size_t reserved = std::min<std::uint64_t>(total, owed_ < remaining() ? remaining() - owed_ : 0);
@@ -247,10 +264,13 @@ class Reader {
           if (n == 0) fail("empty null run");
           return static_cast<std::size_t>(n);
         }
-        case RecordType::MemberReference:
-          out.emplace_back(ObjectIndex{static_cast<std::uint32_t>(i32())});
-          pending_.push_back(&out.back());
+        case RecordType::MemberReference: {
+          std::int32_t id = i32();
+          out.emplace_back(ObjectIndex{static_cast<std::uint32_t>(id)});
+          if (sink_) pendingIds_.push_back(id);
+          else pending_.push_back(&out.back());
           return 0;
+        }
         case RecordType::MemberPrimitiveTyped: primitive(primitiveType(), out); return 0;
         default: {
           if (!isObjectRecord(record)) fail("unexpected record " + std::to_string(static_cast<int>(record)));
@@ -275,6 +295,9 @@ class Reader {
 
   // Member references hold the raw id until every object is known.
   void resolveReferences() {
+    for (std::int32_t id : pendingIds_) {
+      if (!objects_.find(id)) fail("reference to missing object " + std::to_string(id));
+    }
     for (Value* v : pending_) {
       ObjectIndex& ref = std::get<ObjectIndex>(*v);
       auto index = objects_.find(static_cast<std::int32_t>(ref.index));
@@ -285,11 +308,14 @@ class Reader {
 
   template <class Body>
   ObjectIndex add(std::int32_t id, Body&& body) {
-    if (!objects_.insert(id, static_cast<std::uint32_t>(graph_.objects.size()))) {
-      fail("duplicate object id " + std::to_string(id));
-    }
-    return graph_.add(id, std::forward<Body>(body));
+    if (!objects_.insert(id, objectCount_++)) fail("duplicate object id " + std::to_string(id));
+    if (!sink_) return graph_.add(id, std::forward<Body>(body));
+    sink_->object(graph_, id, body);
+    return ObjectIndex{static_cast<std::uint32_t>(id)};
   }
+
+  Values values() const { return Values(memory_); }
+  Bounds bounds(std::initializer_list<std::int32_t> list = {}) const { return Bounds(list, memory_); }
 
   void library() {
     std::int32_t id = i32();
@@ -415,6 +441,11 @@ class Reader {
   std::vector<Value*> pending_;
   std::uint64_t elementBudget_;
   std::size_t owed_ = 0;  // values reserved in open records and arrays that no byte has paid for yet
+  std::uint32_t objectCount_ = 0;
+  ObjectSink* sink_ = nullptr;
+  // Where values and bounds live: the graph's arena, or the heap when a sink takes the objects.
+  std::pmr::memory_resource* memory_ = graph_.arena.get();
+  std::vector<std::int32_t> pendingIds_;  // with a sink: the ids references name, checked at the end
 };
 
 }  // namespace
@@ -441,6 +472,11 @@ Graph readGraph(std::string_view bytes) {
 Graph readGraph(std::string&& bytes) {
   checkHeader(bytes);  // before the reader sets aside room for what the bytes could hold
   return Reader(std::make_shared<const std::string>(std::move(bytes))).run();
+}
+
+std::int32_t readObjects(std::string_view bytes, ObjectSink& sink) {
+  checkHeader(bytes);
+  return Reader(bytes, sink).readAll();
 }
 
 Graph readLeadingRoot(std::string_view bytes) {
