@@ -227,7 +227,10 @@ TEST_F(Server, KilledOutrightARestartedServerHasThePlayerAtTheLastAutosave) {
     TestClient ann(port);
     ASSERT_TRUE(ann.join("Ann"));
     ann.walk(0.5f);
-    std::this_thread::sleep_for(2500ms);  // at least one autosave after the walk
+    // at least one autosave after the walk: 1.2 s of the server's ticks, longer on a slow build
+    std::this_thread::sleep_for(1500ms);
+    for (auto end = std::chrono::steady_clock::now() + 30s; !hasPlayerFile("Ann") && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(100ms);
     server.signal(SIGKILL);
     EXPECT_EQ(server.wait(), -1);
   }
