@@ -46,6 +46,30 @@ int darkSpots(const Picture& pic, int x0, int y0, int x1, int y1) {
   return spots;
 }
 
+// The range in `window` from the save `world`, run until its loading screen has gone.
+void enterRange(SceneWindow& window, const char* out, std::shared_ptr<SaveData> world) {
+  engine::Application::setPersistentDataPath(out);
+  world->saveName = "range";
+  SaveData::setCurrent(world);
+  window.load(102, "Range", "Scenes/Range");
+  // Long steps where only time has to pass: every frame drawn costs the software renderer dearly.
+  for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
+                               !SaveLoadManager::instance->loadingScreen->enabled());
+       ++i)
+    window.frame(0.1f);
+}
+
+// A gun of the catalogue, by its title, in the player's hands; none when the catalogue has no such gun.
+std::shared_ptr<FirearmItem> equipGun(engine::Runtime& runtime, const std::string& title) {
+  std::shared_ptr<Item> gun;
+  for (const auto& item : SaveLoadManager::instance->AllItems)
+    if (item->title == title) gun = item->copyItem();
+  if (!gun) return nullptr;
+  gun->generateData(*runtime.create("Scratch"));
+  gun->equip(*playerController::instance);
+  return std::static_pointer_cast<FirearmItem>(gun);
+}
+
 TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   TempDir dir;
@@ -116,27 +140,13 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   SceneWindow window({.width = 1280, .height = 720, .title = "Range"});
   ASSERT_TRUE(window.opened()) << window.error();
   engine::Runtime& runtime = window.runtime();
-  engine::Application::setPersistentDataPath(out);
-  auto world = std::make_shared<SaveData>();
-  world->saveName = "range";
-  SaveData::setCurrent(world);
-  window.load(102, "Range", "Scenes/Range");
-  // Long steps where only time has to pass: every frame drawn costs the software renderer dearly.
-  for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
-                               !SaveLoadManager::instance->loadingScreen->enabled());
-       ++i)
-    window.frame(0.1f);
+  enterRange(window, out, std::make_shared<SaveData>());
   ASSERT_TRUE(playerController::instance) << "the player spawned";
   playerController& player = *playerController::instance;
 
-  std::shared_ptr<Item> rifle;
-  for (const auto& item : SaveLoadManager::instance->AllItems)
-    if (item->title == "Rifle") rifle = item->copyItem();
+  std::shared_ptr<FirearmItem> rifle = equipGun(runtime, "Rifle");
   ASSERT_TRUE(rifle);
-  rifle->generateData(*runtime.create("Scratch"));
-  rifle->equip(*playerController::instance);
-  auto& gun = *std::static_pointer_cast<FirearmItem>(rifle);
-  gun.currentMag->currentAmmo = 30;
+  rifle->currentMag->currentAmmo = 30;
   weaponScript& weapons = *player.weaponManager;
 
   // A few rounds from the hip into the wall, then down the sight.
@@ -159,13 +169,9 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
   window.frames(20);  // the view widens again while the gun is still in hand
 
   // The hunting rifle comes with its scope: one round down the scope.
-  std::shared_ptr<Item> hunting;
-  for (const auto& item : SaveLoadManager::instance->AllItems)
-    if (item->title == "Hunting Rifle") hunting = item->copyItem();
+  std::shared_ptr<FirearmItem> hunting = equipGun(runtime, "Hunting Rifle");
   ASSERT_TRUE(hunting);
-  hunting->generateData(*runtime.create("Scratch"));
-  hunting->equip(*playerController::instance);
-  auto& scoped = *std::static_pointer_cast<FirearmItem>(hunting);
+  auto& scoped = *hunting;
   ASSERT_EQ(scoped.defaultSights->title, "Scope");
   int rounds = scoped.currentMag->currentAmmo;
   window.frames(12, 0.1f);
@@ -213,27 +219,16 @@ TEST(RangeFar, ShootTheBackstopFromTenMetres) {
   SceneWindow window({.width = 1280, .height = 720, .title = "Range"});
   ASSERT_TRUE(window.opened()) << window.error();
   engine::Runtime& runtime = window.runtime();
-  engine::Application::setPersistentDataPath(out);
   auto world = std::make_shared<SaveData>();
-  world->saveName = "range";
   world->playerPosition = {0, 1, 19.5f};  // the backstop's face is at z 29.5
-  SaveData::setCurrent(world);
-  window.load(102, "Range", "Scenes/Range");
-  for (int i = 0; i < 100 && !(SaveLoadManager::instance && SaveLoadManager::instance->loadingScreen &&
-                               !SaveLoadManager::instance->loadingScreen->enabled());
-       ++i)
-    window.frame(0.1f);
+  enterRange(window, out, world);
   ASSERT_TRUE(playerController::instance) << "the player spawned";
   ASSERT_EQ(runtime.service<engine::RenderSystem>().settings.qualityLevel, 0) << "the tier of a first run";
   ASSERT_GT(runtime.service<engine::RenderSystem>().settings.smallObjectCull, 0);
 
-  std::shared_ptr<Item> rifle;
-  for (const auto& item : SaveLoadManager::instance->AllItems)
-    if (item->title == "Rifle") rifle = item->copyItem();
+  std::shared_ptr<FirearmItem> rifle = equipGun(runtime, "Rifle");
   ASSERT_TRUE(rifle);
-  rifle->generateData(*runtime.create("Scratch"));
-  rifle->equip(*playerController::instance);
-  std::static_pointer_cast<FirearmItem>(rifle)->currentMag->currentAmmo = 30;
+  rifle->currentMag->currentAmmo = 30;
   window.frames(10);
   ASSERT_TRUE(window.screenshot(fs::path(out) / "backstop.png"));
   for (int shot = 0; shot < 3; ++shot) {
