@@ -57,13 +57,18 @@ struct StubServer {
   }
 };
 
-// A stub serviced on a thread of its own while a game process runs.
+// A stub serviced on a thread of its own while a game process runs; `idle`, when given, is what it does
+// on its own between messages (about once a millisecond).
 class ServedStub {
  public:
-  explicit ServedStub(std::function<void(StubServer&, PeerId, const NetMessage&)> answer) {
+  explicit ServedStub(std::function<void(StubServer&, PeerId, const NetMessage&)> answer,
+                      std::function<void(StubServer&)> idle = {}) {
     stub_.onMessage = [this, answer](PeerId peer, const NetMessage& m) { answer(stub_, peer, m); };
-    thread_ = std::thread([this] {
-      while (!stop_) stub_.service();
+    thread_ = std::thread([this, idle] {
+      while (!stop_) {
+        stub_.service();
+        if (idle) idle(stub_);
+      }
     });
   }
   ~ServedStub() { stop(); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ashgrove/connection_lost.h"
 #include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/frame_report.h"
 #include "app/ashgrove/register.h"
@@ -133,16 +134,10 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
   return true;
 }
 
-// Why the session a --connect run joined came to an end it did not choose: refused, lost, or never made.
-std::optional<std::string> sessionFailure(const Options& options) {
-  const ClientSession* session = options.connect ? ClientConnection::get().session() : nullptr;
-  if (!session) return std::nullopt;
-  switch (session->state()) {
-    case ClientSession::State::Refused:
-    case ClientSession::State::Lost:
-    case ClientSession::State::Failed: return session->message();
-    default: return std::nullopt;
-  }
+// A run that joined from the command line headless has nobody to choose what follows a session's end: it
+// ends with the reason.
+std::optional<std::string> endingSession(const Options& options, bool headless) {
+  return options.connect && headless ? ConnectionLost::failure() : std::nullopt;
 }
 
 }  // namespace
@@ -242,8 +237,12 @@ int runGame(const Options& options) {
   auto screenshot = [&](const std::string& file) {
     if (!platform->saveScreenshot(file)) unwritten.push_back("no screenshot could be taken: " + file);
   };
+  ConnectionLost connectionLost;
   for (; options.frames < 0 || played < options.frames; ++played) {
-    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun() || sessionFailure(options)) break;
+    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun() ||
+        endingSession(options, platform->headless()))
+      break;
+    connectionLost.update();
     for (const std::string& file : script.screenshotsAt(engine::Time::frameCount())) screenshot(file);
   }
   if (uncapped && played > 0) {
@@ -267,7 +266,7 @@ int runGame(const Options& options) {
     std::cerr << "ashgrove: " << *failures.failure() << "\n";
     status = 1;
   }
-  if (std::optional<std::string> ended = sessionFailure(options)) {
+  if (std::optional<std::string> ended = endingSession(options, platform->headless())) {
     std::cerr << "ashgrove: " << *ended << "\n";
     status = 1;
   }

@@ -13,8 +13,12 @@ class ClientConnection : public engine::System {
 
   // Leaves the session there was and starts joining as `request` says.
   ClientSession& join(JoinRequest request);
+  // Joins the server of the last session again, as the same player. Only after a join.
+  ClientSession& rejoin() { return join(session_->request()); }
   // None before the first join.
   ClientSession* session() const { return session_.get(); }
+  // Counts the joins, so that what belongs to one session can tell it from the next.
+  std::uint64_t joinCount() const { return joins_; }
 
   // While joining, a frame waits a little for the server's answer: the handshake is then a few frames
   // long even where frames take no time, as headless ones do.
@@ -26,4 +30,5 @@ class ClientConnection : public engine::System {
 
  private:
   std::unique_ptr<ClientSession> session_;
+  std::uint64_t joins_ = 0;
 };

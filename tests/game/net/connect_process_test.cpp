@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,48 @@ using namespace testing_support;
 using engine::net::PasswordKey;
 
 const WelcomeMessage welcome{7, "Ashgrove Valley", 1200, 13.5f, 20};
+
+// A server that welcomes the client and sends it a snapshot every 50 ms holding its player at `at`, every
+// input frame it got counted as applied.
+class HoldingServer {
+ public:
+  explicit HoldingServer(Vec3 at)
+      : served_(
+            [this](StubServer& s, PeerId peer, const NetMessage& m) {
+              if (std::holds_alternative<HelloMessage>(m)) s.send(peer, welcome), welcomed_ = peer;
+              if (auto* input = std::get_if<InputMessage>(&m); input && !input->frames.empty())
+                applied_ = input->frames.back().sequence;
+            },
+            [this, at](StubServer& s) {
+              auto now = std::chrono::steady_clock::now();
+              if (!welcomed_ || now < next_) return;
+              next_ = now + std::chrono::milliseconds(50);
+              SnapshotMessage snapshot;
+              snapshot.tick = ++tick_;
+              snapshot.lastInputApplied = applied_;
+              snapshot.position = at;
+              s.send(welcomed_, snapshot, Channel::Unreliable);
+              if (tick_ == loseAfter_) {
+                s.host->disconnect(welcomed_, 0);
+                welcomed_ = 0;
+              }
+            }) {}
+  // Lets the client go after this many snapshots.
+  void loseAfter(std::uint32_t snapshots) { loseAfter_ = snapshots; }
+  std::uint16_t port() const { return served_.port(); }
+  const StubServer& stop() {
+    served_.stop();
+    return served_.stub();
+  }
+
+ private:
+  PeerId welcomed_ = 0;
+  std::uint32_t tick_ = 0, applied_ = 0, loseAfter_ = 0;
+  std::chrono::steady_clock::time_point next_;
+  ServedStub served_;  // last: its thread starts once the rest is there
+};
+
+const Vec3 byTheFirstSpawn{49, 23.05f, 172};
 
 class Connect : public ::testing::Test {
  protected:
@@ -118,6 +162,52 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
     EXPECT_EQ(out.exitCode, 2) << c.flags;
     EXPECT_NE(out.output.find(c.message), std::string::npos) << c.flags << ": " << out.output;
   }
+}
+
+TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsItAndMakesAndSavesNothing) {
+  HoldingServer server(byTheFirstSpawn);
+  Outcome out = join(server.port(), "--frames 400 --report " + data.path + "/report.json");
+  const StubServer& stub = server.stop();
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  nlohmann::json r = report();
+  EXPECT_EQ(r["scene"], "Game");
+  EXPECT_EQ(r["world"], "Ashgrove Valley");
+  EXPECT_NEAR(r["time_of_day"].get<float>(), welcome.timeOfDay, 1) << "the day goes on from the server's hour";
+  EXPECT_EQ(r["zombies"]["total"], 0) << "zombies are the server's to make";
+  EXPECT_EQ(r["vehicles"], 0);
+  ASSERT_TRUE(r["player"].is_object()) << r;
+  nlohmann::json connection = r["connection"];
+  EXPECT_EQ(connection["state"], "connected");
+  EXPECT_GT(connection["snapshot_tick"].get<int>(), 0);
+  ASSERT_TRUE(connection["position"].is_array()) << connection;
+  const float expected[] = {byTheFirstSpawn.x, byTheFirstSpawn.y, byTheFirstSpawn.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(connection["position"][axis].get<float>(), expected[axis], 0.1f) << axis;
+    EXPECT_NEAR(r["player"]["position"][axis].get<float>(), expected[axis], 0.1f) << axis;
+  }
+  EXPECT_TRUE(connection["reconciliation_error"].is_number());
+
+  // Its inputs went to the server, numbered, and nothing of the world was written here.
+  auto inputs = stub.all<InputMessage>();
+  ASSERT_FALSE(inputs.empty());
+  EXPECT_GT(inputs.back().frames.back().sequence, 100u);
+  EXPECT_FALSE(std::filesystem::exists(data.path + "/savegame") && !std::filesystem::is_empty(data.path + "/savegame"));
+  EXPECT_FALSE(std::filesystem::exists(data.path + "/locks") && !std::filesystem::is_empty(data.path + "/locks"));
+  EXPECT_EQ(out.output.find("Saved the world"), std::string::npos) << out.output;
+}
+
+TEST_F(Connect, AConnectionLostInTheWorldEndsAHeadlessRunWithTheReason) {
+  HoldingServer server(byTheFirstSpawn);
+  server.loseAfter(40);  // two seconds: the world is loaded by then
+  Outcome out = join(server.port(), "--frames 30000 --report " + data.path + "/report.json");
+  server.stop();
+  EXPECT_EQ(out.exitCode, 1);
+  EXPECT_NE(out.output.find("ashgrove: Connection lost\n"), std::string::npos) << out.output;
+  nlohmann::json r = report();
+  EXPECT_EQ(r["scene"], "Game");
+  EXPECT_EQ(r["connection"]["state"], "lost");
+  EXPECT_LT(r["frames"].get<int>(), 30000);
+  EXPECT_TRUE(r["player"].is_object()) << "lost in the world, not on its way there";
 }
 
 // The real server, started as its operator would: the client is welcomed into its world.
