@@ -22,47 +22,6 @@ using engine::net::PasswordKey;
 
 const WelcomeMessage welcome{7, "Ashgrove Valley", 1200, 13.5f, 20};
 
-// A server that welcomes the client and sends it a snapshot every 50 ms holding its player at `at`, every
-// input frame it got counted as applied.
-class HoldingServer {
- public:
-  explicit HoldingServer(Vec3 at)
-      : served_(
-            [this](StubServer& s, PeerId peer, const NetMessage& m) {
-              if (std::holds_alternative<HelloMessage>(m)) s.send(peer, welcome), welcomed_ = peer;
-              if (auto* input = std::get_if<InputMessage>(&m); input && !input->frames.empty())
-                applied_ = input->frames.back().sequence;
-            },
-            [this, at](StubServer& s) {
-              auto now = std::chrono::steady_clock::now();
-              if (!welcomed_ || now < next_) return;
-              next_ = now + std::chrono::milliseconds(50);
-              SnapshotMessage snapshot;
-              snapshot.tick = ++tick_;
-              snapshot.lastInputApplied = applied_;
-              snapshot.position = at;
-              s.send(welcomed_, snapshot, Channel::Unreliable);
-              if (tick_ == loseAfter_) {
-                s.host->disconnect(welcomed_, 0);
-                welcomed_ = 0;
-              }
-            }) {}
-  // Lets the client go after this many snapshots.
-  void loseAfter(std::uint32_t snapshots) { loseAfter_ = snapshots; }
-  std::uint16_t port() const { return served_.port(); }
-  const StubServer& stop() {
-    served_.stop();
-    return served_.stub();
-  }
-
- private:
-  PeerId welcomed_ = 0;
-  std::uint32_t tick_ = 0, applied_ = 0, loseAfter_ = 0;
-  std::chrono::steady_clock::time_point next_;
-  ServedStub served_;  // last: its thread starts once the rest is there
-};
-
-const Vec3 byTheFirstSpawn{49, 23.05f, 172};
 
 class Connect : public ::testing::Test {
  protected:
@@ -165,7 +124,7 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
 }
 
 TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsItAndMakesAndSavesNothing) {
-  HoldingServer server(byTheFirstSpawn);
+  HoldingServer server(welcome, HoldingServer::byTheFirstSpawn);
   Outcome out = join(server.port(), "--frames 400 --report " + data.path + "/report.json");
   const StubServer& stub = server.stop();
   ASSERT_EQ(out.exitCode, 0) << out.output;
@@ -180,7 +139,8 @@ TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsIt
   EXPECT_EQ(connection["state"], "connected");
   EXPECT_GT(connection["snapshot_tick"].get<int>(), 0);
   ASSERT_TRUE(connection["position"].is_array()) << connection;
-  const float expected[] = {byTheFirstSpawn.x, byTheFirstSpawn.y, byTheFirstSpawn.z};
+  const Vec3 at = HoldingServer::byTheFirstSpawn;
+  const float expected[] = {at.x, at.y, at.z};
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_NEAR(connection["position"][axis].get<float>(), expected[axis], 0.1f) << axis;
     EXPECT_NEAR(r["player"]["position"][axis].get<float>(), expected[axis], 0.1f) << axis;
@@ -197,16 +157,15 @@ TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsIt
 }
 
 TEST_F(Connect, AConnectionLostInTheWorldEndsAHeadlessRunWithTheReason) {
-  HoldingServer server(byTheFirstSpawn);
-  server.loseAfter(40);  // two seconds: the world is loaded by then
-  Outcome out = join(server.port(), "--frames 30000 --report " + data.path + "/report.json");
+  HoldingServer server(welcome, HoldingServer::byTheFirstSpawn, 100);
+  Outcome out = join(server.port(), "--frames 20000 --report " + data.path + "/report.json");
   server.stop();
   EXPECT_EQ(out.exitCode, 1);
   EXPECT_NE(out.output.find("ashgrove: Connection lost\n"), std::string::npos) << out.output;
   nlohmann::json r = report();
   EXPECT_EQ(r["scene"], "Game");
   EXPECT_EQ(r["connection"]["state"], "lost");
-  EXPECT_LT(r["frames"].get<int>(), 30000);
+  EXPECT_LT(r["frames"].get<int>(), 20000);
   EXPECT_TRUE(r["player"].is_object()) << "lost in the world, not on its way there";
 }
 
