@@ -114,7 +114,8 @@ InputFrame NetPlayerInput::sample(bool touch, Vec2 angles, float frameTime) {
     if (on) frame.buttons = static_cast<std::uint16_t>(frame.buttons | button);
   };
   set(ButtonJump, take(Request::jump));
-  set(ButtonCrouch, take(Request::crouch) || diving());
+  // held in deep water, the crouch button dives
+  set(ButtonCrouch, take(Request::crouch) || (movement_ && movement_->swimming && diving()));
   set(ButtonSprint, sprintHeld_);
   set(ButtonFire, firing());
   set(ButtonAim, input.getControl(Bindings::key(Action::aim)));
