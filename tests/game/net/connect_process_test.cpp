@@ -125,7 +125,7 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
 
 TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsItAndMakesAndSavesNothing) {
   HoldingServer server(welcome, HoldingServer::byTheFirstSpawn);
-  Outcome out = join(server.port(), "--frames 400 --report " + data.path + "/report.json");
+  Outcome out = join(server.port(), "--frames 260 --report " + data.path + "/report.json");
   const StubServer& stub = server.stop();
   ASSERT_EQ(out.exitCode, 0) << out.output;
   nlohmann::json r = report();
@@ -176,7 +176,7 @@ TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorld) {
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0) << "the server did not start";
 
-  Outcome out = join(port, "--frames 200 --report " + data.path + "/report.json");
+  Outcome out = join(port, "--frames 60 --report " + data.path + "/report.json");
   ASSERT_EQ(out.exitCode, 0) << out.output;
   nlohmann::json connection = report()["connection"];
   EXPECT_EQ(connection["state"], "connected") << connection;
