@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +126,9 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
 
 TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsItAndMakesAndSavesNothing) {
   HoldingServer server(welcome, HoldingServer::byTheFirstSpawn);
-  Outcome out = join(server.port(), "--frames 260 --report " + data.path + "/report.json");
+  const std::string script = data.path + "/walk.txt";
+  std::ofstream(script) << "200 press W\n220 release W\n";
+  Outcome out = join(server.port(), "--frames 260 --input-script " + script + " --report " + data.path + "/report.json");
   const StubServer& stub = server.stop();
   ASSERT_EQ(out.exitCode, 0) << out.output;
   nlohmann::json r = report();
@@ -147,10 +150,11 @@ TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsIt
   }
   EXPECT_TRUE(connection["reconciliation_error"].is_number());
 
-  // Its inputs went to the server, numbered, and nothing of the world was written here.
+  // Its inputs went to the server, numbered, W as a step forward, and nothing of the world was written here.
   auto inputs = stub.all<InputMessage>();
   ASSERT_FALSE(inputs.empty());
   EXPECT_GT(inputs.back().frames.back().sequence, 100u);
+  EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [](const InputMessage& m) { return m.frames.back().moveY == 1; }));
   EXPECT_FALSE(std::filesystem::exists(data.path + "/savegame") && !std::filesystem::is_empty(data.path + "/savegame"));
   EXPECT_FALSE(std::filesystem::exists(data.path + "/locks") && !std::filesystem::is_empty(data.path + "/locks"));
   EXPECT_EQ(out.output.find("Saved the world"), std::string::npos) << out.output;
