@@ -121,7 +121,7 @@ void ClientWorld::onSnapshot(const SnapshotMessage& snapshot) {
   prediction_->reconcile(snapshot.lastInputApplied, *server_);
   const MovementState& now = prediction_->predicted();
   lastCorrection_ = Vec3::distance(now.position, before);
-  if (player_ && player_->movementHandler) {
+  if (player_ && player_->movementHandler && !player_->isDriving) {
     playerMovementHandler& movement = *player_->movementHandler;
     // with no frame left to replay, the server's own word stands
     movement.object().setPosition(now.position);

@@ -97,6 +97,7 @@ void playerMovementHandler::walk(float dt) {
 
 MovementState playerMovementHandler::predictFrame(const MovementState& from, const InputFrame& frame) {
   engine::Object& self = object();
+  if (player && player->isDriving) return {self.position(), {}};  // the seat carries the player
   self.setPosition(from.position);
   horizontalVelocity_ = {0, from.velocity.y, 0};
   self.setLocalRotation(Quat::angleAxis(frame.yaw, Vec3::up()));
