@@ -17,7 +17,9 @@ using Slot = ClothingItem::clothingType;
 
 engine::Ref<clothingManager> clothingManager::instance;
 
-void clothingManager::awake() { claimInstance(instance, this); }
+void clothingManager::awake() {
+  if (!playerController::drivenByClient(object())) claimInstance(instance, this);
+}
 
 void clothingManager::equip(std::shared_ptr<ClothingItem> clothing) {
   try {

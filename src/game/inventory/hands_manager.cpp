@@ -16,7 +16,10 @@ bool isHotbarItem(const Item& item) {
   return dynamic_cast<const WeaponItem*>(&item) || dynamic_cast<const FirearmItem*>(&item);
 }
 
-void HandsManager::awake() { claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of HandsManager found!"); }
+void HandsManager::awake() {
+  if (!playerController::drivenByClient(object()))
+    claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of HandsManager found!");
+}
 
 void HandsManager::update() {
   auto* holder = get<playerController>();

@@ -11,7 +11,10 @@
 
 engine::Ref<Inventory> Inventory::instance;
 
-void Inventory::awake() { claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of Inventory found!"); }
+void Inventory::awake() {
+  if (!playerController::drivenByClient(object()))
+    claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of Inventory found!");
+}
 
 void Inventory::start() { space = defaultSpace; }
 

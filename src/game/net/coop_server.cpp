@@ -225,6 +225,7 @@ void CoopServer::welcome(Client& client) {
         send(client.peer, Channel::Reliable, event);
       },
       [this, &client] { return spawnPlayer(client.name, client.record); });
+  client.life->welcomed(*client.record);
   engine::Log::info("Player " + shown(client.name) + " joined");
 }
 

@@ -21,6 +21,8 @@ class PlayerLife {
 
   PlayerLife(Tell tell, Spawn spawn) : tell_(std::move(tell)), spawn_(std::move(spawn)) {}
 
+  // Right after the welcome: the client is told the inventory its record holds, which its player is given.
+  void welcomed(const SaveData& record) { tellInventory(record); }
   // Once a tick. The first, once the new player has started (its backpack has its room then): the carried
   // items come back from its record, and a record that died is reset at once, as entering a world alone
   // does. Then a death is noticed and told, and the inventory whenever it changed.

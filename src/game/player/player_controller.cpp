@@ -33,6 +33,11 @@
 
 engine::Ref<playerController> playerController::instance;
 
+bool playerController::drivenByClient(const engine::Object& body) {
+  const auto* player = body.get<playerController>();
+  return player && player->input.remote();
+}
+
 SaveData& playerController::ownRecord() const { return record ? *record : *SaveData::current(); }
 
 namespace {
