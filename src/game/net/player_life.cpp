@@ -12,11 +12,27 @@
 
 namespace {
 
-// The bed the player claimed this session, if it still stands.
+// The bed the player claimed, if it still stands.
 BedScript* claimedBed(const playerController& player) {
   for (BedScript* bed : engine::Runtime::current().findAll<BedScript>())
     if (bed->owner.get() == &player) return bed;
   return nullptr;
+}
+
+// The claim its record keeps given back to the player: a client's own record names its bed's place, the
+// world's record marks the bed of the host's player. A bed no longer there is no longer claimed.
+void restoreBedClaim(playerController& player) {
+  constexpr float samePlace = 0.5f;
+  SaveData& record = player.ownRecord();
+  const bool ownRecord = &record != SaveData::current().get();
+  std::optional<Vec3> place = ownRecord ? BedScript::claimIn(record) : std::nullopt;
+  for (BedScript* bed : engine::Runtime::current().findAll<BedScript>()) {
+    bool mine = ownRecord ? place && Vec3::distance(bed->object().position(), *place) < samePlace : bed->taken && !bed->owner;
+    if (!mine) continue;
+    bed->setOwner(&player);
+    return;
+  }
+  if (place) BedScript::keepClaimIn(record, std::nullopt);
 }
 
 }  // namespace
@@ -24,6 +40,7 @@ BedScript* claimedBed(const playerController& player) {
 void PlayerLife::arrive(engine::Ref<playerController>& player) {
   arrived_ = true;
   if (SaveLoadManager::instance) SaveLoadManager::instance->items.loadInventoryItems(*player);
+  restoreBedClaim(*player);
   if (player->ownRecord().health <= 0) {
     die(*player);
     reset(player);

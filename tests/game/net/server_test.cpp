@@ -16,6 +16,7 @@
 #include "engine/app/application.h"
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
+#include "game/building/bed_script.h"
 #include "game/net/content_hash.h"
 #include "game/net/item_records.h"
 #include "game/net/messages.h"
@@ -453,4 +454,72 @@ TEST_F(Server, AClientsPlayerThatDiesOnTheServerIsToldSoAndIsResetOrRevivedAsItA
   EXPECT_EQ(titles(netInventoryOf(*revived).backpack), std::vector<std::string>{"Water Bottle"}) << "a revived player keeps its things";
   server.signal(SIGTERM);
   EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, AClientsBedIsItsOwnKeptInItsFileAndItsResetWakesThere) {
+  {
+    // Where the server puts a new player.
+    ServerProcess server(world, data.path);
+    std::uint16_t port = server.waitListening();
+    ASSERT_NE(port, 0);
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ann.play(1, {});
+    ann.leave();
+    std::this_thread::sleep_for(300ms);
+    server.signal(SIGTERM);
+    ASSERT_EQ(server.wait(), 0);
+  }
+  // A bed a step ahead of it (a yaw of 0 faces +z).
+  auto saved = SerializationManager::Load(world);
+  ASSERT_TRUE(saved);
+  auto bed = std::make_shared<SpawnerStructureData>();
+  bed->buildItem = itemRecord("bed-1", "Bed", "BuildItem");
+  bed->position = playerRecord("Ann")->playerPosition + Vec3{0, 0, 1.5f};
+  bed->health = 200;
+  saved->builtStructures->push_back(bed);
+  ASSERT_TRUE(SerializationManager::save(world, *saved));
+
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  {
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ann.play(0.5f, {.pitch = -40});  // down at the bed
+    ann.play(0.3f, {.pitch = -40, .buttons = ButtonInteract});
+    ann.play(0.2f, {.pitch = -40});
+    ann.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  auto claim = BedScript::claimIn(*playerRecord("Ann"));
+  ASSERT_TRUE(claim) << "the claim is in the player's file";
+  EXPECT_NEAR(Vec3::distance(*claim, bed->position), 0, 0.1f);
+
+  // Parched and at death's door, it dies and is reset: at its bed, which is still its own.
+  auto dying = playerRecord("Ann");
+  dying->health = 1;
+  dying->thirst = 0;
+  PlayerFiles::save(world, "Ann", *dying);
+  {
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ASSERT_TRUE(ann.told(EventKind::Died, 20s));
+    ann.send(EventMessage{EventKind::Reset});
+    ASSERT_TRUE(ann.told(EventKind::Reset));
+    ann.play(0.5f, {});
+    ann.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  auto reset = playerRecord("Ann");
+  EXPECT_NEAR(Vec3::distance(reset->playerPosition, bed->position), 0, 1.5f) << "woke at its bed";
+  EXPECT_TRUE(BedScript::claimIn(*reset));
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+  auto after = SerializationManager::Load(world);
+  ASSERT_TRUE(after);
+  for (const auto& built : *after->builtStructures)
+    if (auto claimed = std::dynamic_pointer_cast<SpawnerStructureData>(built)) {
+      EXPECT_FALSE(claimed->takenByPlayer) << "the world's own player has no claim on a client's bed";
+    }
 }
