@@ -6,7 +6,6 @@
 #include "game/common/scene_instance.h"
 #include "game/items/firearm_item.h"
 #include "game/items/weapon_item.h"
-#include "game/player/net_player_input.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 
@@ -24,7 +23,8 @@ void HandsManager::awake() {
 void HandsManager::update() {
   auto* holder = get<playerController>();
   if (!holder || !holder->input.remote()) return;
-  for (auto [position, request] : {std::pair{0, NetPlayerInput::Request::hotbar1}, std::pair{1, NetPlayerInput::Request::hotbar2}})
+  using Request = NetPlayerInput::Request;
+  for (auto [position, request] : {std::pair{0, Request::hotbar1}, std::pair{1, Request::hotbar2}})
     if (holder->input.asked(request)) {
       holder->input.spend(request);
       useCell(position);
