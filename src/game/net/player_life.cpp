@@ -58,7 +58,8 @@ void PlayerLife::update(engine::Ref<playerController>& player) {
 void PlayerLife::ask(const EventMessage& event, engine::Ref<playerController>& player, const std::string& who) {
   const char* refusal = nullptr;
   if (event.kind != EventKind::Reset && event.kind != EventKind::Revived) refusal = "not handled";
-  else if (!dead_ || !player) refusal = "the player is alive";
+  else if (!player) refusal = "the player is not in the world";
+  else if (!dead_) refusal = "the player is alive";
   if (refusal) {
     engine::Log::info("Ignored the ask of " + SerializationManager::printableName(who) + " (event " +
                       std::to_string(static_cast<int>(event.kind)) + "): " + refusal);
