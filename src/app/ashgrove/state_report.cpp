@@ -128,6 +128,23 @@ json modelState() {
   return out;
 }
 
+json netTitle(const NetItem& item) { return item.shape == NetItem::Shape::Empty ? json(nullptr) : json(item.title); }
+
+json netTitles(const std::vector<NetItem>& items) {
+  json titles = json::array();
+  for (const NetItem& item : items) titles.push_back(netTitle(item));
+  return titles;
+}
+
+// What the server last told of this client's own inventory, a title per slot (null: empty).
+json netInventoryState(const std::optional<NetInventory>& inventory) {
+  if (!inventory) return nullptr;
+  return {{"hotbar", netTitles(inventory->hotbar)},
+          {"backpack", netTitles(inventory->backpack)},
+          {"clothing", netTitles(inventory->clothing)},
+          {"equipped", netTitle(inventory->equipped)}};
+}
+
 // The co-op session joined, if any: how it stands, with whom, and, once welcomed, as which player in which
 // world; in that world, where this client has its player and how far the server's last word moved it.
 json connectionState() {
@@ -143,6 +160,7 @@ json connectionState() {
           {"player_id", welcomed ? json(session->welcome().playerId) : json(nullptr)},
           {"world", welcomed ? json(session->welcome().world) : json(nullptr)},
           {"snapshot_tick", session->snapshots().newestTick()},
+          {"inventory", netInventoryState(session->inventory())},
           {"position", own ? json{own->x, own->y, own->z} : json(nullptr)},
           {"reconciliation_error", world ? json(world->lastCorrection()) : json(nullptr)}};
 }
