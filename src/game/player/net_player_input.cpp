@@ -135,9 +135,10 @@ InputFrame NetPlayerInput::sample(bool touch, Vec2 angles, float frameTime) {
   set(ButtonCrouch, take(Request::crouch) || (movement_ && movement_->swimming && diving()));
   set(ButtonSprint, sprintHeld_);
   set(ButtonFire, firing());
-  set(ButtonAim, input.getControl(Bindings::key(Action::aim)));
-  set(ButtonReload, keyDown(Action::reload));
-  set(ButtonInteract, asked(Request::interact));  // the controller spends it
+  // the player's own behaviours spend these presses: the frame only carries them
+  set(ButtonAim, input.getControl(Bindings::key(Action::aim)) || asked(Request::aim));
+  set(ButtonReload, asked(Request::reload));
+  set(ButtonInteract, asked(Request::interact));
   set(ButtonHotbar1, keyDown(Action::hotbar1));
   set(ButtonHotbar2, keyDown(Action::hotbar2));
   return frame;
