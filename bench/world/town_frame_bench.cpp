@@ -2,7 +2,6 @@
 // base and a car park: what the game itself costs a frame with no pixels drawn.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 #include "game/zombies/zombie_brain.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void parkVehicles(int count) {
 // Arguments: structures, vehicles.
 void BM_TownFrameHeadless(benchmark::State& state) {
   engine::Log::setEchoToStderr(false);
-  std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-town-frame-bench").string();
+  std::string folder = bench_support::scratchFolder("ashgrove-town-frame-bench");
   engine::Application::setPersistentDataPath(folder);
   engine::Preferences::reload();
   engine::NavMesh::setCacheFolder(folder + "/cache/navmesh");
