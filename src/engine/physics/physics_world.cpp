@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/time.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
@@ -43,6 +44,32 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Whether a behaviour on the proxy's shapes or on their body hears the hook.
+bool heard(const Proxy& p, ContactHook hook) {
+  auto hears = [hook](const Object& o) {
+    for (const auto& b : o.behaviours())
+      if (b->hears(hook)) return true;
+    return false;
+  };
+  if (p.kind == Proxy::Kind::Body) {
+    if (hears(p.body->rb->object())) return true;
+    for (const ColliderEntry* e : p.body->solids)
+      if (hears(e->collider->object())) return true;
+    return false;
+  }
+  return hears(p.shape->collider->object()) || (p.body && hears(p.body->rb->object()));
+}
+
+// A pair with a trigger makes nothing but contact events. When no behaviour on either side hears them,
+// Bullet's narrow phase is left out: a zombie's hitboxes against the terrain's triangles and the
+// structures around, every step, for nobody.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const Proxy* a = proxyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  const Proxy* b = proxyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (a && b && (a->trigger || b->trigger) && !heard(*a, triggerHooks) && !heard(*b, triggerHooks)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 int depthOf(const Object& o) {
   int d = 0;
   for (const Object* p = o.parent(); p; p = p->parent()) ++d;
@@ -62,6 +89,7 @@ PhysicsWorld::PhysicsWorld()
                                                        config_.get())) {
   world_->setGravity(toBt(settings_.gravity));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  dispatcher_->setNearCallback(nearCallback);
   world_->setForceUpdateAllAabbs(false);
 }
 
