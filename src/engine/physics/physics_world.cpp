@@ -218,13 +218,20 @@ void PhysicsWorld::physicsStep(float dt) {
     b->vehicle->updateVehicle(dt);
   }
   world_->stepSimulation(dt, 0, dt);
-  // parents first, so a child body's pose is written under its parent's new one
-  writeOrder_.clear();
-  for (auto& b : bodies_) writeOrder_.emplace_back(depthOf(b->rb->object()), b.get());
-  auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
-  if (!std::is_sorted(writeOrder_.begin(), writeOrder_.end(), shallower))
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), shallower);
-  for (auto& [depth, b] : writeOrder_) writeBack(*b);
+  // Parents first, so a child body's pose is written under its parent's new one; bodies of one depth
+  // in their list's order. A counting sort: as stable as a sort, without its buffer every step.
+  bodyDepths_.clear();
+  depthStarts_.assign(1, 0);
+  for (auto& b : bodies_) {
+    auto d = static_cast<std::size_t>(depthOf(b->rb->object()));
+    bodyDepths_.push_back(d);
+    if (depthStarts_.size() < d + 2) depthStarts_.resize(d + 2, 0);
+    ++depthStarts_[d + 1];
+  }
+  for (std::size_t d = 1; d < depthStarts_.size(); ++d) depthStarts_[d] += depthStarts_[d - 1];
+  writeOrder_.resize(bodies_.size());
+  for (std::size_t i = 0; i < bodies_.size(); ++i) writeOrder_[depthStarts_[bodyDepths_[i]]++] = bodies_[i].get();
+  for (BodyEntry* b : writeOrder_) writeBack(*b);
   for (auto& b : bodies_) {
     if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll || !b->body->isActive()) continue;
     for (const WheelEntry& e : b->wheels) {

@@ -248,7 +248,8 @@ class PhysicsWorld : public System, private ObjectWatcher {
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> queued_;  // see queue(); a removed shape leaves a null
   std::vector<ColliderEntry*> moved_;   // scratch of sync: shapes whose objects moved
-  std::vector<std::pair<int, BodyEntry*>> writeOrder_;  // scratch of the step: bodies by depth
+  std::vector<BodyEntry*> writeOrder_;  // scratch of the step: bodies by depth
+  std::vector<std::size_t> bodyDepths_, depthStarts_;  // and its counts
   std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
   std::vector<std::unique_ptr<JointEntry>> joints_;
   bool jointsDirty_ = false;  // a joint or a body it may tie came, went or was rebuilt
