@@ -126,7 +126,7 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
 // --- the step ----------------------------------------------------------------
 
 void PhysicsWorld::sync() {
-  if (ownersDirty_) reassignOwners();
+  if (!ownerRoots_.empty()) reassignOwners();
   if (!pendingWheels_.empty()) {
     std::vector<WheelCollider*> waiting;
     for (WheelCollider* w : pendingWheels_) {

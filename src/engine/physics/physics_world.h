@@ -254,7 +254,9 @@ class PhysicsWorld : public System, private ObjectWatcher {
   std::vector<std::unique_ptr<JointEntry>> joints_;
   bool jointsDirty_ = false;  // a joint or a body it may tie came, went or was rebuilt
   std::vector<WheelCollider*> pendingWheels_;
-  bool ownersDirty_ = false;
+  std::vector<Ref<Object>> ownerRoots_;  // objects whose body came or went: their shapes' owners are looked up again
+  std::vector<ColliderEntry*> ownerScratch_;
+  std::vector<const Object*> subtreeScratch_;
   bool needsSync_ = false;
 
   ContactStep contacts_, previousContacts_;  // after the last step, and the one before

@@ -88,7 +88,8 @@ void PhysicsWorld::add(Rigidbody& rb) {
   rb.world_ = this;
   rb.entry_ = b.get();
   bodies_.push_back(std::move(b));
-  ownersDirty_ = needsSync_ = jointsDirty_ = true;
+  ownerRoots_.emplace_back(&rb.object());
+  needsSync_ = jointsDirty_ = true;
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
@@ -107,7 +108,8 @@ void PhysicsWorld::remove(Rigidbody& rb) {
   rb.world_ = nullptr;
   rb.entry_ = nullptr;
   removeByIndex(bodies_, *b);
-  ownersDirty_ = needsSync_ = true;
+  ownerRoots_.emplace_back(&rb.object());
+  needsSync_ = true;
 }
 
 void PhysicsWorld::add(WheelCollider& w) {
@@ -131,9 +133,29 @@ BodyEntry* PhysicsWorld::ownerFor(const Collider& c) {
   return rb && rb->world_ == this ? rb->entry_ : nullptr;
 }
 
+// Only the shapes under a body that came or went may have another owner now: a world with a
+// built base would otherwise look up the body of every one of its shapes each time a zombie wakes.
 void PhysicsWorld::reassignOwners() {
-  ownersDirty_ = false;
-  for (auto& e : colliders_) {
+  std::vector<ColliderEntry*>& affected = ownerScratch_;
+  affected.clear();
+  for (const Ref<Object>& root : ownerRoots_) {
+    const Object* top = root.get();
+    if (!top) continue;  // its shapes left the world with it
+    std::vector<const Object*>& walk = subtreeScratch_;
+    walk.assign(1, top);
+    while (!walk.empty()) {
+      const Object* o = walk.back();
+      walk.pop_back();
+      for (const auto& beh : o->behaviours())
+        if (auto* c = dynamic_cast<Collider*>(beh.get()); c && c->world_ == this) affected.push_back(c->entry_);
+      walk.insert(walk.end(), o->children().begin(), o->children().end());
+    }
+  }
+  ownerRoots_.clear();
+  // in the world's order, as a walk over all of them would meet them
+  std::sort(affected.begin(), affected.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->index < y->index; });
+  affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+  for (ColliderEntry* e : affected) {
     BodyEntry* owner = ownerFor(*e->collider);
     if (owner == e->owner) continue;
     endContacts(*e->collider);
