@@ -103,6 +103,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->rb->world_ = nullptr;
     b->rb->entry_ = nullptr;
+    for (WheelEntry& w : b->wheels) w.wheel->body_ = nullptr;
   }
   for (auto& e : colliders_) {
     if (e->object) removeObject(*e->object);
@@ -137,6 +138,7 @@ void PhysicsWorld::sync() {
       }
       rb->entry_->wheels.push_back({w, -1});
       rb->entry_->dirty = true;
+      w->body_ = rb->entry_;
     }
     pendingWheels_ = std::move(waiting);
   }

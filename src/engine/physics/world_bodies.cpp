@@ -101,7 +101,10 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     setOwner(*e, nullptr);
     queue(*e);
   }
-  for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
+  for (WheelEntry& w : b->wheels) {
+    w.wheel->body_ = nullptr;
+    pendingWheels_.push_back(w.wheel);
+  }
   for (JointEntry* j : std::vector<JointEntry*>(b->joints)) untie(*j);
   jointsDirty_ = true;
   if (b->inWorld) world_->removeRigidBody(b->body.get());
@@ -123,8 +126,11 @@ void PhysicsWorld::remove(WheelCollider& w) {
   if (w.world_ != this) return;
   w.world_ = nullptr;
   std::erase(pendingWheels_, &w);
-  for (auto& b : bodies_)
-    if (std::erase_if(b->wheels, [&](const WheelEntry& e) { return e.wheel == &w; })) rebuildVehicle(*b);
+  if (BodyEntry* b = w.body_) {
+    w.body_ = nullptr;
+    std::erase_if(b->wheels, [&](const WheelEntry& e) { return e.wheel == &w; });
+    rebuildVehicle(*b);
+  }
 }
 
 BodyEntry* PhysicsWorld::ownerFor(const Collider& c) {
@@ -409,12 +415,13 @@ btRigidBody& PhysicsWorld::bodyOf(Rigidbody& rb) {
 }
 
 btRaycastVehicle* PhysicsWorld::vehicleOf(const WheelCollider& w, int& index) {
-  for (auto& b : bodies_)
-    for (const WheelEntry& e : b->wheels)
-      if (e.wheel == &w && b->vehicle) {
-        index = e.index;
-        return b->vehicle.get();
-      }
+  BodyEntry* b = w.body_;
+  if (!b || !b->vehicle) return nullptr;
+  for (const WheelEntry& e : b->wheels)
+    if (e.wheel == &w) {
+      index = e.index;
+      return b->vehicle.get();
+    }
   return nullptr;
 }
 
