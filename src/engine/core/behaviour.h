@@ -18,10 +18,6 @@ struct Collision;
 // overrides; one made otherwise, for all of them.
 enum FrameHook : std::uint8_t { fixedUpdateHook = 1, updateHook = 2, lateUpdateHook = 4, allFrameHooks = 7 };
 
-// The contact hooks, as bits: physics hands a behaviour made through makeBehaviour only the contacts
-// its type has hooks for, and builds no contact for a pair nobody hears; one made otherwise hears all.
-enum ContactHook : std::uint8_t { triggerHooks = 1, collisionHooks = 2, allContactHooks = 3 };
-
 class Behaviour;
 template <class T>
 constexpr std::uint8_t frameHooksOf();

@@ -44,13 +44,9 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-// Whether a behaviour on the proxy's shapes or on their body hears the hook.
+// Whether a behaviour on the proxy's shapes or on their body may hear the hook.
 bool heard(const Proxy& p, ContactHook hook) {
-  auto hears = [hook](const Object& o) {
-    for (const auto& b : o.behaviours())
-      if (b->hears(hook)) return true;
-    return false;
-  };
+  auto hears = [hook](const Object& o) { return o.mayHear(hook); };
   if (p.kind == Proxy::Kind::Body) {
     if (hears(p.body->rb->object())) return true;
     for (const ColliderEntry* e : p.body->solids)

@@ -75,6 +75,7 @@ void PhysicsWorld::deliver(const Contact& contact, const ContactStep& step, Phas
     int count = receivers[1] == receivers[0] ? 1 : 2;
     std::optional<Collision> collision;  // built for the first listener: most shapes have none
     for (int r = 0; r < count; ++r) {
+      if (!receivers[r]->mayHear(hook)) continue;
       std::size_t from = listeners_.size();
       for (const auto& beh : receivers[r]->behaviours())
         if (beh->hears(hook)) listeners_.emplace_back(beh.get(), beh->lifetime());
