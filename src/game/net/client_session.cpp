@@ -1,5 +1,6 @@
 #include "game/net/client_session.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -77,6 +78,12 @@ void ClientSession::sendInput(const PredictionBuffer& prediction) {
   if (!inputs.frames.empty()) send(Channel::Unreliable, inputs);
 }
 
+bool ClientSession::say(const std::string& text) {
+  if (state_ != State::Connected || !isValidChatText(text)) return false;
+  send(Channel::Reliable, ChatMessage{text, {}});
+  return true;
+}
+
 void ClientSession::leave() {
   if (state_ != State::Connecting && state_ != State::Connected) return;
   state_ = State::Left;
@@ -151,9 +158,10 @@ void ClientSession::handle(const NetMessage& message) {
           if (onSnapshot) onSnapshot(m);
         } else if constexpr (std::is_same_v<M, ByeMessage>) {
           end(State::Lost, connectionLost);
-        } else if constexpr (std::is_same_v<M, EventMessage> || std::is_same_v<M, ChatMessage>) {
-          // the scene's events and the chat are handled by the play that joins them
-          expected = playing;
+        } else if constexpr (std::is_same_v<M, EventMessage>) {
+          if ((expected = playing)) handle(m);
+        } else if constexpr (std::is_same_v<M, ChatMessage>) {
+          if ((expected = playing)) hear(m);
         } else {
           expected = false;  // what only a client sends
         }
@@ -165,6 +173,22 @@ void ClientSession::handle(const NetMessage& message) {
                          std::to_string(message.index() + 1) + ")");
     end(State::Lost, connectionLost);
   }
+}
+
+void ClientSession::handle(const EventMessage& event) {
+  // The scene's own events are the play's that joins them; the session keeps who is there.
+  auto listed = std::find_if(roster_.begin(), roster_.end(), [&](const RosterEntry& e) { return e.id == event.actor; });
+  if (event.kind == EventKind::Joined) {
+    if (listed != roster_.end()) listed->name = event.text;
+    else roster_.push_back({event.actor, event.text});
+  } else if (event.kind == EventKind::Left && listed != roster_.end()) {
+    roster_.erase(listed);
+  }
+}
+
+void ClientSession::hear(const ChatMessage& chat) {
+  chat_.push_back({++chatHeard_, chat.from, chat.text});
+  if (chat_.size() > keptChatLines) chat_.pop_front();
 }
 
 void ClientSession::send(Channel channel, const NetMessage& message) {
