@@ -1,6 +1,8 @@
 #include "game/player/register.h"
 
 #include "engine/core/registry.h"
+#include "game/net/chat_box.h"
+#include "game/net/player_list.h"
 #include "game/player/bar_readout.h"
 #include "game/player/breath.h"
 #include "game/player/build_refusal_label.h"
@@ -38,6 +40,8 @@ void registerPlayerTypes() {
   registry.add<StateFade>("StateFade");
   registry.add<InteractPrompt>("InteractPrompt");
   registry.add<SaveIndicator>("SaveIndicator");
+  registry.add<ChatBox>("ChatBox");
+  registry.add<PlayerList>("PlayerList");
   registry.add<HitDirection>("HitDirection");
   registry.add<CameraMotion>("CameraMotion");
   registry.add<HudNotice>("HudNotice");
