@@ -256,7 +256,9 @@ void SavesMenuManager::update() {
   const HostedServer& hosted = HostedServer::get();
   const ClientSession* session = ClientConnection::get().session();
   const bool joined = hosted.state() == HostedServer::State::Joined && session;
-  showListMessage(joined ? session->message() : hosted.message());
+  // The port is a free one the server took: the others need it to join.
+  showListMessage(joined ? session->message() + ". Others join on port " + std::to_string(hosted.port()) + "."
+                         : hosted.message());
   hosting_ = hosted.state() == HostedServer::State::Starting || joined;
 }
 

@@ -60,7 +60,9 @@ TEST_F(HostWorld, TheWorldIsServedByAChildAndJoinedAndQuittingStopsItWithTheWorl
            (s && s->state() == ClientSession::State::Connected);
   })) << listMessage();
   ASSERT_EQ(HostedServer::get().state(), HostedServer::State::Joined) << HostedServer::get().message();
-  EXPECT_EQ(listMessage(), "Joined the world \"Shared\" as player 1");
+  EXPECT_EQ(listMessage(), "Joined the world \"Shared\" as player 1. Others join on port " +
+                               std::to_string(HostedServer::get().port()) + ".");
+  EXPECT_NE(HostedServer::get().port(), 0);
   EXPECT_TRUE(WorldLock::inUse("Shared")) << "the server holds the world while it runs";
   ASSERT_TRUE(waitFor([] { return ClientConnection::get().session()->roster().size() == 1; }));
   EXPECT_EQ(ClientConnection::get().session()->roster()[0].name, "Ada");
