@@ -1,4 +1,4 @@
-#include "game/net/chat_box.h"
+#include "game/player/chat_box.h"
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"

@@ -1,4 +1,4 @@
-#include "game/net/player_list.h"
+#include "game/player/player_list.h"
 
 #include "engine/input/input.h"
 #include "game/net/client_connection.h"
