@@ -4,21 +4,10 @@
 #include "engine/input/input.h"
 #include "game/net/client_connection.h"
 
-namespace {
-
-// The session in play, if any; single-player games make none.
-ClientSession* playingSession() {
-  auto* connection = engine::Runtime::current().findService<ClientConnection>();
-  ClientSession* session = connection ? connection->session() : nullptr;
-  return session && session->state() == ClientSession::State::Connected ? session : nullptr;
-}
-
-}  // namespace
-
 void ChatBox::start() {
   if (field) {
     field->onSubmit.add(lifetime(), [](const std::string& text) {
-      if (ClientSession* session = playingSession()) session->say(text);
+      if (ClientSession* session = ClientConnection::playing()) session->say(text);
     });
     field->onEndEdit.add(lifetime(), [this](const std::string&) { close(); });
     field->object().setActive(false);
@@ -27,7 +16,7 @@ void ChatBox::start() {
 }
 
 void ChatBox::update() {
-  ClientSession* session = playingSession();
+  ClientSession* session = ClientConnection::playing();
   if (session != session_) {
     session_ = session;
     heard_.clear();

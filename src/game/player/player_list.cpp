@@ -8,10 +8,8 @@ void PlayerList::start() {
 }
 
 void PlayerList::update() {
-  auto* connection = runtime().findService<ClientConnection>();
-  const ClientSession* session = connection ? connection->session() : nullptr;
-  const bool shown = session && session->state() == ClientSession::State::Connected &&
-                     runtime().service<engine::Input>().getKey(showKey);
+  const ClientSession* session = ClientConnection::playing();
+  const bool shown = session && runtime().service<engine::Input>().getKey(showKey);
   if (panel) panel->setActive(shown);
   if (!shown) return;
   const auto& roster = session->roster();

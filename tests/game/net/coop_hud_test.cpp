@@ -113,16 +113,18 @@ TEST_F(CoopHud, ChatOpensOnTTakesTheKeysFromPlaySendsOnReturnAndClosesOnEscape) 
   EXPECT_FALSE(chat->lines->object().activeInHierarchy()) << "heard lines go after a while";
 }
 
-TEST_F(CoopHud, TabShowsThePlayersOfTheSessionWithThisOneMarked) {
+TEST_F(CoopHud, TabShowsThePlayersOfTheSessionWithThisOneMarkedAndLeavesThePointerBe) {
   input().keyChanged(engine::Key::Tab, true);
   frames(1);
   EXPECT_FALSE(list->panel->activeSelf()) << "no list in a world played alone";
   input().keyChanged(engine::Key::Tab, false);
   ASSERT_TRUE(crowd.join([&] { frame(); }));
 
+  const engine::CursorLockMode pointer = input().cursorLock;
   input().keyChanged(engine::Key::Tab, true);
   frames(1);
   ASSERT_TRUE(list->panel->activeSelf());
+  EXPECT_EQ(input().cursorLock, pointer) << "in a session Tab is the list's, not the pointer's";
   EXPECT_EQ(list->title->text, "Players: 3");
   EXPECT_EQ(list->names->text, "Bea\n<color=red>Cy</color>\nAda  (you)");
   EXPECT_FALSE(list->names->richText);
