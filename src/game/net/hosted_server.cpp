@@ -64,27 +64,30 @@ void HostedServer::stop() {
 void HostedServer::beginFrame() {
   if (!child_) return;
   readOutput();
+  if (!child_) return;
   if (!child_->running()) {
     readOutput();  // what it said last
     std::string why = !lastComplaint_.empty() ? lastComplaint_
                                              : "it ended with status " + std::to_string(child_->exitStatus().value_or(-1));
     child_.reset();
-    fail(std::string(state_ == State::Starting ? "The server for the world " + shown(world_) + " ended before it listened: "
-                                               : "The server for the world " + shown(world_) + " ended: ") +
-         why);
+    fail("The server for the world " + shown(world_) +
+         (state_ == State::Starting ? " ended before it listened: " : " ended: ") + why);
     return;
   }
   if (state_ != State::Joined) return;
+  // Once the play it was started for is over (left, lost or another join), so is the server.
   const ClientSession* session = ClientConnection::get().session();
-  if (session != session_ || !isOngoing(*session)) {
-    // The play it was started for is over: leaving, a lost connection or another join.
-    stop();
-    if (session == session_ && session->state() != ClientSession::State::Left) fail(session->message());
-  }
+  if (session == session_ && isOngoing(*session)) return;
+  const bool ended = session == session_ && session->state() != ClientSession::State::Left;
+  stop();
+  if (ended) fail(session->message());
 }
 
 void HostedServer::readOutput() {
-  while (auto line = child_->readLine()) {
+  // Joining may stop it (when the content cannot be read).
+  while (child_) {
+    std::optional<std::string> line = child_->readLine();
+    if (!line) return;
     if (line->starts_with(complaintPrefix)) lastComplaint_ = line->substr(complaintPrefix.size());
     if (state_ != State::Starting) continue;
     if (auto at = line->find(listeningLine); at != std::string::npos) {
