@@ -56,9 +56,12 @@ void HostedServer::stop() {
   int status = child_->stop();
   child_.reset();
   session_ = nullptr;
+  // One stopped while it still loads ends on the signal itself: it had nothing of the players' to save yet.
+  if (status == 0 || state_ == State::Starting)
+    engine::Log::info("The server for the world " + shown(world_) + (status == 0 ? " saved and stopped" : " stopped while starting"));
+  else
+    engine::Log::error("The server for the world " + shown(world_) + " ended with status " + std::to_string(status));
   if (state_ != State::Failed) state_ = State::Idle;
-  if (status == 0) engine::Log::info("The server for the world " + shown(world_) + " saved and stopped");
-  else engine::Log::error("The server for the world " + shown(world_) + " ended with status " + std::to_string(status));
 }
 
 void HostedServer::beginFrame() {
