@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "game/net/client_connection.h"
+#include "game/player/pause_menu.h"
 
 void ChatBox::start() {
   if (field) {
@@ -34,7 +35,8 @@ void ChatBox::update() {
     heard_.push_back({line.from.empty() ? line.text : line.from + ": " + line.text, now});
     if (heard_.size() > shownLines) heard_.pop_front();
   }
-  if (!open_ && runtime().service<engine::Input>().getKeyDown(openKey)) open();
+  const bool paused = PauseMenu::instance && PauseMenu::instance->isOpen();
+  if (!open_ && !paused && runtime().service<engine::Input>().getKeyDown(openKey)) open();
 
   // While typing, the recent lines stay; otherwise each goes after a few seconds.
   std::string text;
