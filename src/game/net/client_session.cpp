@@ -176,7 +176,9 @@ void ClientSession::handle(const NetMessage& message) {
 }
 
 void ClientSession::handle(const EventMessage& event) {
-  // The scene's own events are the play's that joins them; the session keeps who is there.
+  // The scene's other events are the play's that joins them; the session keeps who is there and what
+  // its player carries.
+  if (event.kind == EventKind::Inventory) inventory_ = event.inventory;
   auto listed = std::find_if(roster_.begin(), roster_.end(), [&](const RosterEntry& e) { return e.id == event.actor; });
   if (event.kind == EventKind::Joined) {
     if (listed != roster_.end()) listed->name = event.text;

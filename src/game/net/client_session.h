@@ -78,6 +78,8 @@ class ClientSession {
   // The newest chat heard, oldest first; at most `keptChatLines` of it.
   const std::deque<ChatLine>& chat() const { return chat_; }
   static constexpr std::size_t keptChatLines = 50;
+  // The newest inventory of this client's player the server told; none before it did.
+  const std::optional<NetInventory>& inventory() const { return inventory_; }
 
   // Each snapshot applied, after its view is the receiver's newest: where the scene reconciles its
   // prediction and feeds its interpolation.
@@ -105,6 +107,7 @@ class ClientSession {
   std::vector<RosterEntry> roster_;
   std::deque<ChatLine> chat_;
   std::uint64_t chatHeard_ = 0;
+  std::optional<NetInventory> inventory_;
 };
 
 const char* stateName(ClientSession::State state);

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
+#include "game/net/player_life.h"
 #include "game/net/rate_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
@@ -29,16 +30,17 @@ using engine::net::PeerId;
 
 struct CoopServer::Client {
   PeerId peer = 0;
-  std::uint32_t id = 0;  // the player id its Welcome told it
   std::string name;
   bool host = false;
   bool welcomed = false;
   std::optional<engine::net::ChallengeNonce> nonce;  // sent, the proof not yet answered
   std::optional<double> refuseAt;                    // a wrong proof's refusal, due then
+  std::uint32_t playerId = 0;
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
   InputQueue inputs;
   ClientRateLimits limits;
+  std::optional<PlayerLife> life;
 };
 
 namespace {
@@ -163,6 +165,10 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     if (client->welcomed) client->inputs.receive(*input);
     return;
   }
+  if (auto* event = std::get_if<EventMessage>(&*message)) {
+    if (client->life) client->life->ask(*event, client->player, client->name);
+    return;
+  }
   if (std::holds_alternative<ByeMessage>(*message)) {
     // A goodbye is a leaving now: the others hear of it without waiting out the transport's handshake.
     host_->disconnect(peer, 0);
@@ -236,17 +242,24 @@ void CoopServer::welcome(Client& client) {
   client.welcomed = true;
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
-  message.playerId = client.id = nextPlayerId_++;
+  message.playerId = client.playerId = nextPlayerId_++;
   message.world = settings_.world;
   message.tick = static_cast<std::uint32_t>(engine::Time::frameCount());
   message.timeOfDay = std::clamp(day ? day->time : SaveData::current()->timeOfDay, 0.0f, 24.0f);
   send(client.peer, Channel::Reliable, message);
+  client.life.emplace(
+      [this, &client](EventMessage event) {
+        event.actor = client.playerId;
+        send(client.peer, Channel::Reliable, event);
+      },
+      [this, &client] { return spawnPlayer(client.name, client.record); });
+  client.life->welcomed(*client.record);
   engine::Log::info("Player " + shown(client.name) + " joined");
   // The newcomer hears of those already there, then everyone of the newcomer, itself too.
   for (auto& other : clients_)
     if (other->welcomed && other.get() != &client)
-      send(client.peer, Channel::Reliable, EventMessage{.kind = EventKind::Joined, .actor = other->id, .text = other->name});
-  broadcast(EventMessage{.kind = EventKind::Joined, .actor = client.id, .text = client.name});
+      send(client.peer, Channel::Reliable, EventMessage{.kind = EventKind::Joined, .actor = other->playerId, .text = other->name});
+  broadcast(EventMessage{.kind = EventKind::Joined, .actor = client.playerId, .text = client.name});
 }
 
 engine::Ref<playerController> CoopServer::spawnPlayer(const std::string& name, const std::shared_ptr<SaveData>& record) {
@@ -310,7 +323,7 @@ void CoopServer::leave(PeerId peer) {
   clients_.erase(it);
   if (!client->welcomed) return;
   engine::Log::info("Player " + shown(client->name) + " left");
-  broadcast(EventMessage{.kind = EventKind::Left, .actor = client->id, .text = client->name});
+  broadcast(EventMessage{.kind = EventKind::Left, .actor = client->playerId, .text = client->name});
   savePlayer(*client);
   saveAll();
   if (client->player) {
@@ -330,6 +343,7 @@ void CoopServer::update(float seconds) {
     if (!client->welcomed) continue;
     // One frame a tick, as the client played them.
     if (auto frame = client->inputs.next(clock_); frame && client->player) client->player->input.receive(*frame);
+    client->life->update(client->player);
     if (client->host) recordPlayer(*client);
   }
   if (autosave_.due(seconds) && saveAll())
