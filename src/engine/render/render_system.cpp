@@ -108,7 +108,7 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
 void RenderSystem::render() {
   if (!backend_) return;
   const Input& in = Runtime::current().service<Input>();
-  backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess());
+  backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess(), settings);
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
   for (Camera* c : cameras()) {
     const Vec3 eye = c->object().position();
