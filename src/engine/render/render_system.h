@@ -9,6 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mat4.h"
 #include "engine/render/renderer_info.h"
+#include "engine/render/static_batches.h"
 
 namespace engine {
 
@@ -124,9 +125,13 @@ class RenderSystem : public System {
   bool hasBackend() const { return backend_ != nullptr; }
   RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
   RendererInfo rendererInfo() const { return backend_ ? backend_->rendererInfo() : RendererInfo{}; }
+  // A static renderer came, went or changed: the merged meshes are made again before the next view.
+  void staticRenderersChanged() { ++staticGeneration_; }
 
  private:
   std::unique_ptr<RenderBackend> backend_;
+  mutable StaticBatches statics_;  // brought up to date by the first view that needs them
+  std::uint64_t staticGeneration_ = 0;
 };
 
 }  // namespace engine
