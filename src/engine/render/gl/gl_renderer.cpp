@@ -710,7 +710,6 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
     const Mesh& tile = *t->grassTile();
     if (tile.indices.empty() || t->detailObjectDensity <= 0) continue;
     Vec3 origin = t->object().position();
-    // the tiles within the detail distance that the camera sees
     // the tiles within the detail distance that the camera sees, by ring: far blades cover a pixel or two
     // and are shrinking into the ground, so the outer rings draw a share of them
     struct Ring {
