@@ -21,6 +21,8 @@ class ClientConnection : public engine::System {
   ClientSession* session() const { return session_.get(); }
   // Counts the joins, so that what belongs to one session can tell it from the next.
   std::uint64_t joinCount() const { return joins_; }
+  // The session of the running runtime once welcomed; none otherwise (a world played alone makes none).
+  static ClientSession* playing();
 
   // While joining, a frame waits a little for the server's answer: the handshake is then a few frames
   // long even where frames take no time, as headless ones do.
