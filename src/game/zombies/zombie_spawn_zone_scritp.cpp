@@ -29,19 +29,10 @@ void ZombieSpawnZoneScritp::start() {
 }
 
 // A world whose mesh is still baking fills its zones once the bake is done, rather than waiting for
-// it in one frame; the bake ends in the same frame in every run. The zones of a world fill one a
-// frame, in order: each first fill (its rays and zombies) takes tens of milliseconds.
+// it in one frame; the bake ends in the same frame in every run.
 void ZombieSpawnZoneScritp::spawnWhenTheMeshIsReady() {
-  waitingForMesh_ = engine::NavMesh::bakeProgress() < 1 || anotherZoneFilledThisFrame();
-  if (waitingForMesh_) return;
-  filledInFrame_ = engine::Time::frameCount();
-  spawnZombies();
-}
-
-bool ZombieSpawnZoneScritp::anotherZoneFilledThisFrame() const {
-  for (const ZombieSpawnZoneScritp* zone : runtime().findAll<ZombieSpawnZoneScritp>())
-    if (zone != this && zone->filledInFrame_ == engine::Time::frameCount()) return true;
-  return false;
+  waitingForMesh_ = engine::NavMesh::bakeProgress() < 1;
+  if (!waitingForMesh_) spawnZombies();
 }
 
 void ZombieSpawnZoneScritp::update() {

@@ -63,7 +63,6 @@ class ZombieSpawnZoneScritp : public engine::Behaviour {
   // Calls `visit` for every candidate point, columns outermost, until it returns false.
   void eachCandidate(const std::function<bool(float x, float z)>& visit) const;
   void spawnWhenTheMeshIsReady();
-  bool anotherZoneFilledThisFrame() const;
   bool spawnZombie(Vec3 p, int slot);
   // The template of the next zombie: one of the table's kinds, or the zone's own.
   const engine::Object* chooseKind() const;
@@ -73,5 +72,4 @@ class ZombieSpawnZoneScritp : public engine::Behaviour {
 
   std::vector<std::pair<engine::Ref<engine::Object>, Event<engine::Object&>::Id>> subscriptions_;
   bool waitingForMesh_ = false;
-  int filledInFrame_ = -1;
 };
