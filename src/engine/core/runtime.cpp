@@ -255,7 +255,7 @@ Object* Runtime::copyAsTemplate(const Object& original, Object* templateParent) 
   return root;
 }
 
-StagedCopy::StagedCopy(const Object& original) : original_(&original), context_(std::make_unique<CopyContext>()) {
+StagedCopy::StagedCopy(const Object& original) : context_(std::make_unique<CopyContext>()) {
   if (original.destroyed()) throw MissingReferenceError("cannot copy a destroyed object");
   position_ = original.isTemplate() ? original.localPosition() : original.position();
   rotation_ = original.isTemplate() ? original.localRotation() : original.rotation();

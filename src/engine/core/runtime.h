@@ -222,7 +222,6 @@ class StagedCopy {
   Object* root() const { return root_.get(); }
 
  private:
-  const Object* original_;
   Ref<Object> root_;
   Vec3 position_;
   Quat rotation_;
