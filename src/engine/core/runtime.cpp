@@ -204,6 +204,7 @@ void Runtime::copyBehavioursOf(const Object& from, Object& to, CopyContext& ctx,
     made->enabled_ = b->enabled_;
     Behaviour* raw = made.get();
     made->object_ = &to;
+    to.contactHooks_ |= made->contactHooks_;
     to.behaviours_.push_back(std::move(made));
     if (!to.isTemplate_) registerBehaviour(*raw);
     ctx.behaviours[b.get()] = raw;
