@@ -106,7 +106,7 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
     }
     engine::Log::info((entered.created ? "Created the world " : "Entering the world ") +
                       SerializationManager::printableName(*options.world));
-    scenes.loadScene(gameSceneName);
+    scenes.loadSceneAsync(gameSceneName);
   } else if (options.connect) {
     // the menu's Join screen shows the session until the server's world is played
     JoinRequest request{*options.connect, *options.playerName, 0, {}};
@@ -142,7 +142,7 @@ std::optional<std::string> endingSession(const Options& options, bool headless) 
 
 }  // namespace
 
-// data/Scenes/build.json: [{"index", "name", "file"}].
+// data/Scenes/build.json: [{"index", "name", "file", "loadingScreen" (a template, optional)}].
 static void registerScenes(engine::SceneManager& scenes) {
   engine::Json list = engine::readContentFile("Scenes/build");
   if (!list.is_object() || !list["scenes"].is_array())
@@ -150,7 +150,10 @@ static void registerScenes(engine::SceneManager& scenes) {
   for (const engine::Json& s : list["scenes"]) {
     if (!s.is_object() || !s["index"].is_number_integer() || !s["name"].is_string() || !s["file"].is_string())
       throw engine::DataError("Scenes/build.json: each scene needs an index, a name and a file");
-    scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>());
+    if (s.contains("loadingScreen") && !s["loadingScreen"].is_string())
+      throw engine::DataError("Scenes/build.json: a scene's loading screen is the path of a template");
+    scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>(),
+                             s.value("loadingScreen", std::string()));
   }
   // A look at the engine's rendering, UI, input and sound, outside the game.
   scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
