@@ -20,7 +20,7 @@ struct HostLimits {
   std::size_t maxPeers = 10;
   std::size_t maxPacketBytes = 64 * 1024;
   std::uint32_t timeoutMs = 10000;
-  std::uint32_t outgoingBytesPerSecond = 0;  // 0: unlimited
+  std::uint32_t outgoingBytesPerSecond = 0;  // the whole host's, which the throttle shares among its peers; 0: unlimited
 };
 
 struct NetEvent {

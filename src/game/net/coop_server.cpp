@@ -1,6 +1,7 @@
 #include "game/net/coop_server.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "common/random.h"
@@ -11,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/net/input_queue.h"
+#include "game/net/server_limits.h"
 #include "game/net/player_files.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
@@ -33,6 +35,8 @@ struct CoopServer::Client {
   bool welcomed = false;
   std::optional<engine::net::ChallengeNonce> nonce;  // sent, the proof not yet answered
   std::optional<double> refuseAt;                    // a wrong proof's refusal, due then
+  std::optional<double> welcomeBy;                   // let go when not welcomed by then
+  AskGuard guard;
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
   InputQueue inputs;
@@ -59,6 +63,9 @@ void stripLocalParts(engine::Object& player) {
 
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
+// Rates are of real time: a server running behind must not read its clients as faster.
+double wallSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 const char* refusalText(RefusalReason reason) {
   switch (reason) {
     case RefusalReason::Version: return "another protocol version";
@@ -78,10 +85,7 @@ CoopServer::CoopServer(CoopServerSettings settings) : settings_(std::move(settin
 CoopServer::~CoopServer() = default;
 
 bool CoopServer::listen(std::string& error) {
-  engine::net::HostLimits limits;
-  // Two spare slots, so a full server can still say so before it lets the peer go.
-  limits.maxPeers = settings_.maxPlayers + 2;
-  host_ = engine::net::NetHost::listen("0.0.0.0", settings_.port, limits, error);
+  host_ = engine::net::NetHost::listen("0.0.0.0", settings_.port, serverHostLimits(settings_.maxPlayers), error);
   return host_ != nullptr;
 }
 
@@ -126,6 +130,7 @@ void CoopServer::service(std::uint32_t waitMs) {
       case engine::net::NetEvent::Kind::Connected:
         clients_.push_back(std::make_unique<Client>());
         clients_.back()->peer = event->peer;
+        clients_.back()->welcomeBy = clock_ + welcomeWithinSeconds;
         break;
       case engine::net::NetEvent::Kind::Received:
         // One client's trouble (a record that cannot be read or moved aside) ends that client, not the server.
@@ -153,17 +158,30 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     host_->disconnect(peer, 0);
     return;
   }
-  if (auto* hello = std::get_if<HelloMessage>(&*message)) return onHello(*client, *hello);
-  if (auto* proof = std::get_if<ProofMessage>(&*message)) return onProof(*client, *proof);
-  if (auto* input = std::get_if<InputMessage>(&*message)) {
-    if (client->welcomed) client->inputs.receive(*input);
+  AskGuard::Verdict verdict = client->guard.admit(*message, stageOf(*client), wallSeconds());
+  if (verdict.action == AskGuard::Action::Flooding) return refuse(*client, RefusalReason::Flooding);
+  if (verdict.action == AskGuard::Action::Drop) {
+    if (verdict.reason)
+      engine::Log::info("Dropped " + std::string(messageName(*message)) + " from " + who(*client) + ": " + verdict.reason);
     return;
   }
+  if (auto* hello = std::get_if<HelloMessage>(&*message)) return onHello(*client, *hello);
+  if (auto* proof = std::get_if<ProofMessage>(&*message)) return onProof(*client, *proof);
+  if (auto* input = std::get_if<InputMessage>(&*message)) return client->inputs.receive(*input);
   if (std::holds_alternative<ByeMessage>(*message)) host_->disconnect(peer, 0);
 }
 
+SessionStage CoopServer::stageOf(const Client& client) {
+  if (client.welcomed) return SessionStage::Welcomed;
+  if (client.nonce && !client.refuseAt) return SessionStage::Challenged;
+  return client.name.empty() ? SessionStage::Connected : SessionStage::HelloSaid;
+}
+
+std::string CoopServer::who(const Client& client) {
+  return client.name.empty() ? "peer " + std::to_string(client.peer) : shown(client.name);
+}
+
 void CoopServer::onHello(Client& client, const HelloMessage& hello) {
-  if (client.welcomed || client.nonce) return;  // said once
   client.name = hello.name;
   if (hello.version != protocolVersion) return refuse(client, RefusalReason::Version);
   if (hello.contentHash != settings_.contentHash) return refuse(client, RefusalReason::Content);
@@ -175,7 +193,6 @@ void CoopServer::onHello(Client& client, const HelloMessage& hello) {
 }
 
 void CoopServer::onProof(Client& client, const ProofMessage& proof) {
-  if (!client.nonce || client.refuseAt || client.welcomed) return;
   if (settings_.password->accepts(*client.nonce, proof.proof)) {
     client.nonce.reset();
     // Another may have taken the name or the last place while this one typed its password.
@@ -205,6 +222,7 @@ void CoopServer::welcome(Client& client) {
   }
   client.player = spawnPlayer(client.name, client.record);
   client.welcomed = true;
+  client.welcomeBy.reset();
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
   message.playerId = nextPlayerId_++;
@@ -291,6 +309,12 @@ void CoopServer::update(float seconds) {
       client->refuseAt.reset();
       client->nonce.reset();
       refuse(*client, RefusalReason::Password);
+    }
+    // A peer that never finishes its hello would hold its slot for good.
+    if (client->welcomeBy && clock_ >= *client->welcomeBy) {
+      client->welcomeBy.reset();
+      engine::Log::info("Let go " + who(*client) + ": not welcomed within " + std::to_string(static_cast<int>(welcomeWithinSeconds)) + " s");
+      host_->disconnect(client->peer, 0);
     }
     if (!client->welcomed) continue;
     // One frame a tick, as the client played them.
