@@ -198,4 +198,9 @@ std::uint32_t NetHost::roundTripMs(PeerId peer) const {
   return target ? target->roundTripTime : 0;
 }
 
+NetHost::Traffic NetHost::traffic() const {
+  const ENetHost& host = *state_->host;
+  return {host.totalSentPackets, host.totalSentData, host.totalReceivedPackets, host.totalReceivedData};
+}
+
 }  // namespace engine::net

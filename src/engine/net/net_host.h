@@ -60,6 +60,13 @@ class NetHost {
   std::size_t connectedPeers() const;
   std::uint32_t roundTripMs(PeerId peer) const;
 
+  // What this host has sent and received since it started: datagrams, and their bytes with the
+  // transport's own headers (not IP's and UDP's).
+  struct Traffic {
+    std::uint64_t datagramsSent = 0, bytesSent = 0, datagramsReceived = 0, bytesReceived = 0;
+  };
+  Traffic traffic() const;
+
  private:
   struct State;
   explicit NetHost(std::unique_ptr<State> state);
