@@ -12,8 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/net/input_queue.h"
-#include "game/net/server_limits.h"
 #include "game/net/player_files.h"
+#include "game/net/server_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/player/desktop_controls.h"
@@ -204,7 +204,7 @@ void CoopServer::onProof(Client& client, const ProofMessage& proof) {
 }
 
 void CoopServer::refuse(Client& client, RefusalReason reason) {
-  engine::Log::info("Refused " + shown(client.name) + ": " + refusalText(reason));
+  engine::Log::info("Refused " + who(client) + ": " + refusalText(reason));
   send(client.peer, Channel::Reliable, RefusedMessage{reason});
   host_->disconnect(client.peer, 0);
 }
@@ -313,7 +313,8 @@ void CoopServer::update(float seconds) {
     // A peer that never finishes its hello would hold its slot for good.
     if (client->welcomeBy && clock_ >= *client->welcomeBy) {
       client->welcomeBy.reset();
-      engine::Log::info("Let go " + who(*client) + ": not welcomed within " + std::to_string(static_cast<int>(welcomeWithinSeconds)) + " s");
+      engine::Log::info("Let go " + who(*client) + ": not welcomed within " +
+                        std::to_string(static_cast<int>(welcomeWithinSeconds)) + " s");
       host_->disconnect(client->peer, 0);
     }
     if (!client->welcomed) continue;

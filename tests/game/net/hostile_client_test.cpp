@@ -203,22 +203,25 @@ TEST_F(HostileClient, ImpossibleMovesMoveAPlayerNoFasterThanItsLegs) {
   }
 }
 
-class HostileClientOfAServerForOne : public HostileClient {
+class HostileClientOfAServerForTwo : public HostileClient {
  protected:
-  void SetUp() override { start({"--max-players", "1"}); }
+  void SetUp() override { start({"--max-players", "2"}); }
 };
 
-TEST_F(HostileClientOfAServerForOne, PeersThatNeverSayHelloAreLetGoAndTheirSlotsFreed) {
+TEST_F(HostileClientOfAServerForTwo, PeersThatNeverSayHelloOrFallSilentAreLetGoAndTheirSlotsFreed) {
   TestClient honest(port);
   ASSERT_TRUE(honest.join(honestName));
-  // Three peer slots for one player: the honest one's and two taken by peers that only connect.
+  // Four peer slots for two players: the honest one's, one that joins and is never heard from again, and
+  // two that only connect.
+  TestClient mute(port);
+  ASSERT_TRUE(mute.join("Mute"));
   TestClient quiet(port), silent(port);
   ASSERT_TRUE(quiet.connected() && silent.connected());
   {
     TestClient extra(port, {}, 2s);
     EXPECT_FALSE(extra.connected()) << "no slot is left";
   }
-  honest.walk(10.5f, [&] {
+  honest.walk(11.5f, [&] {
     quiet.pump();
     silent.pump();
   });
@@ -227,13 +230,12 @@ TEST_F(HostileClientOfAServerForOne, PeersThatNeverSayHelloAreLetGoAndTheirSlots
   EXPECT_FALSE(honest.disconnected(100ms));
   TestClient later(port, {}, 5s);
   ASSERT_TRUE(later.connected()) << "their slots are free again";
-  later.hello("Bob");
-  auto answer = later.nextOf<RefusedMessage>(5s);
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->reason, RefusalReason::Full) << "and a full server can say so";
+  EXPECT_TRUE(later.join("Bob")) << "and the silent player's place";
   honest.leave();
   EXPECT_GT(across(settled(honestName), honestStart), 3) << "the honest player walked on";
-  EXPECT_NE(serverLog().find("not welcomed within 10 s"), std::string::npos);
+  std::string log = serverLog();
+  EXPECT_NE(log.find("not welcomed within 10 s"), std::string::npos) << log;
+  EXPECT_NE(log.find("Player \"Mute\" left"), std::string::npos) << log;
 }
 
 }  // namespace
