@@ -221,12 +221,17 @@ TEST_F(HostileClientOfAServerForTwo, PeersThatNeverSayHelloOrFallSilentAreLetGoA
     TestClient extra(port, {}, 2s);
     EXPECT_FALSE(extra.connected()) << "no slot is left";
   }
-  honest.walk(11.5f, [&] {
+  auto pumpTheQuiet = [&] {
     quiet.pump();
     silent.pump();
-  });
+  };
+  honest.walk(10.5f, pumpTheQuiet);
   EXPECT_TRUE(quiet.disconnected(2s));
   EXPECT_TRUE(silent.disconnected(2s));
+  const std::string muteLeft = "Player \"Mute\" left";
+  for (auto end = std::chrono::steady_clock::now() + 5s;
+       serverLog().find(muteLeft) == std::string::npos && std::chrono::steady_clock::now() < end;)
+    honest.walk(0.5f, pumpTheQuiet);
   EXPECT_FALSE(honest.disconnected(100ms));
   TestClient later(port, {}, 5s);
   ASSERT_TRUE(later.connected()) << "their slots are free again";
@@ -235,7 +240,7 @@ TEST_F(HostileClientOfAServerForTwo, PeersThatNeverSayHelloOrFallSilentAreLetGoA
   EXPECT_GT(across(settled(honestName), honestStart), 3) << "the honest player walked on";
   std::string log = serverLog();
   EXPECT_NE(log.find("not welcomed within 10 s"), std::string::npos) << log;
-  EXPECT_NE(log.find("Player \"Mute\" left"), std::string::npos) << log;
+  EXPECT_NE(log.find(muteLeft), std::string::npos) << log;
 }
 
 }  // namespace
