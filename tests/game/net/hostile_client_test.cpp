@@ -120,9 +120,9 @@ TEST_F(HostileClient, FloodsOfInputsOrEventsAreRefusedAsFloodingWhileTheOthersPl
   ASSERT_TRUE(inputs.join("Ivan"));
   ASSERT_TRUE(events.join("Evie"));
   std::uint32_t sequence = 0;
-  // Twenty messages a tick: 1,200 a second, above ten times either rate.
+  // Forty messages a tick: above ten times either rate even when a busy machine makes the ticks long.
   float walked = walkBeside(3.5f, [&] {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 40; ++i) {
       InputFrame frame{.sequence = ++sequence, .frameTime = 1 / 60.0f, .moveY = 1};
       inputs.send(InputMessage{{frame}}, Channel::Unreliable);
       events.send(EventMessage{.kind = EventKind::Door, .target = 1, .amount = 1});
