@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ashgrove/register.h"
@@ -218,8 +219,22 @@ void BM_ServerWith8BotsAnd50Zombies(benchmark::State& state) {
 
   std::vector<NetHost::Traffic> before;
   for (auto& bot : bots) before.push_back(bot->traffic());
+  // How far the players walked on the server, tick by tick, across the ground.
+  std::unordered_map<const playerController*, Vec3> lastAt;
+  double walked = 0;
+  auto trackPlayers = [&] {
+    for (playerController* p : rt.findAll<playerController>()) {
+      Vec3 at = p->object().position();
+      if (auto was = lastAt.find(p); was != lastAt.end()) walked += std::hypot(at.x - was->second.x, at.z - was->second.z);
+      lastAt[p] = at;
+    }
+  };
+  trackPlayers();
   auto began = std::chrono::steady_clock::now();
-  for (auto _ : state) state.SetIterationTime(tick());
+  for (auto _ : state) {
+    state.SetIterationTime(tick());
+    trackPlayers();
+  }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
   double down = 0, up = 0, snapshots = 0;
@@ -231,6 +246,7 @@ void BM_ServerWith8BotsAnd50Zombies(benchmark::State& state) {
                               ipAndUdpHeaderBytes * (after.datagramsSent - before[i].datagramsSent));
     snapshots += static_cast<double>(bots[i]->snapshots());
   }
+  state.counters["metres_walked_per_player"] = walked / botCount;
   state.counters["down_kbit_per_s_per_client"] = down * 8 / 1000 / seconds / botCount;
   state.counters["up_kbit_per_s_per_client"] = up * 8 / 1000 / seconds / botCount;
   state.counters["bots_playing"] = playing();

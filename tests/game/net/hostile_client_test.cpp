@@ -97,7 +97,7 @@ TEST_F(HostileClient, GarbageAndPacketsOverTheLimitDoNotStopTheOthers) {
   float walked = walkBeside(2.5f, [&] {
     if (++tick == 10) {
       garbage.sendBytes(std::string("\xff\x01\x02", 3));
-      // A Hello cut short, and one with a byte too many.
+      // A Hello cut short.
       std::string hello = encodeMessage(HelloMessage{protocolVersion, contentHash(), "Tru"});
       truncated.sendBytes(hello.substr(0, hello.size() - 1));
     }
