@@ -63,7 +63,8 @@ void stripLocalParts(engine::Object& player) {
 
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
-// Rates are of real time: a server running behind must not read its clients as faster.
+// Rates and delays are of real time: a server running behind, then catching up, must neither read its
+// clients as faster nor answer them sooner.
 double wallSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 const char* refusalText(RefusalReason reason) {
@@ -130,7 +131,7 @@ void CoopServer::service(std::uint32_t waitMs) {
       case engine::net::NetEvent::Kind::Connected:
         clients_.push_back(std::make_unique<Client>());
         clients_.back()->peer = event->peer;
-        clients_.back()->welcomeBy = clock_ + welcomeWithinSeconds;
+        clients_.back()->welcomeBy = wallSeconds() + welcomeWithinSeconds;
         break;
       case engine::net::NetEvent::Kind::Received:
         // One client's trouble (a record that cannot be read or moved aside) ends that client, not the server.
@@ -200,7 +201,7 @@ void CoopServer::onProof(Client& client, const ProofMessage& proof) {
     if (playerCount() >= settings_.maxPlayers) return refuse(client, RefusalReason::Full);
     return welcome(client);
   }
-  client.refuseAt = clock_ + refusalDelaySeconds;
+  client.refuseAt = wallSeconds() + refusalDelaySeconds;
 }
 
 void CoopServer::refuse(Client& client, RefusalReason reason) {
@@ -304,14 +305,15 @@ void CoopServer::leave(PeerId peer) {
 
 void CoopServer::update(float seconds) {
   clock_ += seconds;
+  const double now = wallSeconds();
   for (auto& client : clients_) {
-    if (client->refuseAt && clock_ >= *client->refuseAt) {
+    if (client->refuseAt && now >= *client->refuseAt) {
       client->refuseAt.reset();
       client->nonce.reset();
       refuse(*client, RefusalReason::Password);
     }
     // A peer that never finishes its hello would hold its slot for good.
-    if (client->welcomeBy && clock_ >= *client->welcomeBy) {
+    if (client->welcomeBy && now >= *client->welcomeBy) {
       client->welcomeBy.reset();
       engine::Log::info("Let go " + who(*client) + ": not welcomed within " +
                         std::to_string(static_cast<int>(welcomeWithinSeconds)) + " s");
