@@ -74,15 +74,36 @@ class TestClient {
   bool disconnected(std::chrono::milliseconds limit = 15s) {
     return gone_ || until([](const NetEvent& e) { return e.kind == NetEvent::Kind::Disconnected; }, limit).has_value();
   }
-  // Walks forward for a while, one input frame a tick; `meanwhile` runs once a tick.
-  void walk(float seconds, const std::function<void()>& meanwhile = {}) {
+  // Plays `frame` for a while, one input frame a tick; `meanwhile` runs once a tick.
+  void play(float seconds, InputFrame frame, const std::function<void()>& meanwhile = {}) {
+    frame.frameTime = 1 / 60.0f;
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-      InputFrame frame{.sequence = ++sequence_, .frameTime = 1 / 60.0f, .moveX = 0, .moveY = 1, .yaw = 30};
+      frame.sequence = ++sequence_;
       send(InputMessage{{frame}}, Channel::Unreliable);
       if (meanwhile) meanwhile();
       std::this_thread::sleep_for(16ms);
     }
+  }
+  // Walks forward for a while.
+  void walk(float seconds, const std::function<void()>& meanwhile = {}) { play(seconds, {.moveY = 1, .yaw = 30}, meanwhile); }
+  // Holds the buttons a moment, then lets them go.
+  void press(std::uint16_t buttons) {
+    play(0.3f, {.buttons = buttons});
+    play(0.1f, {});
+  }
+  // The next event of that kind the server tells that `wanted` takes, what comes before it passed over.
+  template <class Wanted>
+  std::optional<EventMessage> toldWhere(EventKind kind, Wanted wanted, std::chrono::milliseconds limit = 15s) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      auto message = next(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+      if (!message) return std::nullopt;
+      if (auto* event = std::get_if<EventMessage>(&*message); event && event->kind == kind && wanted(*event)) return *event;
+    }
+    return std::nullopt;
+  }
+  std::optional<EventMessage> told(EventKind kind, std::chrono::milliseconds limit = 15s) {
+    return toldWhere(kind, [](const EventMessage&) { return true; }, limit);
   }
   void leave() {
     host_->disconnect(server_, 0);

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
+#include "game/net/player_life.h"
 #include "game/net/server_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
@@ -37,9 +38,11 @@ struct CoopServer::Client {
   std::optional<double> refuseAt;                    // a wrong proof's refusal, due then
   std::optional<double> welcomeBy;                   // let go when not welcomed by then
   AskGuard guard;
+  std::uint32_t playerId = 0;
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
   InputQueue inputs;
+  std::optional<PlayerLife> life;
 };
 
 namespace {
@@ -169,6 +172,10 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
   if (auto* hello = std::get_if<HelloMessage>(&*message)) return onHello(*client, *hello);
   if (auto* proof = std::get_if<ProofMessage>(&*message)) return onProof(*client, *proof);
   if (auto* input = std::get_if<InputMessage>(&*message)) return client->inputs.receive(*input);
+  if (auto* event = std::get_if<EventMessage>(&*message)) {
+    if (client->life) client->life->ask(*event, client->player, client->name);
+    return;
+  }
   if (std::holds_alternative<ByeMessage>(*message)) host_->disconnect(peer, 0);
 }
 
@@ -226,11 +233,18 @@ void CoopServer::welcome(Client& client) {
   client.welcomeBy.reset();
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
-  message.playerId = nextPlayerId_++;
+  message.playerId = client.playerId = nextPlayerId_++;
   message.world = settings_.world;
   message.tick = static_cast<std::uint32_t>(engine::Time::frameCount());
   message.timeOfDay = std::clamp(day ? day->time : SaveData::current()->timeOfDay, 0.0f, 24.0f);
   send(client.peer, Channel::Reliable, message);
+  client.life.emplace(
+      [this, &client](EventMessage event) {
+        event.actor = client.playerId;
+        send(client.peer, Channel::Reliable, event);
+      },
+      [this, &client] { return spawnPlayer(client.name, client.record); });
+  client.life->welcomed(*client.record);
   engine::Log::info("Player " + shown(client.name) + " joined");
 }
 
@@ -322,6 +336,7 @@ void CoopServer::update(float seconds) {
     if (!client->welcomed) continue;
     // One frame a tick, as the client played them.
     if (auto frame = client->inputs.next(clock_); frame && client->player) client->player->input.receive(*frame);
+    client->life->update(client->player);
     if (client->host) recordPlayer(*client);
   }
   if (autosave_.due(seconds) && saveAll())
