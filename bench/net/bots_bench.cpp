@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +27,7 @@
 #include "game/persistence/scene/enter_world.h"
 #include "game/player/player_controller.h"
 #include "game/zombies/zombie_brain.h"
+#include "support/scratch_folder.h"
 
 // The co-op server in this process with 8 scripted bot clients, each over its own network host on the
 // loopback interface, among 50 awake zombies in the town: the server's frame (its thread's CPU time for
@@ -154,7 +154,7 @@ void wakeZombies(engine::Runtime& rt) {
 void BM_ServerWith8BotsAnd50Zombies(benchmark::State& state) {
   const bool lossy = state.range(0) == 1;
   engine::Log::setEchoToStderr(false);
-  std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-net-bench").string();
+  std::string folder = bench_support::scratchFolder("ashgrove-net-bench");
   engine::Application::setPersistentDataPath(folder);
   engine::Preferences::reload();
   engine::NavMesh::setCacheFolder(folder + "/cache/navmesh");
