@@ -9,6 +9,7 @@
 #include "game/player/chat_box.h"
 #include "game/player/death_screen.h"
 #include "game/player/desktop_controls.h"
+#include "game/player/edge_flash.h"
 #include "game/player/first_minutes_guide.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
@@ -22,7 +23,6 @@
 #include "game/player/player_movement_handler.h"
 #include "game/player/save_indicator.h"
 #include "game/player/spawn_handler.h"
-#include "game/player/state_fade.h"
 
 void registerPlayerTypes() {
   auto& registry = engine::Registry::global();
@@ -37,7 +37,7 @@ void registerPlayerTypes() {
   registry.add<DesktopControls>("DesktopControls");
   registry.add<DeathScreen>("DeathScreen");
   registry.add<PauseMenu>("PauseMenu");
-  registry.add<StateFade>("StateFade");
+  registry.add<EdgeFlash>("EdgeFlash");
   registry.add<InteractPrompt>("InteractPrompt");
   registry.add<SaveIndicator>("SaveIndicator");
   registry.add<ChatBox>("ChatBox");
