@@ -5,20 +5,16 @@
 
 #include "common/random.h"
 #include "engine/assets/catalogue.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
-#include "game/player/desktop_controls.h"
-#include "game/player/hit_direction.h"
+#include "game/player/local_parts.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
-#include "game/player/save_indicator.h"
 #include "game/player/spawn_handler.h"
 #include "game/world/envoirnment_controller.h"
 #include "game/world/regions/region_manager.h"
@@ -39,23 +35,6 @@ struct CoopServer::Client {
 };
 
 namespace {
-
-// What a player of this machine has and a client's player on the server has no use for: the screens,
-// the cameras and the first-person models.
-void stripLocalParts(engine::Object& player) {
-  for (const char* part : {"HUD", "InventoryScreen", "ChaseCamera", "CarCanvas"})
-    if (engine::Object* o = player.find(part)) engine::destroy(o);
-  for (engine::Camera* camera : player.getAllInChildren<engine::Camera>(true)) {
-    engine::Object& eye = camera->object();
-    for (const char* part : {"Hands", "WeaponCamera"})
-      if (engine::Object* o = eye.find(part)) engine::destroy(o);
-  }
-  for (engine::Camera* camera : player.getAllInChildren<engine::Camera>(true)) engine::destroy(camera);
-  for (engine::AudioListener* ears : player.getAllInChildren<engine::AudioListener>(true)) engine::destroy(ears);
-  if (auto* controls = player.get<DesktopControls>()) engine::destroy(controls);
-  if (auto* indicator = player.get<SaveIndicator>()) engine::destroy(indicator);
-  if (auto* marker = player.get<HitDirection>()) engine::destroy(marker);
-}
 
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
@@ -159,6 +138,10 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     if (client->welcomed) client->inputs.receive(*input);
     return;
   }
+  if (auto* ack = std::get_if<AckMessage>(&*message)) {
+    if (client->welcomed) replication_.acknowledge(peer, ack->tick);
+    return;
+  }
   if (std::holds_alternative<ByeMessage>(*message)) host_->disconnect(peer, 0);
 }
 
@@ -207,7 +190,7 @@ void CoopServer::welcome(Client& client) {
   client.welcomed = true;
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
-  message.playerId = nextPlayerId_++;
+  message.playerId = client.player ? replication_.idOf(client.player->object()) : 0;
   message.world = settings_.world;
   message.tick = static_cast<std::uint32_t>(engine::Time::frameCount());
   message.timeOfDay = std::clamp(day ? day->time : SaveData::current()->timeOfDay, 0.0f, 24.0f);
@@ -275,6 +258,7 @@ void CoopServer::leave(PeerId peer) {
   std::unique_ptr<Client> client = std::move(*it);
   clients_.erase(it);
   if (!client->welcomed) return;
+  replication_.forget(peer);
   engine::Log::info("Player " + shown(client->name) + " left");
   savePlayer(*client);
   saveAll();
@@ -297,8 +281,18 @@ void CoopServer::update(float seconds) {
     if (auto frame = client->inputs.next(clock_); frame && client->player) client->player->input.receive(*frame);
     if (client->host) recordPlayer(*client);
   }
+  if (replication_.due(seconds)) sendSnapshots();
   if (autosave_.due(seconds) && saveAll())
     engine::Log::info("Saved the world " + shown(settings_.world) + " and its players");
+}
+
+void CoopServer::sendSnapshots() {
+  replication_.gather();
+  auto tick = static_cast<std::uint32_t>(engine::Time::frameCount());
+  for (auto& client : clients_)
+    if (client->welcomed && client->player)
+      send(client->peer, Channel::Unreliable,
+           replication_.snapshotFor(client->peer, *client->player, tick, client->inputs.lastApplied()));
 }
 
 void CoopServer::shutdown() {

@@ -9,7 +9,9 @@
 #include "engine/core/ref.h"
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
+#include "game/net/archetypes.h"
 #include "game/net/messages.h"
+#include "game/net/server_replication.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/autosave.h"
 
@@ -32,7 +34,7 @@ struct CoopServerSettings {
 // and when the server is asked to save.
 class CoopServer {
  public:
-  static constexpr const char* playerTemplatePath = "Templates/Player/Player";
+  static constexpr const char* playerTemplatePath = Archetypes::playerTemplate;
   static constexpr float refusalDelaySeconds = 1;  // a wrong password waits this long for its answer
 
   explicit CoopServer(CoopServerSettings settings);
@@ -51,7 +53,8 @@ class CoopServer {
 
   // Handles what arrived, waiting up to `waitMs` for the first event.
   void service(std::uint32_t waitMs);
-  // After the frame: the host's record follows its player, refusals due are sent, the autosave clock runs.
+  // After the frame: the host's record follows its player, refusals due are sent, snapshots go out when
+  // due, the autosave clock runs.
   void update(float seconds);
   // Writes the world and every player's file; false when any of them failed (each failure logged).
   bool saveAll();
@@ -69,6 +72,7 @@ class CoopServer {
   void welcome(Client& client);
   void refuse(Client& client, RefusalReason reason);
   void leave(engine::net::PeerId peer);
+  void sendSnapshots();
   void send(engine::net::PeerId peer, engine::net::Channel channel, const NetMessage& message);
   engine::Ref<playerController> spawnPlayer(const std::string& name, const std::shared_ptr<SaveData>& record);
   // The player's position, view and stats into its record.
@@ -83,6 +87,6 @@ class CoopServer {
   std::vector<engine::Ref<engine::Object>> spawnPoints_;
   engine::Ref<engine::Object> waitingRoom_;  // inactive: a new player is stripped here before it wakes
   Autosave autosave_;
+  ServerReplication replication_;
   double clock_ = 0;
-  std::uint32_t nextPlayerId_ = 1;
 };
