@@ -142,7 +142,11 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     if (client->welcomed) replication_.acknowledge(peer, ack->tick);
     return;
   }
-  if (std::holds_alternative<ByeMessage>(*message)) host_->disconnect(peer, 0);
+  if (std::holds_alternative<ByeMessage>(*message)) {
+    // Gone now: a client that said goodbye does not wait for the transport to notice its silence.
+    leave(peer);
+    host_->disconnect(peer, 0);
+  }
 }
 
 void CoopServer::onHello(Client& client, const HelloMessage& hello) {
@@ -281,7 +285,7 @@ void CoopServer::update(float seconds) {
     if (auto frame = client->inputs.next(clock_); frame && client->player) client->player->input.receive(*frame);
     if (client->host) recordPlayer(*client);
   }
-  if (replication_.due(seconds)) sendSnapshots();
+  if (replication_.due(seconds) && playerCount() > 0) sendSnapshots();
   if (autosave_.due(seconds) && saveAll())
     engine::Log::info("Saved the world " + shown(settings_.world) + " and its players");
 }
