@@ -126,6 +126,23 @@ json modelState() {
 }
 
 // The co-op session joined, if any: how it stands, with whom, and, once welcomed, as which player in which world.
+json netTitle(const NetItem& item) { return item.shape == NetItem::Shape::Empty ? json(nullptr) : json(item.title); }
+
+json netTitles(const std::vector<NetItem>& items) {
+  json titles = json::array();
+  for (const NetItem& item : items) titles.push_back(netTitle(item));
+  return titles;
+}
+
+// What the server last told of this client's own inventory, a title per slot (null: empty).
+json netInventoryState(const std::optional<NetInventory>& inventory) {
+  if (!inventory) return nullptr;
+  return {{"hotbar", netTitles(inventory->hotbar)},
+          {"backpack", netTitles(inventory->backpack)},
+          {"clothing", netTitles(inventory->clothing)},
+          {"equipped", netTitle(inventory->equipped)}};
+}
+
 json connectionState() {
   const ClientSession* session = ClientConnection::get().session();
   if (!session) return nullptr;
@@ -136,7 +153,8 @@ json connectionState() {
           {"name", session->playerName()},
           {"player_id", welcomed ? json(session->welcome().playerId) : json(nullptr)},
           {"world", welcomed ? json(session->welcome().world) : json(nullptr)},
-          {"snapshot_tick", session->snapshots().newestTick()}};
+          {"snapshot_tick", session->snapshots().newestTick()},
+          {"inventory", netInventoryState(session->inventory())}};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/building/bed_script.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "game/building/structure_script.h"
 #include "game/persistence/save_data.h"
 #include "game/player/player_controller.h"
@@ -29,22 +30,50 @@ void BedScript::Interact(engine::Object& interactor) {
 
 void BedScript::setOwner(playerController* claimant) {
   if (SpawnHandler::instance) SpawnHandler::instance->claimSpawnpoint(object());
+  // One bed a player: the spawn handler makes this machine's player give up its other one, the server's
+  // players do it here.
+  if (claimant && claimant->input.remote())
+    for (BedScript* other : runtime().findAll<BedScript>())
+      if (other != this && other->owner.get() == claimant) other->clearOwner();
   engine::Log::info("this player claimed bed");
   interactName = ownedPrefix + title;
   taken = true;
   owner = claimant;
   takeOwnRecord();
-  if (data) data->takenByPlayer = true;
+  recordClaim(true);
 }
 
 void BedScript::clearOwner() {
   engine::Log::info("bed unclaimed");
   if (SpawnHandler::instance) SpawnHandler::instance->unclaimBed();
+  takeOwnRecord();
+  recordClaim(false);
   owner = nullptr;
   interactName = title;
   taken = false;
-  takeOwnRecord();
-  if (data) data->takenByPlayer = false;
+}
+
+void BedScript::recordClaim(bool claimed) {
+  if (owner && owner->record && owner->record != SaveData::current()) {
+    keepClaimIn(*owner->record, claimed ? std::optional(object().position()) : std::nullopt);
+    return;
+  }
+  if (data) data->takenByPlayer = claimed;
+}
+
+std::optional<Vec3> BedScript::claimIn(const SaveData& ownRecord) {
+  if (!ownRecord.builtStructures || ownRecord.builtStructures->empty() || !ownRecord.builtStructures->front())
+    return std::nullopt;
+  return ownRecord.builtStructures->front()->position;
+}
+
+void BedScript::keepClaimIn(SaveData& ownRecord, std::optional<Vec3> bedPlace) {
+  auto& list = ownRecord.builtStructures.emplace();
+  if (!bedPlace) return;
+  auto claim = std::make_shared<SpawnerStructureData>();
+  claim->position = *bedPlace;
+  claim->takenByPlayer = true;
+  list.push_back(claim);
 }
 
 void BedScript::takeOwnRecord() {

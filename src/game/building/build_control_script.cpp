@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,9 +16,7 @@
 #include "game/items/pickups/optimized.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
-#include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
-#include "game/player/bindings.h"
 
 engine::Ref<BuildControlScript> BuildControlScript::instance;
 
@@ -92,9 +89,15 @@ void BuildControlScript::update() {
   if (!isBuilding) return;
   snapPreventionTimer += engine::Time::deltaTime();
   if (snapPreventionTime < snapPreventionTimer) canProject = true;
-  const engine::Input& input = engine::Runtime::current().service<engine::Input>();
-  if (input.getControlDown(Bindings::key(Action::reload)) || input.getControlDown(Bindings::pad(Action::reload)))
-    turn += rotationStep;
+  using Request = NetPlayerInput::Request;
+  // The builder's buttons: this machine's, or its client's on the server.
+  NetPlayerInput* input = player ? &player->input : nullptr;
+  auto asked = [input](Request request) {
+    if (!input || !input->asked(request)) return false;
+    input->spend(request);
+    return true;
+  };
+  if (asked(Request::reload)) turn += rotationStep;
   if (!isProjected) {
     orient();
     clearDestination();
@@ -105,8 +108,7 @@ void BuildControlScript::update() {
   }
   if (checkIfCanBuild()) {
     makeGreen();
-    if (InputManager::justFired1) {
-      InputManager::justFired1 = false;
+    if (asked(Request::fire)) {
       // The click that places is spent: held on, it must not throw a punch once building ends.
       if (player) player->isFiring1 = false;
       place();
@@ -114,10 +116,7 @@ void BuildControlScript::update() {
   } else {
     makeRed();
   }
-  if (InputManager::justFired2) {
-    InputManager::justFired2 = false;
-    exitBuild();
-  }
+  if (asked(Request::aim)) exitBuild();
 }
 
 void BuildControlScript::orient() {
@@ -287,7 +286,7 @@ void BuildControlScript::place() {
     interactable->setEnabled(true);
     built->setTag("Interactable");
   }
-  if (Inventory::instance) Inventory::instance->clearItem(currentItem);
+  if (auto* backpack = player ? player->get<Inventory>() : nullptr) backpack->clearItem(currentItem);
   showSecondary(defaultSecondaryImage);
   isBuilding = false;
   currentStructure = nullptr;

@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/combat/attachment_point_script.h"
 #include "game/combat/effect_pool.h"
@@ -18,11 +17,9 @@
 #include "game/combat/sounds.h"
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory.h"
-#include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/zombies/zombie_brain.h"
-#include "game/player/bindings.h"
 
 namespace {
 void setCanvas(const engine::Ref<engine::ui::Canvas>& canvas, bool shown) {
@@ -33,7 +30,6 @@ void setObject(const engine::Ref<engine::Object>& object, bool shown) {
 }
 engine::ui::UiSystem* ui() { return engine::Runtime::current().findService<engine::ui::UiSystem>(); }
 bool pointerOverUi() { return ui() && ui()->isPointerOverUi(); }
-bool reloadKey() { return engine::Runtime::current().service<engine::Input>().getControlDown(Bindings::key(Action::reload)); }
 }  // namespace
 
 playerController& weaponScript::owner() {
@@ -203,25 +199,28 @@ void weaponScript::update() {
 }
 
 void weaponScript::processInput() {
-  if (reloadKey() || InputManager::justReloaded) {
-    InputManager::justReloaded = false;
+  using Request = NetPlayerInput::Request;
+  NetPlayerInput& input = owner().input;
+  if (input.asked(Request::reload)) {
+    input.spend(Request::reload);
     Reload();
   }
-  if (!pointerOverUi()) {
-    if (InputManager::justFired2) {
+  // The pointer over this machine's interface has nothing to do with a client's buttons.
+  if (input.remote() || !pointerOverUi()) {
+    if (input.asked(Request::aim)) {
       if (isAiming) unAim();
       else Aim();
-      InputManager::justFired2 = false;
+      input.spend(Request::aim);
     }
     if (canShoot) {
       switch (currentWeapon->fireMode) {
         case FirearmItem::shootMode::auto_:
-          if (InputManager::firing1) shoot();
+          if (input.firing()) shoot();
           break;
         case FirearmItem::shootMode::semi:
           // A press made before the gun was ready waits here until it is, unless the button was let go.
-          if (InputManager::justFired1) {
-            InputManager::justFired1 = false;
+          if (input.asked(Request::fire)) {
+            input.spend(Request::fire);
             shoot();
           }
           break;
@@ -297,9 +296,10 @@ engine::Routine weaponScript::showMuzzle() {
 
 void weaponScript::Reload() {
   if (isAiming) unAim();
-  if (!currentWeapon || !currentWeapon->mag || !Inventory::instance) return;
+  auto* backpack = get<Inventory>();
+  if (!currentWeapon || !currentWeapon->mag || !backpack) return;
   compatibleMags.clear();
-  for (const auto& item : Inventory::instance->items)
+  for (const auto& item : backpack->items)
     if (auto magazine = std::dynamic_pointer_cast<MagazineItem>(item);
         magazine && magazine->title == currentWeapon->mag->title && magazine->currentAmmo != 0)
       compatibleMags.push_back(magazine);
@@ -315,10 +315,11 @@ engine::Routine weaponScript::reloadAnimation() {
   isReloading = true;
   if (lastMag >= static_cast<int>(compatibleMags.size())) lastMag = 0;
   std::shared_ptr<FirearmItem> gun = currentWeapon;
+  Inventory& backpack = *get<Inventory>();
   // A full backpack refuses the old magazine, which is then lost; the new one is taken all the same.
-  if (gun->currentMag) Inventory::instance->addItem(gun->currentMag);
+  if (gun->currentMag) backpack.addItem(gun->currentMag);
   auto next = compatibleMags[static_cast<std::size_t>(lastMag)];
-  Inventory::instance->clearItem(next);
+  backpack.clearItem(next);
   gun->currentMag = next;
   // The record follows the swap at once, so a save during the wait never holds the old magazine twice.
   syncSave();
@@ -375,7 +376,7 @@ void weaponScript::unAim() {
 void weaponScript::updateAmmoUI() {
   if (!currentWeapon) return;
   // The hotbar cell of the gun shows its rounds too.
-  if (HandsManager::instance) HandsManager::instance->UpdateUI();
+  if (auto* hands = get<HandsManager>()) hands->UpdateUI();
   if (!ammoText) return;
   const auto& magazine = currentWeapon->currentMag;
   ammoText->text = magazine ? std::to_string(magazine->currentAmmo) + "/" + std::to_string(magazine->ammoCapcity) : "0/0";

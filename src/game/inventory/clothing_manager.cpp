@@ -17,7 +17,9 @@ using Slot = ClothingItem::clothingType;
 
 engine::Ref<clothingManager> clothingManager::instance;
 
-void clothingManager::awake() { claimInstance(instance, this); }
+void clothingManager::awake() {
+  if (!playerController::drivenByClient(object())) claimInstance(instance, this);
+}
 
 void clothingManager::equip(std::shared_ptr<ClothingItem> clothing) {
   try {
@@ -133,7 +135,8 @@ void clothingManager::dequipClothing(Slot Slot) {
     if (Slot == Slot::shirt || Slot == Slot::pants) setBodyMaterial(Slot, nullptr);
     hidePanel(panelOf(Slot));
     std::shared_ptr<ClothingItem> taken = WornEquipment.at(slot);
-    if (taken && !Inventory::instance->addItem(taken)) dropAtFeet(taken);
+    auto* backpack = get<Inventory>();
+    if (taken && !(backpack && backpack->addItem(taken))) dropAtFeet(taken);
     WornEquipment[slot] = nullptr;
     updateInventory();
   } catch (const std::exception& e) {
@@ -179,17 +182,17 @@ void clothingManager::activateHair() { showHair(true); }
 void clothingManager::deactivateHair() { showHair(false); }
 
 void clothingManager::updateInventory() {
-  Inventory& backpack = *Inventory::instance;
-  backpack.space = backpack.defaultSpace;
+  auto* backpack = get<Inventory>();
+  if (backpack) backpack->space = backpack->defaultSpace;
   for (std::size_t i = 0; i < WornEquipment.size(); ++i) {
     ::inventorySlot* cell = EquipmentUISlots[i].get();
     if (WornEquipment[i]) {
       if (cell) cell->AddItem(WornEquipment[i]);
-      backpack.space += WornEquipment[i]->slots;
+      if (backpack) backpack->space += WornEquipment[i]->slots;
     } else if (cell) {
       cell->ClearSlot();
     }
   }
-  SaveLoadManager::instance->items.updateEquipment();
+  SaveLoadManager::instance->items.updateEquipment(*this, ItemRecords::recordOf(object()));
   if (InventoryUI::instance) InventoryUI::instance->updateEquipmentUI();
 }

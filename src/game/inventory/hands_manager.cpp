@@ -15,7 +15,36 @@ bool isHotbarItem(const Item& item) {
   return dynamic_cast<const WeaponItem*>(&item) || dynamic_cast<const FirearmItem*>(&item);
 }
 
-void HandsManager::awake() { claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of HandsManager found!"); }
+void HandsManager::awake() {
+  if (!playerController::drivenByClient(object()))
+    claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of HandsManager found!");
+}
+
+void HandsManager::update() {
+  auto* holder = get<playerController>();
+  if (!holder || !holder->input.remote()) return;
+  using Request = NetPlayerInput::Request;
+  for (auto [position, request] : {std::pair{0, Request::hotbar1}, std::pair{1, Request::hotbar2}})
+    if (holder->input.asked(request)) {
+      holder->input.spend(request);
+      useCell(position);
+    }
+}
+
+// Any non-zero position is the second slot.
+const engine::Ref<inventorySlot>& HandsManager::cellAt(int position) const { return position != 0 ? Slot2 : Slot1; }
+
+std::shared_ptr<Item> HandsManager::itemAt(int position) const {
+  const auto& cell = cellAt(position);
+  return cell ? cell->item : held_[position != 0 ? 1 : 0];
+}
+
+void HandsManager::hold(int position, std::shared_ptr<Item> item) {
+  const auto& cell = cellAt(position);
+  if (!cell) held_[position != 0 ? 1 : 0] = std::move(item);
+  else if (item) cell->AddItem(std::move(item));
+  else cell->ClearSlot();
+}
 
 void HandsManager::UpdateUI() {
   for (inventorySlot* slot : {Slot1.get(), Slot2.get()}) {
@@ -27,48 +56,55 @@ void HandsManager::UpdateUI() {
 }
 
 bool HandsManager::Pickup(std::shared_ptr<Item> item) {
-  if (pickUpToHotbar(*Slot1, item, 0) || pickUpToHotbar(*Slot2, item, 1)) return true;
-  if (!Inventory::instance->addItem(item)) return false;
+  if (pickUpToHotbar(0, item) || pickUpToHotbar(1, item)) return true;
+  auto* backpack = get<Inventory>();
+  if (!backpack || !backpack->addItem(item)) return false;
   UpdateUI();
   return true;
 }
 
-bool HandsManager::pickUpToHotbar(inventorySlot& slot, std::shared_ptr<Item> item, int slotIndex) {
-  if (slot.item || !item || !isHotbarItem(*item)) return false;
-  addToSlot(item, slotIndex);
+bool HandsManager::pickUpToHotbar(int position, std::shared_ptr<Item> item) {
+  if (itemAt(position) || !item || !isHotbarItem(*item)) return false;
+  addToSlot(item, position);
   auto& building = BuildControlScript::instance;
   bool isBuilding = building && building->isBuilding;
-  auto* player = get<playerController>();
-  if (player && !player->equippedItem && !isBuilding) item->equip(*player);
+  auto* holder = get<playerController>();
+  if (holder && !holder->equippedItem && !isBuilding) item->equip(*holder);
   return true;
 }
-
-inventorySlot& HandsManager::slotAt(int position) const { return position != 0 ? *Slot2 : *Slot1; }
 
 void HandsManager::addToSlot(std::shared_ptr<Item> item, int position) {
   // Any non-zero position is the second slot, whose record entry is 1: clearSlot empties that entry.
   int slotIndex = position != 0 ? 1 : 0;
-  slotAt(slotIndex).AddItem(item);
-  SaveLoadManager::instance->items.addHotbarItem(item, slotIndex);
+  hold(slotIndex, item);
+  SaveLoadManager::instance->items.addHotbarItem(item, slotIndex, ItemRecords::recordOf(object()));
   UpdateUI();
 }
 
 void HandsManager::loadToSlot(std::shared_ptr<Item> item, int position) {
-  slotAt(position).AddItem(item);
+  hold(position, std::move(item));
   UpdateUI();
 }
 
-void HandsManager::clearSlot(inventorySlot& slot) {
-  int position = &slot == Slot1.get() ? 0 : 1;
-  slotAt(position).ClearSlot();
-  SaveLoadManager::instance->items.removeHotbarItem(position);
+void HandsManager::clearSlot(inventorySlot& slot) { clearSlot(&slot == Slot1.get() ? 0 : 1); }
+
+void HandsManager::clearSlot(int position) {
+  hold(position, nullptr);
+  SaveLoadManager::instance->items.removeHotbarItem(position != 0 ? 1 : 0, ItemRecords::recordOf(object()));
 }
 
 bool HandsManager::moveToHotbar(std::shared_ptr<Item> itemToMove) {
   int position;
-  if (!Slot1->item) position = 0;
-  else if (!Slot2->item) position = 1;
+  if (!itemAt(0)) position = 0;
+  else if (!itemAt(1)) position = 1;
   else return false;
   addToSlot(itemToMove, position);
   return true;
+}
+
+void HandsManager::useCell(int position) {
+  auto* holder = get<playerController>();
+  if (!holder) return;
+  if (auto item = itemAt(position)) item->equip(*holder);
+  else holder->UnequipItem();
 }

@@ -11,7 +11,10 @@
 
 engine::Ref<Inventory> Inventory::instance;
 
-void Inventory::awake() { claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of Inventory found!"); }
+void Inventory::awake() {
+  if (!playerController::drivenByClient(object()))
+    claimInstance(instance, this, SecondInstance::StaysAside, "More than one instance of Inventory found!");
+}
 
 void Inventory::start() { space = defaultSpace; }
 
@@ -23,14 +26,15 @@ bool Inventory::add(std::shared_ptr<Item> item, bool record) {
   if (!item || full()) return false;
   items.push_back(item);
   try {
-    if (record) SaveLoadManager::instance->items.addInventoryItem(item);
+    if (record) SaveLoadManager::instance->items.addInventoryItem(item, ItemRecords::recordOf(object()));
     onItemChangedCallback.raise();
     return true;
   } catch (const std::exception& e) {
     engine::Log::exception(e, "Inventory.addItem");
     // A refused item stays with the caller, so it must not stay here as well.
     if (auto it = std::find(items.rbegin(), items.rend(), item); it != items.rend()) items.erase(std::next(it).base());
-    if (record && SaveLoadManager::instance) SaveLoadManager::instance->items.removeInventoryItem(item);
+    if (record && SaveLoadManager::instance)
+      SaveLoadManager::instance->items.removeInventoryItem(item, ItemRecords::recordOf(object()));
     return false;
   }
 }
@@ -41,7 +45,7 @@ void Inventory::clearItem(std::shared_ptr<Item> item) {
     auto* player = get<playerController>();
     if (player && player->equippedItem == item) player->UnequipItem();
     if (auto it = std::find(items.begin(), items.end(), item); it != items.end()) items.erase(it);
-    SaveLoadManager::instance->items.removeInventoryItem(item);
+    SaveLoadManager::instance->items.removeInventoryItem(item, ItemRecords::recordOf(object()));
     onItemChangedCallback.raise();
   } catch (const std::exception& e) {
     engine::Log::exception(e, "Inventory.clearItem");

@@ -151,8 +151,12 @@ void ClientSession::handle(const NetMessage& message) {
           if (onSnapshot) onSnapshot(m);
         } else if constexpr (std::is_same_v<M, ByeMessage>) {
           end(State::Lost, connectionLost);
-        } else if constexpr (std::is_same_v<M, EventMessage> || std::is_same_v<M, ChatMessage>) {
-          // the scene's events and the chat are handled by the play that joins them
+        } else if constexpr (std::is_same_v<M, EventMessage>) {
+          if (!(expected = playing)) return;
+          if (m.kind == EventKind::Inventory) inventory_ = m.inventory;
+          // the scene's other events are handled by the play that joins them
+        } else if constexpr (std::is_same_v<M, ChatMessage>) {
+          // the chat is handled by the play that joins it
           expected = playing;
         } else {
           expected = false;  // what only a client sends

@@ -56,6 +56,8 @@ class ClientSession {
   // What the server said on welcoming this client (valid while Connected).
   const WelcomeMessage& welcome() const { return welcome_; }
   const SnapshotReceiver& snapshots() const { return snapshots_; }
+  // The newest inventory of this client's player the server told; none before it did.
+  const std::optional<NetInventory>& inventory() const { return inventory_; }
 
   // Each snapshot applied, after its view is the receiver's newest: where the scene reconciles its
   // prediction and feeds its interpolation.
@@ -78,6 +80,7 @@ class ClientSession {
   std::chrono::steady_clock::time_point deadline_;
   WelcomeMessage welcome_;
   SnapshotReceiver snapshots_;
+  std::optional<NetInventory> inventory_;
 };
 
 const char* stateName(ClientSession::State state);

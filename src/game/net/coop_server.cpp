@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
+#include "game/net/player_life.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/player/local_parts.h"
@@ -29,9 +30,11 @@ struct CoopServer::Client {
   bool welcomed = false;
   std::optional<engine::net::ChallengeNonce> nonce;  // sent, the proof not yet answered
   std::optional<double> refuseAt;                    // a wrong proof's refusal, due then
+  std::uint32_t playerId = 0;
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
   InputQueue inputs;
+  std::optional<PlayerLife> life;
 };
 
 namespace {
@@ -138,6 +141,10 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     if (client->welcomed) client->inputs.receive(*input);
     return;
   }
+  if (auto* event = std::get_if<EventMessage>(&*message)) {
+    if (client->life) client->life->ask(*event, client->player, client->name);
+    return;
+  }
   if (auto* ack = std::get_if<AckMessage>(&*message)) {
     if (client->welcomed) replication_.acknowledge(peer, ack->tick);
     return;
@@ -194,11 +201,23 @@ void CoopServer::welcome(Client& client) {
   client.welcomed = true;
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
-  message.playerId = client.player ? replication_.idOf(client.player->object()) : 0;
+  message.playerId = client.playerId = client.player ? replication_.idOf(client.player->object()) : 0;
   message.world = settings_.world;
   message.tick = static_cast<std::uint32_t>(engine::Time::frameCount());
   message.timeOfDay = std::clamp(day ? day->time : SaveData::current()->timeOfDay, 0.0f, 24.0f);
   send(client.peer, Channel::Reliable, message);
+  client.life.emplace(
+      [this, &client](EventMessage event) {
+        event.actor = client.playerId;
+        send(client.peer, Channel::Reliable, event);
+      },
+      [this, &client] {
+        // Made again, the player is the same one to every client.
+        engine::Ref<playerController> again = spawnPlayer(client.name, client.record);
+        if (again) replication_.adopt(again->object(), client.playerId);
+        return again;
+      });
+  client.life->welcomed(*client.record);
   engine::Log::info("Player " + shown(client.name) + " joined");
 }
 
@@ -283,6 +302,7 @@ void CoopServer::update(float seconds) {
     if (!client->welcomed) continue;
     // One frame a tick, as the client played them.
     if (auto frame = client->inputs.next(clock_); frame && client->player) client->player->input.receive(*frame);
+    client->life->update(client->player);
     if (client->host) recordPlayer(*client);
   }
   if (replication_.due(seconds) && playerCount() > 0) sendSnapshots();

@@ -29,7 +29,7 @@ struct CoopServerSettings {
 
 // The server's side of a co-op session over the world the game scene plays: clients say Hello and are
 // welcomed or refused, each welcomed client gets a player made from the player template and driven by
-// its inputs, and every player's record is kept in its own file beside the world's (the host's in the
+// its inputs and living its own life (PlayerLife), and every player's record is kept in its own file beside the world's (the host's in the
 // world's). The world and the player files are written at the autosave interval, when a player leaves,
 // and when the server is asked to save.
 class CoopServer {

@@ -2,10 +2,24 @@
 
 namespace {
 
-std::vector<NetItem> netItemsOf(const std::optional<ItemList>& records) {
+// The wire carries at most 64 bytes of printable text an item, and ids made of a title, an instance and a
+// long date run over: they go shortened, on a character's boundary, never as a message the client refuses.
+std::string wireText(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (out.size() <= maxItemTextBytes) return out;
+  std::size_t end = maxItemTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
+  out.resize(end);
+  return out;
+}
+
+std::vector<NetItem> netItemsOf(const std::optional<ItemList>& records, std::size_t most) {
   std::vector<NetItem> items;
   if (records)
-    for (const auto& record : *records) items.push_back(netItemOf(record));
+    for (const auto& record : *records)
+      if (items.size() < most) items.push_back(netItemOf(record));
   return items;
 }
 
@@ -14,9 +28,9 @@ std::vector<NetItem> netItemsOf(const std::optional<ItemList>& records) {
 NetItem netItemOf(const std::shared_ptr<itemData>& record) {
   NetItem item;
   if (!record) return item;
-  item.id = record->id;
-  item.title = record->title;
-  item.type = record->type;
+  item.id = wireText(record->id);
+  item.title = wireText(record->title);
+  item.type = wireText(record->type);
   item.shape = NetItem::Shape::Item;
   if (auto magazine = std::dynamic_pointer_cast<MagItemData>(record)) {
     item.shape = NetItem::Shape::Magazine;
@@ -25,7 +39,8 @@ NetItem netItemOf(const std::shared_ptr<itemData>& record) {
     item.shape = NetItem::Shape::Firearm;
     item.parts.push_back(netItemOf(firearm->magItem));
     if (firearm->attachedAttachments)
-      for (const auto& attachment : *firearm->attachedAttachments) item.parts.push_back(netItemOf(attachment));
+      for (const auto& attachment : *firearm->attachedAttachments)
+        if (item.parts.size() < maxItemParts) item.parts.push_back(netItemOf(attachment));
   }
   return item;
 }
@@ -57,6 +72,6 @@ std::shared_ptr<itemData> recordOf(const NetItem& item) {
 }
 
 NetInventory netInventoryOf(const SaveData& record) {
-  return {netItemsOf(record.hotbarItems), netItemsOf(record.inventoryItems), netItemsOf(record.equipment),
-          netItemOf(record.equippedItem)};
+  return {netItemsOf(record.hotbarItems, maxHotbarItems), netItemsOf(record.inventoryItems, maxBackpackItems),
+          netItemsOf(record.equipment, maxClothingItems), netItemOf(record.equippedItem)};
 }

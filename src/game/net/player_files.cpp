@@ -80,5 +80,6 @@ SaveData PlayerFiles::playerPart(const SaveData& record) {
   part.hotbarItems = record.hotbarItems;
   part.equippedItem = record.equippedItem;
   part.equipment = record.equipment;
+  part.builtStructures = record.builtStructures;  // the bed it claimed (BedScript::claimIn)
   return part;
 }

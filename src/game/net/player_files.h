@@ -7,7 +7,7 @@
 // The record of each player who played a world served to clients, one file per player name in a folder
 // beside the world's: savegame/<world>.players/<player>.player. Each is a save graph rooted in SaveData
 // with only the player's part filled (position, rotation, the four stats, backpack, hotbar, hand and
-// clothing), so the world's own file keeps its layout.
+// clothing, and the claimed bed as its one structure), so the world's own file keeps its layout.
 class PlayerFiles {
  public:
   static std::string folder(const std::string& world);

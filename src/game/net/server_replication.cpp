@@ -90,6 +90,13 @@ std::uint32_t ServerReplication::idOf(const engine::Object& object) {
   return at->second.id;
 }
 
+void ServerReplication::adopt(const engine::Object& object, std::uint32_t id) {
+  std::erase_if(tracked_, [id](const auto& entry) { return entry.second.id == id; });
+  Tracked& t = tracked_[object.instanceId()];
+  t.object = const_cast<engine::Object*>(&object);
+  t.id = id;
+}
+
 bool ServerReplication::due(float seconds) {
   sinceSnapshot_ += seconds;
   // A little slack, so that a sum of ticks a hair short of the interval still counts.

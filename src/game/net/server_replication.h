@@ -25,6 +25,8 @@ class ServerReplication {
 
   // The object's network id, given now if it has none.
   std::uint32_t idOf(const engine::Object& object);
+  // `object` stands for what had `id` before (a player made again after a reset).
+  void adopt(const engine::Object& object, std::uint32_t id);
 
   // True on the ticks a round of snapshots is due, `seconds` after the last call.
   bool due(float seconds);

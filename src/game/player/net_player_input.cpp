@@ -26,6 +26,12 @@ void NetPlayerInput::receive(const InputFrame& frame) {
   if (pressed & ButtonSprint) pending_ |= bit(Request::sprintStart);
   if (released & ButtonSprint) pending_ |= bit(Request::sprintStop);
   if (pressed & ButtonInteract) pending_ |= bit(Request::interact) | bit(Request::leaveVehicle);
+  if (pressed & ButtonFire) pending_ |= bit(Request::fire);
+  if (released & ButtonFire) pending_ &= static_cast<std::uint16_t>(~bit(Request::fire));
+  if (pressed & ButtonAim) pending_ |= bit(Request::aim);
+  if (pressed & ButtonReload) pending_ |= bit(Request::reload);
+  if (pressed & ButtonHotbar1) pending_ |= bit(Request::hotbar1);
+  if (pressed & ButtonHotbar2) pending_ |= bit(Request::hotbar2);
   // The fire button drives the player as the touch and mouse fire buttons drive the local one.
   if (owner_ && (pressed & ButtonFire)) owner_->isFiring1 = true;
   if (owner_ && (released & ButtonFire)) owner_->isFiring1 = false;
@@ -65,6 +71,12 @@ bool NetPlayerInput::asked(Request request) const {
       return engine::Runtime::current().service<engine::Input>().getControlUp(Bindings::key(Action::sprint)) || InputManager::justStoppedRunning;
     case Request::interact: return (owner_ && owner_->justInteracted) || keyDown(Action::interact);
     case Request::leaveVehicle: return keyDown(Action::interact) || InputManager::justLeftCar;
+    case Request::fire: return InputManager::justFired1;
+    case Request::aim: return InputManager::justFired2;
+    case Request::reload: return keyDown(Action::reload) || InputManager::justReloaded;
+    // This machine's hotbar keys and cells act through the desktop controls and the HUD.
+    case Request::hotbar1:
+    case Request::hotbar2: return false;
   }
   return false;
 }
@@ -85,6 +97,11 @@ void NetPlayerInput::spend(Request request) {
       if (owner_) owner_->justInteracted = false;
       break;
     case Request::leaveVehicle: InputManager::justLeftCar = false; break;
+    case Request::fire: InputManager::justFired1 = false; break;
+    case Request::aim: InputManager::justFired2 = false; break;
+    case Request::reload: InputManager::justReloaded = false; break;
+    case Request::hotbar1:
+    case Request::hotbar2: break;
   }
 }
 

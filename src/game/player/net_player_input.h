@@ -14,8 +14,11 @@ class playerMovementHandler;
 // controller read axes, requests and angles only through it, so every player moves by the same code.
 class NetPlayerInput {
  public:
-  // One-shot asks: each stays asked until the behaviour that acts on it spends it.
-  enum class Request : std::uint8_t { jump, crouch, sprintStart, sprintStop, interact, leaveVehicle };
+  // One-shot asks: each stays asked until the behaviour that acts on it spends it. `fire` is a press of
+  // the fire button (a press let go unspent is no longer asked), `aim` one of the aim button.
+  enum class Request : std::uint8_t {
+    jump, crouch, sprintStart, sprintStop, interact, leaveVehicle, fire, aim, reload, hotbar1, hotbar2
+  };
 
   // The player and movement whose touch requests (jump, interact) local controls read; either may be none.
   void attach(playerController* owner, playerMovementHandler* movement);

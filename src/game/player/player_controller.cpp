@@ -33,6 +33,11 @@
 
 engine::Ref<playerController> playerController::instance;
 
+bool playerController::drivenByClient(const engine::Object& body) {
+  const auto* player = body.get<playerController>();
+  return player && player->input.remote();
+}
+
 SaveData& playerController::ownRecord() const { return record ? *record : *SaveData::current(); }
 
 namespace {
@@ -279,7 +284,8 @@ void playerController::Die() {
 
 engine::Routine playerController::die() {
   co_await engine::endOfFrame();
-  if (SpawnHandler::instance) SpawnHandler::instance->KillPlayer();
+  // The spawn handler serves this machine's player; a client's is the server's to lay down.
+  if (SpawnHandler::instance && !input.remote()) SpawnHandler::instance->KillPlayer();
 }
 
 void playerController::EquipItem(std::shared_ptr<Item> item) {
@@ -298,7 +304,7 @@ void playerController::EquipItem(std::shared_ptr<Item> item) {
   }
   useLength = item->useAnimTime;
   AttackSound = clipAt(item->useSound);
-  SaveLoadManager::instance->items.equipItem(item);
+  SaveLoadManager::instance->items.equipItem(item, ownRecord());
   playHands("BasicEquip");
   if (equipNotice) equipNotice->show(item->title);
 }
@@ -313,7 +319,7 @@ void playerController::UnequipItem() {
   AttackSound = PunchSound;
   damage = handsDamage;
   useLength = 1;
-  SaveLoadManager::instance->items.dequipItem();
+  SaveLoadManager::instance->items.dequipItem(ownRecord());
 }
 
 void playerController::setChildrenLayer(engine::Object& goToChange, const std::string& layerName) {
@@ -341,7 +347,7 @@ engine::Routine playerController::consume() {
   std::shared_ptr<Item> started = equippedItem;
   co_await engine::waitSeconds(useLength * 0.5f);
   if (equippedItem == started) {
-    Inventory::instance->clearItem(started);
+    if (auto* backpack = get<Inventory>()) backpack->clearItem(started);
     UnequipItem();
     lastConsumed = started;
   }

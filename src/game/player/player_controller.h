@@ -119,6 +119,9 @@ class playerController : public engine::Behaviour, public IDamageable {
   NetPlayerInput input;
   // The local player: the one this machine's screen, HUD and controls belong to (none on the server).
   static engine::Ref<playerController> instance;
+  // Whether `body` is a player driven by a client's inputs (on the server): its parts are its own alone,
+  // never this machine's instances.
+  static bool drivenByClient(const engine::Object& body);
 
   template <class R>
   static void reflect(R& r) {

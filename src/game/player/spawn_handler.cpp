@@ -1,7 +1,6 @@
 #include "game/player/spawn_handler.h"
 #include "game/common/scene_instance.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/random.h"
@@ -11,28 +10,21 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
 #include "game/frontend/customize_option.h"
 #include "game/inventory/clothing_manager.h"
 #include "game/inventory/hands_manager.h"
-#include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
-#include "game/items/pickups/drop_loot.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
+#include "game/player/after_death.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
 #include "game/world/regions/region_manager.h"
-#include "game/zombies/zombie_notice.h"
 
 engine::Ref<SpawnHandler> SpawnHandler::instance;
 
 namespace {
-
-constexpr int fullStat = 100;
-constexpr int revivedHealth = 50;
-constexpr float reviveClearRadius = 10;
 
 void show(const engine::Ref<engine::Object>& o, bool visible) {
   if (o) o->setActive(visible);
@@ -176,18 +168,7 @@ void SpawnHandler::chooseResetPlayer() {
   if (playerController::instance) {
     engine::Object& player = playerController::instance->object();
     if (deathCam) deathCam->setPosition(player.position() + Vec3{0, 2, 0});
-    if (auto* loot = player.get<dropLoot>()) {
-      loot->drops.clear();
-      if (Inventory::instance) loot->drops = Inventory::instance->items;
-      if (HandsManager::instance)
-        for (const auto& slot : {HandsManager::instance->Slot1, HandsManager::instance->Slot2})
-          if (slot && slot->item) loot->drops.push_back(slot->item);
-      if (clothingManager::instance)
-        for (const auto& worn : clothingManager::instance->WornEquipment)
-          if (worn) loot->drops.push_back(worn);
-      loot->chances.assign(loot->drops.size(), 100);
-      loot->drop();
-    }
+    after_death::dropCarriedItems(player);
     engine::destroy(&player);
   }
   auto& input = engine::Runtime::current().service<engine::Input>();
@@ -195,7 +176,7 @@ void SpawnHandler::chooseResetPlayer() {
   input.cursorVisible = true;
   SaveLoadManager::instance->items.resetPlayerData();
   SaveData& record = *SaveData::current();
-  record.health = record.hunger = record.thirst = record.infection = fullStat;
+  record.health = record.hunger = record.thirst = record.infection = after_death::freshStat;
   show(deathScreen, false);
   spawnPlayer();
 }
@@ -229,16 +210,9 @@ void SpawnHandler::revive() {
   if (!playerController::instance) return;
   playerController& player = *playerController::instance;
   engine::Object& body = player.object();
-  std::vector<engine::Object*> zombies;
-  for (engine::Collider* shape : engine::Physics::overlapSphere(body.position(), reviveClearRadius)) {
-    engine::Object* root = shape->object().root();
-    if (root->compareTag("Zombie") && hasZombieBrain(*root) &&
-        std::find(zombies.begin(), zombies.end(), root) == zombies.end())
-      zombies.push_back(root);
-  }
-  for (engine::Object* zombie : zombies) engine::destroy(zombie);
-  SaveData::current()->health = revivedHealth;
-  player.health = revivedHealth;
+  after_death::clearZombiesAround(body.position());
+  SaveData::current()->health = after_death::revivedHealth;
+  player.health = after_death::revivedHealth;
   player.heal(0);
   body.setActive(true);
   if (RegionManager::instance) RegionManager::instance->addPlayer(body);

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/application.h"
 #include "engine/core/content.h"
 #include "engine/net/password_key.h"
 #include "game/net/content_hash.h"
+#include "game/net/player_files.h"
 #include "support/process.h"
 #include "support/server_process.h"
 #include "support/stub_server.h"
@@ -120,9 +122,18 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
   }
 }
 
-// The real server, started as its operator would: the client is welcomed into its world.
-TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorld) {
+// The real server, started as its operator would: the client is welcomed into its world and told what its
+// player carries there.
+TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorldAndTellsItItsInventory) {
   TempDir serverData;
+  engine::Application::setPersistentDataPath(serverData.path);
+  SaveData ada;
+  auto water = std::make_shared<itemData>();
+  water->id = "water-1";
+  water->title = "Water Bottle";
+  water->type = "ConsumableItem";
+  ada.inventoryItems = ItemList{water};
+  PlayerFiles::save("Shared", "Ada", ada);
   ServerProcess server("Shared", serverData.path);
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0) << "the server did not start";
@@ -133,4 +144,6 @@ TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorld) {
   EXPECT_EQ(connection["state"], "connected") << connection;
   EXPECT_EQ(connection["world"], "Shared");
   EXPECT_TRUE(connection["player_id"].is_number() && connection["player_id"] != 0) << connection;
+  EXPECT_EQ(connection["inventory"]["backpack"], nlohmann::json::array({"Water Bottle"})) << connection;
+  EXPECT_EQ(connection["inventory"]["equipped"], nullptr) << connection;
 }

@@ -53,3 +53,17 @@ TEST(ItemRecords, APlayersInventoryCrossesTheWireAndComesBackAsTheSameRecords) {
   for (const auto& item : {got.hotbar[0], got.backpack[0], got.backpack[1], got.clothing[0]})
     EXPECT_EQ(netItemOf(recordOf(item)), item) << item.title;
 }
+
+TEST(ItemRecords, ATextTooLongForTheWireCrossesShortenedOnACharactersBoundary) {
+  SaveData save;
+  // 63 bytes, then a two-byte character across the 64-byte limit: as the game's ids and a long title run.
+  auto long_ = record(std::string(63, 'a') + "\u00e9" + "tail", "ConsumableItem");
+  save.inventoryItems = ItemList{long_};
+  EventMessage sent{EventKind::Inventory};
+  sent.inventory = netInventoryOf(save);
+  std::string bytes = encodeMessage(sent);
+  std::string why;
+  auto back = decodeMessage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(std::get<EventMessage>(*back).inventory.backpack.at(0).title, std::string(63, 'a'));
+}

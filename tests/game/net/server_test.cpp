@@ -16,7 +16,9 @@
 #include "engine/app/application.h"
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
+#include "game/building/bed_script.h"
 #include "game/net/content_hash.h"
+#include "game/net/item_records.h"
 #include "game/net/messages.h"
 #include "game/net/player_files.h"
 #include "game/persistence/serialization_manager.h"
@@ -77,14 +79,35 @@ class TestClient {
   bool disconnected(std::chrono::milliseconds limit = 15s) {
     return until([](const NetEvent& e) { return e.kind == NetEvent::Kind::Disconnected; }, limit).has_value();
   }
-  // Walks forward for a while, one input frame a tick.
-  void walk(float seconds) {
+  // Plays `frame` for a while, one input frame a tick.
+  void play(float seconds, InputFrame frame) {
+    frame.frameTime = 1 / 60.0f;
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
     while (std::chrono::steady_clock::now() < end) {
-      InputFrame frame{.sequence = ++sequence_, .frameTime = 1 / 60.0f, .moveX = 0, .moveY = 1, .yaw = 30};
+      frame.sequence = ++sequence_;
       send(InputMessage{{frame}}, Channel::Unreliable);
       std::this_thread::sleep_for(16ms);
     }
+  }
+  // Walks forward for a while.
+  void walk(float seconds) { play(seconds, {.moveY = 1, .yaw = 30}); }
+  // Holds the buttons a moment, then lets them go.
+  void press(std::uint16_t buttons) {
+    play(0.3f, {.buttons = buttons});
+    play(0.1f, {});
+  }
+  // The next event of that kind the server tells that `wanted` takes, what comes before it passed over.
+  template <class Wanted>
+  std::optional<EventMessage> toldWhere(EventKind kind, Wanted wanted, std::chrono::milliseconds limit = 15s) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      auto message = next(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+      if (!message) return std::nullopt;
+      if (auto* event = std::get_if<EventMessage>(&*message); event && event->kind == kind && wanted(*event)) return *event;
+    }
+    return std::nullopt;
+  }
+  std::optional<EventMessage> told(EventKind kind, std::chrono::milliseconds limit = 15s) {
+    return toldWhere(kind, [](const EventMessage&) { return true; }, limit);
   }
   void leave() {
     host_->disconnect(server_, 0);
@@ -111,6 +134,44 @@ class TestClient {
   bool connected_ = false;
   std::uint32_t sequence_ = 0;
 };
+
+template <class Record = itemData>
+std::shared_ptr<Record> itemRecord(const std::string& id, const std::string& title, const std::string& type) {
+  auto record = std::make_shared<Record>();
+  record->id = id;
+  record->title = title;
+  record->type = type;
+  return record;
+}
+
+// A player who has played before: a loaded pistol in the hand and the hotbar, water in the backpack, a jacket
+// on. The ids are as long as the game makes them.
+SaveData carryingPlayer() {
+  auto magazine = itemRecord<MagItemData>("Pistol Magazine.ID:48211.Time:Wednesday, September 29, 2027.10:30:00 AM",
+                                          "Pistol Magazine", "MagazineItem");
+  magazine->currentAmmo = 12;
+  auto pistol = itemRecord<FirearmItemData>("Pistol.ID:48210.Time:Wednesday, September 29, 2027.10:30:00 AM", "Pistol",
+                                            "FirearmItem");
+  pistol->magItem = magazine;
+  SaveData record;
+  record.hotbarItems = ItemList{pistol, nullptr};
+  record.equippedItem = pistol;
+  record.inventoryItems = ItemList{itemRecord("water-1", "Water Bottle", "ConsumableItem")};
+  record.equipment = ItemList{nullptr, itemRecord("jacket-1", "Jacket", "ClothingItem"), nullptr, nullptr, nullptr};
+  return record;
+}
+
+std::vector<std::string> titles(const std::vector<NetItem>& items) {
+  std::vector<std::string> out;
+  for (const auto& item : items) out.push_back(item.title);
+  return out;
+}
+
+// The rounds left in the magazine of the gun in hand, as the client was told.
+int roundsInHand(const NetInventory& inventory) {
+  const auto& parts = inventory.equipped.parts;
+  return parts.empty() ? -1 : parts[0].ammo;
+}
 
 class Server : public ::testing::Test {
  protected:
@@ -299,3 +360,166 @@ TEST_F(Server, AskedForAPasswordItCannotKeepSecretItDoesNotStartOpen) {
 }
 
 }  // namespace
+
+TEST_F(Server, AClientIsToldTheInventoryItsFileHoldsAndFindsItAgainOnRejoining) {
+  const SaveData carried = carryingPlayer();
+  PlayerFiles::save(world, "Ann", carried);
+  const NetInventory expected = netInventoryOf(PlayerFiles::playerPart(carried));
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(visit);
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    auto inventory = ann.told(EventKind::Inventory);
+    ASSERT_TRUE(inventory);
+    EXPECT_EQ(titles(inventory->inventory.hotbar), (std::vector<std::string>{"Pistol", ""}));
+    EXPECT_EQ(titles(inventory->inventory.backpack), std::vector<std::string>{"Water Bottle"});
+    EXPECT_EQ(titles(inventory->inventory.clothing), (std::vector<std::string>{"", "Jacket", "", "", ""}));
+    EXPECT_EQ(inventory->inventory.equipped.title, "Pistol");
+    EXPECT_EQ(roundsInHand(inventory->inventory), 12);
+    ann.walk(0.5f);
+    ann.leave();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(netInventoryOf(*playerRecord("Ann")), expected) << "the file holds what it held";
+  }
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, AClientsButtonsFireItsGunAndPickItsHotbarCellOnTheServer) {
+  PlayerFiles::save(world, "Ann", carryingPlayer());
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  TestClient ann(port);
+  ASSERT_TRUE(ann.join("Ann"));
+  ASSERT_TRUE(ann.told(EventKind::Inventory));
+  ann.press(ButtonFire);
+  auto shot = ann.toldWhere(EventKind::Inventory, [](const EventMessage& e) { return roundsInHand(e.inventory) < 12; });
+  ASSERT_TRUE(shot) << "the shot took a round";
+  EXPECT_EQ(roundsInHand(shot->inventory), 11) << "one press of a pistol is one shot";
+
+  ann.press(ButtonHotbar2);
+  auto emptyHand = ann.toldWhere(EventKind::Inventory, [](const EventMessage& e) { return e.inventory.equipped.title.empty(); });
+  ASSERT_TRUE(emptyHand) << "the empty second cell empties the hand";
+  ann.press(ButtonHotbar1);
+  EXPECT_TRUE(ann.toldWhere(EventKind::Inventory, [](const EventMessage& e) { return e.inventory.equipped.title == "Pistol"; }));
+  ann.leave();
+  std::this_thread::sleep_for(300ms);
+  auto saved = std::dynamic_pointer_cast<FirearmItemData>(playerRecord("Ann")->equippedItem);
+  ASSERT_TRUE(saved && saved->magItem);
+  EXPECT_EQ(saved->magItem->currentAmmo, 11) << "and its file keeps the round fired";
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, AClientsPlayerThatDiesOnTheServerIsToldSoAndIsResetOrRevivedAsItAsks) {
+  // Parched and at death's door: the first thirst tick kills each of them.
+  for (const char* name : {"Ann", "Bob"}) {
+    SaveData dying = carryingPlayer();
+    dying.health = 1;
+    dying.thirst = 0;
+    PlayerFiles::save(world, name, dying);
+  }
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  TestClient ann(port), bob(port);
+  ASSERT_TRUE(ann.join("Ann"));
+  ASSERT_TRUE(bob.join("Bob"));
+  EXPECT_TRUE(ann.told(EventKind::Died, 20s));
+  EXPECT_TRUE(bob.told(EventKind::Died, 20s));
+
+  ann.send(EventMessage{EventKind::Reset});
+  EXPECT_TRUE(ann.told(EventKind::Reset));
+  auto fresh = ann.told(EventKind::Inventory);
+  ASSERT_TRUE(fresh) << "a reset player carries nothing";
+  EXPECT_TRUE(fresh->inventory.backpack.empty());
+  EXPECT_TRUE(fresh->inventory.equipped.title.empty());
+  bob.send(EventMessage{EventKind::Revived});
+  EXPECT_TRUE(bob.told(EventKind::Revived));
+  bob.send(EventMessage{EventKind::Revived});  // alive: nothing to revive
+  ann.leave();
+  bob.leave();
+  std::this_thread::sleep_for(300ms);
+
+  auto reset = playerRecord("Ann");
+  EXPECT_EQ(reset->health, 100);
+  EXPECT_EQ(reset->thirst, 100);
+  EXPECT_TRUE(reset->inventoryItems->empty());
+  auto revived = playerRecord("Bob");
+  EXPECT_EQ(revived->health, 50);
+  EXPECT_EQ(titles(netInventoryOf(*revived).backpack), std::vector<std::string>{"Water Bottle"}) << "a revived player keeps its things";
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Server, AClientsBedIsItsOwnKeptInItsFileAndItsResetWakesThere) {
+  {
+    // Where the server puts a new player.
+    ServerProcess server(world, data.path);
+    std::uint16_t port = server.waitListening();
+    ASSERT_NE(port, 0);
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ann.play(1, {});
+    ann.leave();
+    std::this_thread::sleep_for(300ms);
+    server.signal(SIGTERM);
+    ASSERT_EQ(server.wait(), 0);
+  }
+  // A bed a step ahead of it (a yaw of 0 faces +z).
+  auto saved = SerializationManager::Load(world);
+  ASSERT_TRUE(saved);
+  auto bed = std::make_shared<SpawnerStructureData>();
+  bed->buildItem = itemRecord("bed-1", "Bed", "BuildItem");
+  bed->position = playerRecord("Ann")->playerPosition + Vec3{0, 0, 1.5f};
+  bed->health = 200;
+  saved->builtStructures->push_back(bed);
+  ASSERT_TRUE(SerializationManager::save(world, *saved));
+
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  {
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ann.play(0.5f, {.pitch = -40});  // down at the bed
+    ann.play(0.3f, {.pitch = -40, .buttons = ButtonInteract});
+    ann.play(0.2f, {.pitch = -40});
+    ann.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  auto claim = BedScript::claimIn(*playerRecord("Ann"));
+  ASSERT_TRUE(claim) << "the claim is in the player's file";
+  EXPECT_NEAR(Vec3::distance(*claim, bed->position), 0, 0.1f);
+
+  // Parched and at death's door, it dies and is reset: at its bed, which is still its own.
+  auto dying = playerRecord("Ann");
+  dying->health = 1;
+  dying->thirst = 0;
+  PlayerFiles::save(world, "Ann", *dying);
+  {
+    TestClient ann(port);
+    ASSERT_TRUE(ann.join("Ann"));
+    ASSERT_TRUE(ann.told(EventKind::Died, 20s));
+    ann.send(EventMessage{EventKind::Reset});
+    ASSERT_TRUE(ann.told(EventKind::Reset));
+    ann.play(0.5f, {});
+    ann.leave();
+  }
+  std::this_thread::sleep_for(300ms);
+  auto reset = playerRecord("Ann");
+  EXPECT_NEAR(Vec3::distance(reset->playerPosition, bed->position), 0, 1.5f) << "woke at its bed";
+  EXPECT_TRUE(BedScript::claimIn(*reset));
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+  auto after = SerializationManager::Load(world);
+  ASSERT_TRUE(after);
+  for (const auto& built : *after->builtStructures)
+    if (auto claimed = std::dynamic_pointer_cast<SpawnerStructureData>(built)) {
+      EXPECT_FALSE(claimed->takenByPlayer) << "the world's own player has no claim on a client's bed";
+    }
+}

@@ -20,8 +20,6 @@ void ensureLength(ItemList& list, std::size_t length) {
   if (list.size() < length) list.resize(length);
 }
 
-bool handIsEmpty() { return !playerController::instance->equippedItem; }
-
 void requireItem(const std::shared_ptr<Item>& item) {
   if (!item) throw std::invalid_argument("no item to record");
 }
@@ -51,24 +49,34 @@ std::shared_ptr<Item> ItemRecords::createItemFromDataOnly(const std::shared_ptr<
   return nullptr;
 }
 
-void ItemRecords::fixedEquipItem(const std::shared_ptr<Item>& itemToEquip) {
+void ItemRecords::fixedEquipItem(const std::shared_ptr<Item>& itemToEquip, playerController& player) {
   try {
-    if (std::dynamic_pointer_cast<FirearmItem>(itemToEquip)) itemToEquip->equip(*playerController::instance);
-    else playerController::instance->EquipItem(itemToEquip);
+    if (std::dynamic_pointer_cast<FirearmItem>(itemToEquip)) itemToEquip->equip(player);
+    else player.EquipItem(itemToEquip);
   } catch (const std::exception&) {
     // The item stays where it was restored; the hand stays empty.
   }
 }
 
-void ItemRecords::loadInventoryItems() {
-  SaveData& record = *SaveData::current();
-  loadEquipment(record);
-  loadBackpack(record);
-  loadHotbar(record);
+SaveData& ItemRecords::recordOf(const engine::Object& part) {
+  const auto* player = part.get<playerController>();
+  return player ? player->ownRecord() : *SaveData::current();
 }
 
-void ItemRecords::loadEquipment(SaveData& record) {
-  if (!record.equipment) return;
+void ItemRecords::loadInventoryItems() {
+  if (playerController::instance) loadInventoryItems(*playerController::instance);
+}
+
+void ItemRecords::loadInventoryItems(playerController& player) {
+  SaveData& record = player.ownRecord();
+  loadEquipment(record, player);
+  loadBackpack(record, player);
+  loadHotbar(record, player);
+}
+
+void ItemRecords::loadEquipment(SaveData& record, playerController& player) {
+  auto* wardrobe = player.get<clothingManager>();
+  if (!record.equipment || !wardrobe) return;
   // Every equip records the whole worn set, which would blank the slots not restored yet: work from the saved list.
   const ItemList saved = *record.equipment;
   std::size_t slots = std::min(saved.size(), equipmentSize);
@@ -80,7 +88,7 @@ void ItemRecords::loadEquipment(SaveData& record) {
       if (!compareTypes(catalogueItem, slotRecord)) continue;
       try {
         if (auto clothing = std::dynamic_pointer_cast<ClothingItem>(createItemFromData(catalogueItem, slotRecord)))
-          clothingManager::instance->equip(clothing);
+          wardrobe->equip(clothing);
       } catch (const std::exception&) {
         // The next catalogue item may still match.
       }
@@ -96,8 +104,9 @@ void ItemRecords::loadEquipment(SaveData& record) {
   }
 }
 
-void ItemRecords::loadBackpack(SaveData& record) {
-  if (!record.inventoryItems) return;
+void ItemRecords::loadBackpack(SaveData& record, playerController& player) {
+  auto* backpack = player.get<Inventory>();
+  if (!record.inventoryItems || !backpack) return;
   const ItemList saved = *record.inventoryItems;
   for (const auto& itemRecord : saved) {
     try {
@@ -105,7 +114,7 @@ void ItemRecords::loadBackpack(SaveData& record) {
         if (!compareTypes(catalogueItem, itemRecord)) continue;
         std::shared_ptr<Item> it = createItemFromData(catalogueItem, itemRecord);
         // A record the backpack has no room for gives no item, not even in the hand.
-        if (Inventory::instance->addItemNoSave(it)) equipIfSavedHandItem(it, record);
+        if (backpack->addItemNoSave(it)) equipIfSavedHandItem(it, record, player);
         break;
       }
     } catch (const std::exception&) {
@@ -114,8 +123,9 @@ void ItemRecords::loadBackpack(SaveData& record) {
   }
 }
 
-void ItemRecords::loadHotbar(SaveData& record) {
-  if (!record.hotbarItems) return;
+void ItemRecords::loadHotbar(SaveData& record, playerController& player) {
+  auto* hands = player.get<HandsManager>();
+  if (!record.hotbarItems || !hands) return;
   const ItemList saved = *record.hotbarItems;
   std::size_t positions = std::min(saved.size(), hotbarSize);
   for (const auto& catalogueItem : catalogue_) {
@@ -124,8 +134,8 @@ void ItemRecords::loadHotbar(SaveData& record) {
       try {
         if (!slotRecord || !compareTypes(catalogueItem, slotRecord)) continue;
         std::shared_ptr<Item> it = createItemFromData(catalogueItem, slotRecord);
-        HandsManager::instance->loadToSlot(it, static_cast<int>(position));
-        equipIfSavedHandItem(it, record);
+        hands->loadToSlot(it, static_cast<int>(position));
+        equipIfSavedHandItem(it, record, player);
       } catch (const std::exception&) {
         // Next position.
       }
@@ -133,20 +143,19 @@ void ItemRecords::loadHotbar(SaveData& record) {
   }
 }
 
-void ItemRecords::equipIfSavedHandItem(const std::shared_ptr<Item>& it, const SaveData& record) {
-  if (record.equippedItem && handIsEmpty() && compareItems(it, record.equippedItem)) fixedEquipItem(it);
+void ItemRecords::equipIfSavedHandItem(const std::shared_ptr<Item>& it, const SaveData& record, playerController& player) {
+  if (record.equippedItem && !player.equippedItem && compareItems(it, record.equippedItem)) fixedEquipItem(it, player);
 }
 
-void ItemRecords::resetPlayerData() {
-  SaveData& record = *SaveData::current();
+void ItemRecords::resetPlayerData(SaveData& record) {
   record.inventoryItems.emplace();
   record.hotbarItems.emplace(hotbarSize);
   record.equipment.emplace(equipmentSize);
 }
 
-void ItemRecords::addInventoryItem(const std::shared_ptr<Item>& item) {
+void ItemRecords::addInventoryItem(const std::shared_ptr<Item>& item, SaveData& record) {
   try {
-    auto& list = SaveData::current()->inventoryItems;
+    auto& list = record.inventoryItems;
     if (!item || !item->data) return;
     if (!list) list.emplace();
     if (std::find(list->begin(), list->end(), item->data) == list->end()) list->push_back(item->data);
@@ -155,10 +164,10 @@ void ItemRecords::addInventoryItem(const std::shared_ptr<Item>& item) {
   }
 }
 
-void ItemRecords::removeInventoryItem(const std::shared_ptr<Item>& item) {
+void ItemRecords::removeInventoryItem(const std::shared_ptr<Item>& item, SaveData& record) {
   try {
     if (!item) throw std::invalid_argument("no item to remove");
-    auto& list = SaveData::current()->inventoryItems;
+    auto& list = record.inventoryItems;
     if (!list) return;
     auto found = std::find(list->begin(), list->end(), item->data);
     if (found != list->end()) list->erase(found);
@@ -167,32 +176,32 @@ void ItemRecords::removeInventoryItem(const std::shared_ptr<Item>& item) {
   }
 }
 
-void ItemRecords::addHotbarItem(const std::shared_ptr<Item>& item, int position) {
+void ItemRecords::addHotbarItem(const std::shared_ptr<Item>& item, int position, SaveData& record) {
   requireItem(item);
-  auto& list = SaveData::current()->hotbarItems;
+  auto& list = record.hotbarItems;
   if (!list) list.emplace(hotbarSize);
   ensureLength(*list, static_cast<std::size_t>(position) + 1);
   list->at(static_cast<std::size_t>(position)) = item->data;
 }
 
-void ItemRecords::removeHotbarItem(int position) {
-  auto& list = SaveData::current()->hotbarItems;
+void ItemRecords::removeHotbarItem(int position, SaveData& record) {
+  auto& list = record.hotbarItems;
   if (!list) list.emplace(hotbarSize);
   ensureLength(*list, static_cast<std::size_t>(position) + 1);
   list->at(static_cast<std::size_t>(position)) = nullptr;
 }
 
-void ItemRecords::equipItem(const std::shared_ptr<Item>& item) {
+void ItemRecords::equipItem(const std::shared_ptr<Item>& item, SaveData& record) {
   requireItem(item);
-  SaveData::current()->equippedItem = item->data;
+  record.equippedItem = item->data;
 }
 
-void ItemRecords::dequipItem() { SaveData::current()->equippedItem = nullptr; }
+void ItemRecords::dequipItem(SaveData& record) { record.equippedItem = nullptr; }
 
-void ItemRecords::updateEquipment() {
-  auto& list = SaveData::current()->equipment;
+void ItemRecords::updateEquipment(const clothingManager& wardrobe, SaveData& record) {
+  auto& list = record.equipment;
   if (!list) list.emplace(equipmentSize);
-  const auto& worn = clothingManager::instance->WornEquipment;
+  const auto& worn = wardrobe.WornEquipment;
   ensureLength(*list, worn.size());
   for (std::size_t i = 0; i < worn.size(); ++i) (*list)[i] = worn[i] ? worn[i]->data : nullptr;
 }

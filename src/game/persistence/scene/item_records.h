@@ -5,10 +5,17 @@
 
 #include "game/persistence/save_data.h"
 
-class Item;
+class clothingManager;
 
-// The player's items in SaveData::current(): the backpack, the hotbar, the hand and the worn clothing
-// record every change here, and entering a world turns the saved records back into items.
+class Item;
+class playerController;
+namespace engine {
+class Object;
+}
+
+// The players' items in their records: the backpack, the hotbar, the hand and the worn clothing of a
+// player record every change in that player's record (the world's, SaveData::current(), for the player
+// of this machine), and entering a world turns the saved records back into items.
 class ItemRecords {
  public:
   static constexpr std::size_t hotbarSize = 2;
@@ -23,24 +30,30 @@ class ItemRecords {
   std::shared_ptr<Item> createItemFromData(const std::shared_ptr<Item>& item,
                                            const std::shared_ptr<itemData>& _itemData) const;
   std::shared_ptr<Item> createItemFromDataOnly(const std::shared_ptr<itemData>& _itemData) const;
-  void fixedEquipItem(const std::shared_ptr<Item>& itemToEquip);
-  // Restores the worn clothing, the backpack and the hotbar, and takes the saved hand item in hand.
+  void fixedEquipItem(const std::shared_ptr<Item>& itemToEquip, playerController& player);
+  // Restores the worn clothing, the backpack and the hotbar of `player` from its record, and takes the
+  // saved hand item in hand; without a player, this machine's.
   void loadInventoryItems();
-  void resetPlayerData();
-  void addInventoryItem(const std::shared_ptr<Item>& item);
-  void removeInventoryItem(const std::shared_ptr<Item>& item);
-  void addHotbarItem(const std::shared_ptr<Item>& item, int position);
-  void removeHotbarItem(int position);
-  void equipItem(const std::shared_ptr<Item>& item);
-  void dequipItem();
-  void updateEquipment();
+  void loadInventoryItems(playerController& player);
+  void resetPlayerData(SaveData& record = *SaveData::current());
+  // The recorders: each writes to `record`, the record of the player whose items changed.
+  void addInventoryItem(const std::shared_ptr<Item>& item, SaveData& record = *SaveData::current());
+  void removeInventoryItem(const std::shared_ptr<Item>& item, SaveData& record = *SaveData::current());
+  void addHotbarItem(const std::shared_ptr<Item>& item, int position, SaveData& record = *SaveData::current());
+  void removeHotbarItem(int position, SaveData& record = *SaveData::current());
+  void equipItem(const std::shared_ptr<Item>& item, SaveData& record = *SaveData::current());
+  void dequipItem(SaveData& record = *SaveData::current());
+  void updateEquipment(const clothingManager& wardrobe, SaveData& record);
+
+  // The record the items of the player `part` sits on go to: that player's own, else the world's.
+  static SaveData& recordOf(const engine::Object& part);
 
  private:
   const std::vector<std::shared_ptr<Item>>& catalogue_;
 
-  void loadEquipment(SaveData& record);
-  void loadBackpack(SaveData& record);
-  void loadHotbar(SaveData& record);
+  void loadEquipment(SaveData& record, playerController& player);
+  void loadBackpack(SaveData& record, playerController& player);
+  void loadHotbar(SaveData& record, playerController& player);
   // Takes the restored copy into the hand when it is the saved hand item and the hand is empty.
-  void equipIfSavedHandItem(const std::shared_ptr<Item>& it, const SaveData& record);
+  void equipIfSavedHandItem(const std::shared_ptr<Item>& it, const SaveData& record, playerController& player);
 };
