@@ -65,13 +65,17 @@ Vec3 finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 }  // namespace
 
-ServerReplication::Tracked& ServerReplication::track(const engine::Object& object, EntityKind kind) {
+ServerReplication::Tracked& ServerReplication::entry(const engine::Object& object) {
   auto [at, made] = tracked_.try_emplace(object.instanceId());
-  Tracked& t = at->second;
   if (made) {
-    t.object = const_cast<engine::Object*>(&object);
-    t.id = nextId_++;
+    at->second.object = const_cast<engine::Object*>(&object);
+    at->second.id = nextId_++;
   }
+  return at->second;
+}
+
+ServerReplication::Tracked& ServerReplication::track(const engine::Object& object, EntityKind kind) {
+  Tracked& t = entry(object);
   if (!t.archetypeRead) {
     if (!archetypes_) archetypes_.emplace();
     t.archetype = archetypes_->of(kind, object);
@@ -81,14 +85,7 @@ ServerReplication::Tracked& ServerReplication::track(const engine::Object& objec
   return t;
 }
 
-std::uint32_t ServerReplication::idOf(const engine::Object& object) {
-  auto [at, made] = tracked_.try_emplace(object.instanceId());
-  if (made) {
-    at->second.object = const_cast<engine::Object*>(&object);
-    at->second.id = nextId_++;
-  }
-  return at->second.id;
-}
+std::uint32_t ServerReplication::idOf(const engine::Object& object) { return entry(object).id; }
 
 void ServerReplication::adopt(const engine::Object& object, std::uint32_t id) {
   std::erase_if(tracked_, [id](const auto& entry) { return entry.second.id == id; });

@@ -39,8 +39,6 @@ class ServerReplication {
   void acknowledge(std::uint32_t client, std::uint32_t tick);
   void forget(std::uint32_t client) { senders_.erase(client); }
 
-  const std::vector<InterestCandidate>& gathered() const { return candidates_; }
-
  private:
   struct Tracked {
     engine::Ref<engine::Object> object;
@@ -49,7 +47,9 @@ class ServerReplication {
     bool archetypeRead = false;
     float maximumHealth = 1;  // what its health byte is a share of
   };
-  // The object's record, its id given and its archetype found the first time it is seen.
+  // The object's record, its id given the first time it is asked for.
+  Tracked& entry(const engine::Object& object);
+  // Its record with its archetype, found the first time it is gathered.
   Tracked& track(const engine::Object& object, EntityKind kind);
   // Adds `object` with `state`, its health `health` of its maximum, to this round's candidates.
   void add(const engine::Object& object, EntityKind kind, EntityState state, float health);
