@@ -118,7 +118,9 @@ void ServerReplication::gather() {
   candidates_.clear();
   std::erase_if(tracked_, [](const auto& entry) { return !entry.second.object; });
   engine::Runtime& scene = engine::Runtime::current();
-  for (playerController* player : scene.findAll<playerController>()) {
+  // A dead player's body is put away until it is reset or revived; the others still see it lie there.
+  for (playerController* player : scene.findAll<playerController>(true)) {
+    if (!player->object().activeInHierarchy() && player->health > 0) continue;
     const playerMovementHandler* movement = player->movementHandler.get();
     const engine::CharacterController* body = movement ? movement->rb.get() : nullptr;
     EntityState state = stateOf(player->object(), body ? body->velocity() : Vec3{}, false);

@@ -189,4 +189,32 @@ TEST_F(Snapshots, TwoClientsSeeEachOthersPlayerMoveAndOneThatLeavesIsTakenAway) 
   EXPECT_TRUE(ann.playUntil([&] { return !ann.seen(bob.id()); }, 10s)) << "one who left is removed";
 }
 
+TEST_F(Snapshots, APlayerWhoDiesIsSeenDeadByTheOther) {
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  {
+    Player ann(port, "Ann");
+    ASSERT_TRUE(ann.joined());
+    ASSERT_TRUE(ann.playUntil([&] { return ann.lastApplied() > 0; }, 10s));
+    // Parched and at death's door beside her: the first thirst tick kills him.
+    auto dying = PlayerFiles::load(world, "Bob");
+    dying->playerPosition = ann.ownPosition() + Vec3{2, 0.5f, 0};
+    dying->health = 1;
+    dying->thirst = 0;
+    PlayerFiles::save(world, "Bob", *dying);
+  }
+  ASSERT_TRUE(savedOnLeaving("Ann"));
+  Player ann(port, "Ann"), bob(port, "Bob");
+  ASSERT_TRUE(ann.joined());
+  ASSERT_TRUE(bob.joined());
+  auto bobsHealth = [&]() -> int {
+    bob.frame();
+    const EntityState* seen = ann.seen(bob.id());
+    return seen ? seen->health : -1;
+  };
+  ASSERT_TRUE(ann.playUntil([&] { return bobsHealth() > 0; }, 10s)) << "alive at first";
+  EXPECT_TRUE(ann.playUntil([&] { return bobsHealth() == 0; }, 20s));
+}
+
 }  // namespace
