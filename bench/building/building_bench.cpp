@@ -2,7 +2,6 @@
 // (aim ray, the snapping search through the projection's contacts, judgement).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "app/ashgrove/register.h"
 #include "support/base_records.h"
@@ -15,6 +14,7 @@
 #include "game/items/build_item.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::shared_ptr<SaveData> bigBase(const SaveLoadManager& manager) {
 struct Scene {
   Scene() {
     engine::Log::setEchoToStderr(false);
-    engine::Application::setPersistentDataPath((std::filesystem::temp_directory_path() / "ashgrove-bench-building").string());
+    engine::Application::setPersistentDataPath(bench_support::scratchFolder("ashgrove-bench-building"));
     static bool registered = (registerTypes(), true);
     (void)registered;
     SaveData::setCurrent(std::make_shared<SaveData>());

@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/shapes.h"
+#include "support/scratch_folder.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ void buildWorld(Runtime& runtime, float size) {
   }
 }
 
-std::string cacheFolder() { return (std::filesystem::temp_directory_path() / "ashgrove-bench-navmesh").string(); }
+std::string cacheFolder() { return bench_support::scratchFolder("ashgrove-bench-navmesh"); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "game/persistence/save_codec.h"
 #include "game/persistence/serialization_manager.h"
 #include "large_world.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::shared_ptr<SaveData> decode(const std::string& bytes) {
 
 void useBenchDataFolder() {
   engine::Application::setPersistentDataPath(
-      (std::filesystem::temp_directory_path() / "ashgrove-bench-persistence").string());
+      bench_support::scratchFolder("ashgrove-bench-persistence"));
 }
 
 // Runs the step once per iteration, metering the heap of each run while its result lives, and reports

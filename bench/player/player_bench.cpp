@@ -18,12 +18,13 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 void BM_PlayerFrameWalking(benchmark::State& state) {
   engine::Log::setEchoToStderr(false);
-  auto folder = std::filesystem::temp_directory_path() / "ashgrove-bench-player";
+  auto folder = std::filesystem::path(bench_support::scratchFolder("ashgrove-bench-player"));
   std::filesystem::remove_all(folder);
   engine::Application::setPersistentDataPath(folder.string());
   engine::Preferences::reload();

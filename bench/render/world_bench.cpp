@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "game/persistence/scene/enter_world.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
+#include "support/scratch_folder.h"
 
 // Frames of the default world and of the main menu drawn to a 1280x720 window: run under a display,
 // for Mesa's software renderer
@@ -53,7 +53,7 @@ class FrameTimes {
 struct WindowedRun {
   explicit WindowedRun(int tier) {
     engine::Log::setEchoToStderr(false);
-    std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-world-bench").string();
+    std::string folder = bench_support::scratchFolder("ashgrove-world-bench");
     engine::Application::setPersistentDataPath(folder);
     engine::Preferences::reload();
     engine::Preferences::setInt("gfxTier", tier);

@@ -15,6 +15,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/vehicles/vehicle_manager.h"
 #include "game/vehicles/vehicle_script.h"
+#include "support/scratch_folder.h"
 
 // Vehicles on one core: a car park of settled, frozen vehicles, one car driven with its wheels, and
 // the restoration of a world holding a thousand recorded vehicles.
@@ -34,7 +35,7 @@ struct Lot {
     (void)registered;
     Random::seed(7);
     runtime = std::make_unique<engine::Runtime>();
-    engine::Application::setPersistentDataPath("/tmp/ashgrove-bench-vehicles");
+    engine::Application::setPersistentDataPath(bench_support::scratchFolder("ashgrove-bench-vehicles"));
     SaveData::setCurrent(std::make_shared<SaveData>());
     engine::Object* floor = runtime->create("Floor");
     floor->setPosition({0, -0.5f, 0});

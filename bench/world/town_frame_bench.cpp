@@ -21,6 +21,7 @@
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/player/player_controller.h"
 #include "game/zombies/zombie_brain.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ void parkVehicles(int count) {
 // Arguments: structures, vehicles.
 void BM_TownFrameHeadless(benchmark::State& state) {
   engine::Log::setEchoToStderr(false);
-  std::string folder = (std::filesystem::temp_directory_path() / "ashgrove-town-frame-bench").string();
+  std::string folder = bench_support::scratchFolder("ashgrove-town-frame-bench");
+  std::filesystem::remove_all(folder);  // a new world for each: one that was played on wakes other zombies
   engine::Application::setPersistentDataPath(folder);
   engine::Preferences::reload();
   engine::NavMesh::setCacheFolder(folder + "/cache/navmesh");
@@ -91,6 +93,8 @@ void BM_TownFrameHeadless(benchmark::State& state) {
     state.counters["zombies"] = awake;
   }
 }
+// A set number of frames: how many zombies wake depends on how many frames ran, so every build plays
+// the same ones.
 BENCHMARK(BM_TownFrameHeadless)
     ->Args({0, 0})
     ->Args({2000, 0})
@@ -98,6 +102,6 @@ BENCHMARK(BM_TownFrameHeadless)
     ->Args({2000, 50})
     ->Args({4000, 50})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->Iterations(6000);
 
 }  // namespace

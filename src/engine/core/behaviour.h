@@ -21,6 +21,8 @@ enum FrameHook : std::uint8_t { fixedUpdateHook = 1, updateHook = 2, lateUpdateH
 class Behaviour;
 template <class T>
 constexpr std::uint8_t frameHooksOf();
+template <class T>
+constexpr std::uint8_t contactHooksOf();
 
 // A component attached to a scene object, driven by the runtime's hooks. Hooks are
 // public so the engine's systems (physics, UI) can deliver them; game code does not
@@ -41,6 +43,7 @@ class Behaviour {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy() && life_.alive(); }
   bool started() const { return started_; }
+  bool hears(ContactHook hooks) const { return (contactHooks_ & hooks) != 0; }
 
   // Shortcuts to the owning object.
   template <class T>
@@ -82,6 +85,7 @@ class Behaviour {
   bool enabledHookCalled_ = false;  // onEnable ran and onDisable has not yet
   bool queuedForStart_ = false;     // waits in the runtime's start queue
   std::uint8_t frameHooks_ = allFrameHooks;
+  std::uint8_t contactHooks_ = allContactHooks;
   // Index in each of the runtime's behaviour lists (all, then one per frame hook).
   std::array<std::size_t, 4> listIndex_{};
 
@@ -94,6 +98,7 @@ template <class T, class... Args>
 std::unique_ptr<T> makeBehaviour(Args&&... args) {
   auto b = std::make_unique<T>(std::forward<Args>(args)...);
   b->frameHooks_ = frameHooksOf<T>();
+  b->contactHooks_ = contactHooksOf<T>();
   return b;
 }
 
@@ -103,6 +108,19 @@ constexpr std::uint8_t frameHooksOf() {
   return (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0 : fixedUpdateHook) |
          (std::is_same_v<decltype(&T::update), Hook> ? 0 : updateHook) |
          (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0 : lateUpdateHook);
+}
+
+template <class T>
+constexpr std::uint8_t contactHooksOf() {
+  using TriggerHook = void (Behaviour::*)(Collider&);
+  using CollisionHook = void (Behaviour::*)(const Collision&);
+  bool triggers = !std::is_same_v<decltype(&T::onTriggerEnter), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::onTriggerStay), TriggerHook> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), TriggerHook>;
+  bool collisions = !std::is_same_v<decltype(&T::onCollisionEnter), CollisionHook> ||
+                    !std::is_same_v<decltype(&T::onCollisionStay), CollisionHook> ||
+                    !std::is_same_v<decltype(&T::onCollisionExit), CollisionHook>;
+  return (triggers ? triggerHooks : 0) | (collisions ? collisionHooks : 0);
 }
 
 }  // namespace engine

@@ -191,6 +191,7 @@ void Object::attach(std::unique_ptr<Behaviour> behaviour) {
   if (destroyed()) throw std::logic_error("cannot add a behaviour to destroyed object '" + name_ + "'");
   Behaviour& b = *behaviour;
   b.object_ = this;
+  contactHooks_ |= b.contactHooks_;
   behaviours_.push_back(std::move(behaviour));
   if (!isTemplate_) runtime_->registerBehaviour(b);
   if (activeInHierarchy_) runtime_->activate(b);

@@ -17,6 +17,11 @@ template <class T, class... Args>
 std::unique_ptr<T> makeBehaviour(Args&&... args);
 class Object;
 
+// The contact hooks, as bits: physics hands a behaviour made through makeBehaviour only the contacts
+// its type has hooks for, and skips the narrow phase of a trigger pair nobody hears; a behaviour made
+// otherwise hears all.
+enum ContactHook : std::uint8_t { triggerHooks = 1, collisionHooks = 2, allContactHooks = 3 };
+
 // Told when an object's world transform or layer may have changed, so a mirror of the object
 // (the physics world's shapes) waits for the change instead of reading every object each step.
 class ObjectWatcher {
@@ -134,6 +139,8 @@ class Object {
   }
   void addBehaviour(std::unique_ptr<Behaviour> behaviour) { attach(std::move(behaviour)); }
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+  // Whether a behaviour attached to it may have one of the hooks: false means none has.
+  bool mayHear(ContactHook hooks) const { return (contactHooks_ & hooks) != 0; }
 
   template <class T>
   T* get() const;
@@ -194,6 +201,7 @@ class Object {
   mutable WorldTransform world_;
   mutable bool worldValid_ = false;
   ObjectWatcher* watcher_ = nullptr;
+  std::uint8_t contactHooks_ = 0;  // of the behaviours ever attached
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::size_t slot_ = 0;  // index in the runtime's object table
 };

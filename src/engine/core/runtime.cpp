@@ -213,6 +213,7 @@ void Runtime::copyBehaviours(const std::vector<std::pair<const Object*, Object*>
       made->enabled_ = b->enabled_;
       Behaviour* raw = made.get();
       made->object_ = to;
+      to->contactHooks_ |= made->contactHooks_;
       to->behaviours_.push_back(std::move(made));
       if (!to->isTemplate_) registerBehaviour(*raw);
       ctx.behaviours[b.get()] = raw;

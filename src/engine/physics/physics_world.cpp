@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/time.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/character_controller.h"
@@ -43,6 +44,28 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// Whether a behaviour on the proxy's shapes or on their body may hear the hook.
+bool heard(const Proxy& p, ContactHook hook) {
+  auto hears = [hook](const Object& o) { return o.mayHear(hook); };
+  if (p.kind == Proxy::Kind::Body) {
+    if (hears(p.body->rb->object())) return true;
+    for (const ColliderEntry* e : p.body->solids)
+      if (hears(e->collider->object())) return true;
+    return false;
+  }
+  return hears(p.shape->collider->object()) || (p.body && hears(p.body->rb->object()));
+}
+
+// A pair with a trigger makes nothing but contact events. When no behaviour on either side hears them,
+// Bullet's narrow phase is left out: a zombie's hitboxes against the terrain's triangles and the
+// structures around, every step, for nobody.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const Proxy* a = proxyOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  const Proxy* b = proxyOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (a && b && (a->trigger || b->trigger) && !heard(*a, triggerHooks) && !heard(*b, triggerHooks)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 int depthOf(const Object& o) {
   int d = 0;
   for (const Object* p = o.parent(); p; p = p->parent()) ++d;
@@ -62,6 +85,7 @@ PhysicsWorld::PhysicsWorld()
                                                        config_.get())) {
   world_->setGravity(toBt(settings_.gravity));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  dispatcher_->setNearCallback(nearCallback);
   world_->setForceUpdateAllAabbs(false);
 }
 
@@ -75,6 +99,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (b->inWorld) world_->removeRigidBody(b->body.get());
     b->rb->world_ = nullptr;
     b->rb->entry_ = nullptr;
+    for (WheelEntry& w : b->wheels) w.wheel->body_ = nullptr;
   }
   for (auto& e : colliders_) {
     if (e->object) removeObject(*e->object);
@@ -98,7 +123,7 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
 // --- the step ----------------------------------------------------------------
 
 void PhysicsWorld::sync() {
-  if (ownersDirty_) reassignOwners();
+  if (!ownerRoots_.empty()) reassignOwners();
   if (!pendingWheels_.empty()) {
     std::vector<WheelCollider*> waiting;
     for (WheelCollider* w : pendingWheels_) {
@@ -109,6 +134,7 @@ void PhysicsWorld::sync() {
       }
       rb->entry_->wheels.push_back({w, -1});
       rb->entry_->dirty = true;
+      w->body_ = rb->entry_;
     }
     pendingWheels_ = std::move(waiting);
   }
@@ -190,13 +216,20 @@ void PhysicsWorld::physicsStep(float dt) {
     b->vehicle->updateVehicle(dt);
   }
   world_->stepSimulation(dt, 0, dt);
-  // parents first, so a child body's pose is written under its parent's new one
-  writeOrder_.clear();
-  for (auto& b : bodies_) writeOrder_.emplace_back(depthOf(b->rb->object()), b.get());
-  auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
-  if (!std::is_sorted(writeOrder_.begin(), writeOrder_.end(), shallower))
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), shallower);
-  for (auto& [depth, b] : writeOrder_) writeBack(*b);
+  // Parents first, so a child body's pose is written under its parent's new one; bodies of one depth
+  // in their list's order. A counting sort: as stable as a sort, without its buffer every step.
+  bodyDepths_.clear();
+  depthStarts_.assign(1, 0);
+  for (auto& b : bodies_) {
+    auto d = static_cast<std::size_t>(depthOf(b->rb->object()));
+    bodyDepths_.push_back(d);
+    if (depthStarts_.size() < d + 2) depthStarts_.resize(d + 2, 0);
+    ++depthStarts_[d + 1];
+  }
+  for (std::size_t d = 1; d < depthStarts_.size(); ++d) depthStarts_[d] += depthStarts_[d - 1];
+  writeOrder_.resize(bodies_.size());
+  for (std::size_t i = 0; i < bodies_.size(); ++i) writeOrder_[depthStarts_[bodyDepths_[i]]++] = bodies_[i].get();
+  for (BodyEntry* b : writeOrder_) writeBack(*b);
   for (auto& b : bodies_) {
     if (!b->vehicle || b->constraints == RigidbodyConstraints::FreezeAll || !b->body->isActive()) continue;
     for (const WheelEntry& e : b->wheels) {

@@ -4,7 +4,6 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "common/quat.h"
@@ -14,6 +13,7 @@
 #include "engine/physics/broadphase.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/pair_index.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
@@ -192,20 +192,21 @@ class PhysicsWorld : public System, private ObjectWatcher {
   void follow(ColliderEntry& e);
 
  private:
-  struct PairKey {
-    const Collider* a;
-    const Collider* b;
-    bool operator==(const PairKey&) const = default;
-  };
-  struct PairHash {
-    std::size_t operator()(const PairKey& k) const {
-      return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b);
-    }
-  };
   struct Contact {
     Ref<Collider> a, b;
     bool trigger = false;
-    std::vector<ContactPoint> points;  // on a's side
+    bool ended = false;  // its shape left the world: its exit is delivered already
+    std::size_t firstPoint = 0, pointCount = 0;  // in its step's points, on a's side
+  };
+  // The pairs touching after one step. Two of these take turns, so their lists keep their room.
+  struct ContactStep {
+    std::vector<Contact> contacts;
+    std::vector<ContactPoint> points;
+    PairIndex index;
+    bool touching(PairKey key) const {
+      std::size_t i = index.find(key);
+      return i != PairIndex::none && !contacts[i].ended;
+    }
   };
   enum class Phase { Enter, Stay, Exit };
 
@@ -233,7 +234,7 @@ class PhysicsWorld : public System, private ObjectWatcher {
   std::size_t signatureOf(const Collider& c, std::size_t parameters) const;
   void gatherContacts(float dt);
   void endContacts(const Collider& c);
-  void deliver(const Contact& contact, Phase phase);
+  void deliver(const Contact& contact, const ContactStep& step, Phase phase);
 
   const ProjectSettings settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -247,16 +248,21 @@ class PhysicsWorld : public System, private ObjectWatcher {
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> queued_;  // see queue(); a removed shape leaves a null
   std::vector<ColliderEntry*> moved_;   // scratch of sync: shapes whose objects moved
-  std::vector<std::pair<int, BodyEntry*>> writeOrder_;  // scratch of the step: bodies by depth
+  std::vector<BodyEntry*> writeOrder_;  // scratch of the step: bodies by depth
+  std::vector<std::size_t> bodyDepths_, depthStarts_;  // and its counts
   std::vector<ColliderEntry*> terrains_;  // those with a heightfield proxy
   std::vector<std::unique_ptr<JointEntry>> joints_;
   bool jointsDirty_ = false;  // a joint or a body it may tie came, went or was rebuilt
   std::vector<WheelCollider*> pendingWheels_;
-  bool ownersDirty_ = false;
+  std::vector<Ref<Object>> ownerRoots_;  // objects whose body came or went: their shapes' owners are looked up again
+  std::vector<ColliderEntry*> ownerScratch_;
+  std::vector<const Object*> subtreeScratch_;
   bool needsSync_ = false;
 
-  std::vector<Contact> contacts_;  // pairs touching after the last step
-  std::unordered_map<PairKey, std::size_t, PairHash> contactIndex_;
+  ContactStep contacts_, previousContacts_;  // after the last step, and the one before
+  std::vector<std::pair<std::size_t, ContactPoint>> gathered_;  // scratch of gatherContacts: points by contact
+  std::vector<std::size_t> pointCursor_;                        // and where each contact's next one goes
+  std::vector<std::pair<Behaviour*, std::weak_ptr<void>>> listeners_;  // a stack: deliveries nest
 };
 
 }  // namespace engine

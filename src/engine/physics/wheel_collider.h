@@ -6,6 +6,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct BodyEntry;
 
 // A wheel of the Rigidbody above it, on Bullet's raycast vehicle: a suspension ray along
 // the body's down axis from this object's position (plus `center`).
@@ -48,6 +49,7 @@ class WheelCollider : public Behaviour {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
+  BodyEntry* body_ = nullptr;  // the body that carries it, once the world has put it on one
   float rpm_ = 0;
   float rolled_ = 0;  // radians turned so far
   bool grounded_ = false;

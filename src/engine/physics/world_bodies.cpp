@@ -88,7 +88,8 @@ void PhysicsWorld::add(Rigidbody& rb) {
   rb.world_ = this;
   rb.entry_ = b.get();
   bodies_.push_back(std::move(b));
-  ownersDirty_ = needsSync_ = jointsDirty_ = true;
+  ownerRoots_.emplace_back(&rb.object());
+  needsSync_ = jointsDirty_ = true;
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
@@ -100,14 +101,18 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     setOwner(*e, nullptr);
     queue(*e);
   }
-  for (WheelEntry& w : b->wheels) pendingWheels_.push_back(w.wheel);
+  for (WheelEntry& w : b->wheels) {
+    w.wheel->body_ = nullptr;
+    pendingWheels_.push_back(w.wheel);
+  }
   for (JointEntry* j : std::vector<JointEntry*>(b->joints)) untie(*j);
   jointsDirty_ = true;
   if (b->inWorld) world_->removeRigidBody(b->body.get());
   rb.world_ = nullptr;
   rb.entry_ = nullptr;
   removeByIndex(bodies_, *b);
-  ownersDirty_ = needsSync_ = true;
+  ownerRoots_.emplace_back(&rb.object());
+  needsSync_ = true;
 }
 
 void PhysicsWorld::add(WheelCollider& w) {
@@ -121,8 +126,11 @@ void PhysicsWorld::remove(WheelCollider& w) {
   if (w.world_ != this) return;
   w.world_ = nullptr;
   std::erase(pendingWheels_, &w);
-  for (auto& b : bodies_)
-    if (std::erase_if(b->wheels, [&](const WheelEntry& e) { return e.wheel == &w; })) rebuildVehicle(*b);
+  if (BodyEntry* b = w.body_) {
+    w.body_ = nullptr;
+    std::erase_if(b->wheels, [&](const WheelEntry& e) { return e.wheel == &w; });
+    rebuildVehicle(*b);
+  }
 }
 
 BodyEntry* PhysicsWorld::ownerFor(const Collider& c) {
@@ -131,9 +139,29 @@ BodyEntry* PhysicsWorld::ownerFor(const Collider& c) {
   return rb && rb->world_ == this ? rb->entry_ : nullptr;
 }
 
+// Only the shapes under a body that came or went may have another owner now: a world with a
+// built base would otherwise look up the body of every one of its shapes each time a zombie wakes.
 void PhysicsWorld::reassignOwners() {
-  ownersDirty_ = false;
-  for (auto& e : colliders_) {
+  std::vector<ColliderEntry*>& affected = ownerScratch_;
+  affected.clear();
+  for (const Ref<Object>& root : ownerRoots_) {
+    const Object* top = root.get();
+    if (!top) continue;  // its shapes left the world with it
+    std::vector<const Object*>& walk = subtreeScratch_;
+    walk.assign(1, top);
+    while (!walk.empty()) {
+      const Object* o = walk.back();
+      walk.pop_back();
+      for (const auto& beh : o->behaviours())
+        if (auto* c = dynamic_cast<Collider*>(beh.get()); c && c->world_ == this) affected.push_back(c->entry_);
+      walk.insert(walk.end(), o->children().begin(), o->children().end());
+    }
+  }
+  ownerRoots_.clear();
+  // in the world's order, as a walk over all of them would meet them
+  std::sort(affected.begin(), affected.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->index < y->index; });
+  affected.erase(std::unique(affected.begin(), affected.end()), affected.end());
+  for (ColliderEntry* e : affected) {
     BodyEntry* owner = ownerFor(*e->collider);
     if (owner == e->owner) continue;
     endContacts(*e->collider);
@@ -387,12 +415,13 @@ btRigidBody& PhysicsWorld::bodyOf(Rigidbody& rb) {
 }
 
 btRaycastVehicle* PhysicsWorld::vehicleOf(const WheelCollider& w, int& index) {
-  for (auto& b : bodies_)
-    for (const WheelEntry& e : b->wheels)
-      if (e.wheel == &w && b->vehicle) {
-        index = e.index;
-        return b->vehicle.get();
-      }
+  BodyEntry* b = w.body_;
+  if (!b || !b->vehicle) return nullptr;
+  for (const WheelEntry& e : b->wheels)
+    if (e.wheel == &w) {
+      index = e.index;
+      return b->vehicle.get();
+    }
   return nullptr;
 }
 

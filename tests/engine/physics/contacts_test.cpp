@@ -66,6 +66,18 @@ TEST_F(ContactTest, TriggerEnterStayExitReachBothSidesInOrder) {
   EXPECT_EQ(heard(), (std::vector<std::string>{"Mover triggerExit Zone", "Zone triggerExit Mover"}));
 }
 
+// A pair nobody hears is not looked at in the step: one who starts listening while it touches hears it
+// enter, then stay.
+TEST_F(ContactTest, AListenerAddedToATouchingPairHearsItEnterThenStay) {
+  Object* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
+  zone->get<BoxCollider>()->setTrigger(true);
+  box("Mover", {0.5f, 0, 0}, {1, 1, 1})->add<Rigidbody>()->isKinematic = true;
+  steps(2);
+  record(zone);
+  steps(2);
+  EXPECT_EQ(heard(), (std::vector<std::string>{"Zone triggerEnter Mover", "Zone triggerStay Mover"}));
+}
+
 TEST_F(ContactTest, TriggerPairNeedsABodyOnOneSide) {
   Object* zone = box("Zone", {0, 0, 0}, {2, 2, 2});
   zone->get<BoxCollider>()->setTrigger(true);

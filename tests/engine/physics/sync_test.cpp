@@ -114,3 +114,30 @@ TEST_F(PhysicsTest, EveryKindOfChangeToAStillShapeReachesTheWorld) {
   EXPECT_FALSE(hits({30, 5, 0}));
   EXPECT_FALSE(hits({40, 5, 0}));
 }
+
+// Only the shapes under a body that came or went are looked at again; each goes to its nearest body.
+TEST_F(PhysicsTest, ABodyThatComesOrGoesTakesOrHandsOnTheShapesBelowIt) {
+  Object* outer = runtime.create("Outer");
+  Object* inner = runtime.create("Inner");
+  inner->setParent(outer);
+  Collider* shape = box("Shape", {0, 5, 0}, {1, 1, 1}, inner)->get<BoxCollider>();
+  Collider* apart = box("Apart", {5, 5, 0}, {1, 1, 1})->get<BoxCollider>();
+  steps(1);
+  EXPECT_EQ(shape->attachedRigidbody(), nullptr);
+
+  auto* innerBody = inner->add<Rigidbody>();
+  steps(1);
+  EXPECT_EQ(shape->attachedRigidbody(), innerBody);
+  auto* outerBody = outer->add<Rigidbody>();
+  outerBody->isKinematic = true;
+  steps(1);
+  EXPECT_EQ(shape->attachedRigidbody(), innerBody);  // the nearer one keeps it
+
+  runtime.destroy(innerBody);
+  steps(1);
+  EXPECT_EQ(shape->attachedRigidbody(), outerBody);
+  outerBody->setEnabled(false);
+  steps(1);
+  EXPECT_EQ(shape->attachedRigidbody(), nullptr);
+  EXPECT_EQ(apart->attachedRigidbody(), nullptr);
+}
