@@ -78,6 +78,9 @@ void CoopServer::takeScene() {
   engine::Object* room = runtime.create("Arriving players");
   room->setActive(false);
   waitingRoom_ = room;
+  // The first read of the scene finds every kind's templates and objects: done now, not as the first
+  // player arrives.
+  replication_.gather();
 }
 
 bool CoopServer::sceneReady() const { return SaveLoadManager::instance && !SaveLoadManager::instance->isWaitingForPrewarm; }
