@@ -82,7 +82,7 @@ void CoopServer::takeScene() {
   waitingRoom_ = room;
   // The first read of the scene finds every kind's templates and objects: done now, not as the first
   // player arrives.
-  replication_.gather();
+  replication_.warmUp();
 }
 
 bool CoopServer::sceneReady() const { return SaveLoadManager::instance && !SaveLoadManager::instance->isWaitingForPrewarm; }

@@ -104,6 +104,16 @@ bool ServerReplication::due(float seconds) {
   return true;
 }
 
+void ServerReplication::warmUp() {
+  if (!archetypes_) archetypes_.emplace();
+  engine::Runtime& scene = engine::Runtime::current();
+  scene.findAll<playerController>(true);
+  scene.findAll<ZombieBrain>();
+  scene.findAll<ItemScript>();
+  scene.findAll<structureScript>();
+  scene.findAll<VehicleScript>();
+}
+
 void ServerReplication::add(const engine::Object& object, EntityKind kind, EntityState state, float health) {
   Tracked& t = track(object, kind);
   if (!t.archetype) return;  // a client could not make it

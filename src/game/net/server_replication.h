@@ -30,6 +30,9 @@ class ServerReplication {
 
   // True on the ticks a round of snapshots is due, `seconds` after the last call.
   bool due(float seconds);
+  // Reads the content's numbering and starts the scene's lookups of each kind, which cost most the first
+  // time, without giving anything an id yet.
+  void warmUp();
   // Reads every replicated object of the scene once, for this round's snapshots.
   void gather();
   // The snapshot of `tick` for `client`, whose player is `player` and whose newest input applied is
