@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float tickSeconds = 1.0f / 60.0f;
+constexpr float tickSeconds = 1.0f / serverTicksPerSecond;
 
 volatile std::sig_atomic_t stopAsked = 0;
 volatile std::sig_atomic_t saveAsked = 0;

@@ -106,12 +106,24 @@ void Runtime::registerBehaviour(Behaviour& b) {
 
 const std::vector<Behaviour*>& Runtime::behavioursOfType(std::type_index type, bool (*isOfType)(Behaviour*)) const {
   TypeScan& scan = typeScans_[type];
-  if (scan.version != behavioursVersion_) {
-    scan.found.clear();
-    for (Behaviour* b : behaviours_)
-      if (b && isOfType(b)) scan.found.push_back(b);
-    scan.version = behavioursVersion_;
-  }
+  if (scan.version == behavioursVersion_) return scan.found;
+  // A slot is only ever emptied or appended until the lists are squeezed, so a found one whose slot
+  // no longer holds it is gone (and is not touched: it may be freed).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < scan.found.size(); ++i)
+    if (behaviours_[scan.slots[i]] == scan.found[i]) {
+      scan.found[kept] = scan.found[i];
+      scan.slots[kept++] = scan.slots[i];
+    }
+  scan.found.resize(kept);
+  scan.slots.resize(kept);
+  for (std::size_t i = scan.scanned; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]; b && isOfType(b)) {
+      scan.found.push_back(b);
+      scan.slots.push_back(i);
+    }
+  scan.scanned = behaviours_.size();
+  scan.version = behavioursVersion_;
   return scan.found;
 }
 
@@ -521,8 +533,22 @@ void Runtime::compact() {
     }
     list.resize(out);
   };
+  // The scans follow their behaviours to their new slots: what is still there is alive, so it is read.
+  for (auto& [type, scan] : typeScans_) {
+    std::size_t stillThere = 0;
+    for (std::size_t i = 0; i < scan.scanned && i < behaviours_.size(); ++i)
+      if (behaviours_[i]) ++stillThere;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < scan.found.size(); ++i)
+      if (behaviours_[scan.slots[i]] == scan.found[i]) scan.found[kept++] = scan.found[i];
+    scan.found.resize(kept);
+    scan.slots.resize(kept);
+    scan.scanned = stillThere;
+  }
   squeeze(behaviours_, 0);
   for (std::size_t h = 0; h < hookLists_.size(); ++h) squeeze(hookLists_[h], h + 1);
+  for (auto& [type, scan] : typeScans_)
+    for (std::size_t i = 0; i < scan.found.size(); ++i) scan.slots[i] = scan.found[i]->listIndex_[0];
 }
 
 void Runtime::setPaused(bool paused) {

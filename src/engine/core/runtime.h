@@ -172,10 +172,14 @@ class Runtime {
   std::vector<Object*> templateRoots_;
   std::vector<Behaviour*> behaviours_;      // creation order; nulls removed after the frame
   // Renderers and managers ask for every behaviour of a type each frame; a scan with a cast of each
-  // of the scene's behaviours is kept per type until a behaviour comes or goes.
+  // of the scene's behaviours is kept per type and brought up to date as behaviours come and go: what
+  // came is cast from where the scan stopped, what went is dropped by its slot, so a scene of many
+  // behaviours is not cast again whenever one comes or goes.
   struct TypeScan {
     std::uint64_t version = 0;
-    std::vector<Behaviour*> found;
+    std::size_t scanned = 0;        // the entries of behaviours_ cast so far
+    std::vector<Behaviour*> found;  // in creation order
+    std::vector<std::size_t> slots;  // each found one's index in behaviours_
   };
   const std::vector<Behaviour*>& behavioursOfType(std::type_index type, bool (*isOfType)(Behaviour*)) const;
   template <class T>

@@ -6,11 +6,9 @@
 
 #include "common/random.h"
 #include "engine/assets/catalogue.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
 #include "game/net/player_life.h"
@@ -18,11 +16,9 @@
 #include "game/net/server_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
-#include "game/player/desktop_controls.h"
-#include "game/player/hit_direction.h"
+#include "game/player/local_parts.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement_handler.h"
-#include "game/player/save_indicator.h"
 #include "game/player/spawn_handler.h"
 #include "game/world/envoirnment_controller.h"
 #include "game/world/regions/region_manager.h"
@@ -48,23 +44,6 @@ struct CoopServer::Client {
 };
 
 namespace {
-
-// What a player of this machine has and a client's player on the server has no use for: the screens,
-// the cameras and the first-person models.
-void stripLocalParts(engine::Object& player) {
-  for (const char* part : {"HUD", "InventoryScreen", "ChaseCamera", "CarCanvas"})
-    if (engine::Object* o = player.find(part)) engine::destroy(o);
-  for (engine::Camera* camera : player.getAllInChildren<engine::Camera>(true)) {
-    engine::Object& eye = camera->object();
-    for (const char* part : {"Hands", "WeaponCamera"})
-      if (engine::Object* o = eye.find(part)) engine::destroy(o);
-  }
-  for (engine::Camera* camera : player.getAllInChildren<engine::Camera>(true)) engine::destroy(camera);
-  for (engine::AudioListener* ears : player.getAllInChildren<engine::AudioListener>(true)) engine::destroy(ears);
-  if (auto* controls = player.get<DesktopControls>()) engine::destroy(controls);
-  if (auto* indicator = player.get<SaveIndicator>()) engine::destroy(indicator);
-  if (auto* marker = player.get<HitDirection>()) engine::destroy(marker);
-}
 
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
@@ -106,6 +85,9 @@ void CoopServer::takeScene() {
   engine::Object* room = runtime.create("Arriving players");
   room->setActive(false);
   waitingRoom_ = room;
+  // The first read of the scene finds every kind's templates and objects: done now, not as the first
+  // player arrives.
+  replication_.warmUp();
 }
 
 bool CoopServer::sceneReady() const { return SaveLoadManager::instance && !SaveLoadManager::instance->isWaitingForPrewarm; }
@@ -177,6 +159,10 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
   if (auto* input = std::get_if<InputMessage>(&*message)) return client->inputs.receive(*input);
   if (auto* event = std::get_if<EventMessage>(&*message)) {
     if (client->life) client->life->ask(*event, client->player, client->name);
+    return;
+  }
+  if (auto* ack = std::get_if<AckMessage>(&*message)) {
+    if (client->welcomed) replication_.acknowledge(peer, ack->tick);
     return;
   }
   if (std::holds_alternative<ByeMessage>(*message)) {
@@ -261,7 +247,7 @@ void CoopServer::welcome(Client& client) {
   client.welcomeBy.reset();
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
-  message.playerId = client.playerId = nextPlayerId_++;
+  message.playerId = client.playerId = client.player ? replication_.idOf(client.player->object()) : 0;
   message.world = settings_.world;
   message.tick = static_cast<std::uint32_t>(engine::Time::frameCount());
   message.timeOfDay = std::clamp(day ? day->time : SaveData::current()->timeOfDay, 0.0f, 24.0f);
@@ -271,7 +257,12 @@ void CoopServer::welcome(Client& client) {
         event.actor = client.playerId;
         send(client.peer, Channel::Reliable, event);
       },
-      [this, &client] { return spawnPlayer(client.name, client.record); });
+      [this, &client] {
+        // Made again, the player is the same one to every client.
+        engine::Ref<playerController> again = spawnPlayer(client.name, client.record);
+        if (again) replication_.adopt(again->object(), client.playerId);
+        return again;
+      });
   client.life->welcomed(*client.record);
   engine::Log::info("Player " + shown(client.name) + " joined");
   // The newcomer hears of those already there, then everyone of the newcomer, itself too.
@@ -341,6 +332,7 @@ void CoopServer::leave(PeerId peer) {
   std::unique_ptr<Client> client = std::move(*it);
   clients_.erase(it);
   if (!client->welcomed) return;
+  replication_.forget(peer);
   engine::Log::info("Player " + shown(client->name) + " left");
   broadcast(EventMessage{.kind = EventKind::Left, .actor = client->playerId, .text = client->name});
   savePlayer(*client);
@@ -373,8 +365,18 @@ void CoopServer::update(float seconds) {
     client->life->update(client->player);
     if (client->host) recordPlayer(*client);
   }
+  if (replication_.due(seconds) && playerCount() > 0) sendSnapshots();
   if (autosave_.due(seconds) && saveAll())
     engine::Log::info("Saved the world " + shown(settings_.world) + " and its players");
+}
+
+void CoopServer::sendSnapshots() {
+  replication_.gather();
+  auto tick = static_cast<std::uint32_t>(engine::Time::frameCount());
+  for (auto& client : clients_)
+    if (client->welcomed && client->player)
+      send(client->peer, Channel::Unreliable,
+           replication_.snapshotFor(client->peer, *client->player, tick, client->inputs.lastApplied()));
 }
 
 void CoopServer::shutdown() {

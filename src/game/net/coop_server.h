@@ -9,8 +9,10 @@
 #include "engine/core/ref.h"
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
+#include "game/net/archetypes.h"
 #include "game/net/ask_guard.h"
 #include "game/net/messages.h"
+#include "game/net/server_replication.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/autosave.h"
 
@@ -33,7 +35,7 @@ struct CoopServerSettings {
 // and when the server is asked to save.
 class CoopServer {
  public:
-  static constexpr const char* playerTemplatePath = "Templates/Player/Player";
+  static constexpr const char* playerTemplatePath = Archetypes::playerTemplate;
   static constexpr float refusalDelaySeconds = 1;  // a wrong password waits this long for its answer
   static constexpr float welcomeWithinSeconds = 10;  // a peer's hello, challenge and proof, all told
 
@@ -53,7 +55,8 @@ class CoopServer {
 
   // Handles what arrived, waiting up to `waitMs` for the first event.
   void service(std::uint32_t waitMs);
-  // After the frame: the host's record follows its player, refusals due are sent, the autosave clock runs.
+  // After the frame: the host's record follows its player, refusals due are sent, snapshots go out when
+  // due, the autosave clock runs.
   void update(float seconds);
   // Writes the world and every player's file; false when any of them failed (each failure logged).
   bool saveAll();
@@ -77,6 +80,7 @@ class CoopServer {
   void welcome(Client& client);
   void refuse(Client& client, RefusalReason reason);
   void leave(engine::net::PeerId peer);
+  void sendSnapshots();
   void send(engine::net::PeerId peer, engine::net::Channel channel, const NetMessage& message);
   engine::Ref<playerController> spawnPlayer(const std::string& name, const std::shared_ptr<SaveData>& record);
   // The player's position, view and stats into its record.
@@ -91,6 +95,6 @@ class CoopServer {
   std::vector<engine::Ref<engine::Object>> spawnPoints_;
   engine::Ref<engine::Object> waitingRoom_;  // inactive: a new player is stripped here before it wakes
   Autosave autosave_;
+  ServerReplication replication_;
   double clock_ = 0;
-  std::uint32_t nextPlayerId_ = 1;
 };

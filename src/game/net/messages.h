@@ -18,6 +18,8 @@ constexpr std::size_t maxPlayerNameCharacters = 24;
 constexpr std::size_t maxChatBytes = 200;
 constexpr std::size_t maxInputFrames = 4;
 constexpr float maxInputFrameSeconds = 0.1f;
+// The server's ticks, what `Welcome` and `Snapshot` count in.
+constexpr int serverTicksPerSecond = 60;
 
 enum class MessageKind : std::uint8_t {
   Hello = 1,

@@ -183,6 +183,31 @@ TEST_F(Objects, FindAllSeesBehavioursAddedAndDestroyedSinceTheLastLookup) {
   EXPECT_TRUE(runtime->findAll<Link>(true).empty());
 }
 
+// The kept scan follows the list as it is squeezed at the end of a frame, whichever lookups came between.
+TEST_F(Objects, FindAllKeepsCreationOrderAcrossDestroysAndTheFramesThatTidyAfterThem) {
+  std::vector<Object*> made;
+  for (int i = 0; i < 6; ++i) {
+    made.push_back(runtime->create("c" + std::to_string(i)));
+    made.back()->add<Counter>();
+  }
+  auto names = [&] {
+    std::string out;
+    for (Counter* c : runtime->findAll<Counter>(true)) out += c->object().name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "c0 c1 c2 c3 c4 c5 ");
+  runtime->destroy(made[1]);
+  runtime->destroy(made[4]);
+  frames(1);
+  runtime->create("c6")->add<Counter>();
+  EXPECT_EQ(names(), "c0 c2 c3 c5 c6 ");
+  runtime->destroy(made[0]);
+  runtime->create("c7")->add<Counter>();
+  frames(1);  // squeezed with a lookup pending
+  runtime->create("c8")->add<Counter>();
+  EXPECT_EQ(names(), "c2 c3 c5 c6 c7 c8 ");
+}
+
 TEST_F(Objects, KeptObjectsSurviveLeavingTheScene) {
   Object* console = runtime->create("console");
   runtime->keepAcrossLoads(console);

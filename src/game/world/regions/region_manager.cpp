@@ -1,6 +1,7 @@
 #include "game/world/regions/region_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -109,9 +110,32 @@ void RegionManager::claimZones(const char* tag, std::vector<ObjectList>& pools) 
 }
 
 int RegionManager::regionAt(Vec3 position) const {
+  // The grid's cell and its neighbours, so a point that rounding puts in the next cell is still found;
+  // regions do not overlap, so the first that holds it is the only one.
+  int columns = static_cast<int>(gridSize.x), rows = static_cast<int>(gridSize.y);
+  if (allRegions.size() == static_cast<std::size_t>(std::max(columns * rows, 0)) && tileSize.x > 0 && tileSize.y > 0) {
+    float fx = std::floor((position.x - gridMin.x) / tileSize.x), fy = std::floor((position.z - gridMin.y) / tileSize.y);
+    if (!(fx >= -1 && fx <= static_cast<float>(columns) && fy >= -1 && fy <= static_cast<float>(rows))) return -1;
+    int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
+    for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, rows - 1); ++y)
+      for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x)
+        if (allRegions[static_cast<std::size_t>(x + columns * y)].contains(position)) return x + columns * y;
+    return -1;
+  }
   for (std::size_t i = 0; i < allRegions.size(); ++i)
     if (allRegions[i].contains(position)) return static_cast<int>(i);
   return -1;
+}
+
+bool RegionManager::wakes(const WorldRegion& region, Vec3 player) const {
+  return Vec3::distance(player, region.position) < region.radius + playerRadius;
+}
+
+std::vector<int> RegionManager::regionsAround(Vec3 player) const {
+  std::vector<int> around;
+  for (std::size_t i = 0; i < allRegions.size(); ++i)
+    if (wakes(allRegions[i], player)) around.push_back(static_cast<int>(i));
+  return around;
 }
 
 void RegionManager::addPlayer(engine::Object& player) {
@@ -139,7 +163,7 @@ void RegionManager::checkPlayerRegion() {
   for (std::size_t i = 0; i < allRegions.size(); ++i) {
     const WorldRegion& region = allRegions[i];
     bool near = std::any_of(players.begin(), players.end(), [&](const engine::Ref<engine::Object>& player) {
-      return player && Vec3::distance(player->position(), region.position) < region.radius + playerRadius;
+      return player && wakes(region, player->position());
     });
     if (near != region.visible) setRegionActive(static_cast<int>(i), near);
   }

@@ -64,6 +64,9 @@ class RegionManager : public engine::Behaviour {
   void setRegionActive(int regionIndex, bool state);
   // Index of the first region strictly containing the point, or -1.
   int regionAt(Vec3 position) const;
+  // Whether a player at `player` keeps `region` awake, and the regions it keeps awake.
+  bool wakes(const WorldRegion& region, Vec3 player) const;
+  std::vector<int> regionsAround(Vec3 player) const;
   int regionCount() const;
 
  private:
