@@ -145,6 +145,19 @@ json netInventoryState(const std::optional<NetInventory>& inventory) {
           {"equipped", netTitle(inventory->equipped)}};
 }
 
+// What the server shows this client of the world: how many of each kind, and the other players by name.
+json othersState(const ClientWorld* world) {
+  if (!world || !world->others()) return nullptr;
+  json kinds = json::object(), players = json::array();
+  for (const RemoteEntities::Seen& seen : world->others()->seen()) {
+    const char* kind = entityKindName(seen.kind);
+    kinds[kind] = kinds.value(kind, 0) + 1;
+    if (seen.kind == EntityKind::Player)
+      players.push_back({{"id", seen.id}, {"name", seen.name}, {"position", {seen.position.x, seen.position.y, seen.position.z}}});
+  }
+  return {{"kinds", kinds}, {"players", players}};
+}
+
 // The co-op session joined, if any: how it stands, with whom, and, once welcomed, as which player in which
 // world; in that world, where this client has its player and how far the server's last word moved it.
 json connectionState() {
@@ -162,7 +175,8 @@ json connectionState() {
           {"snapshot_tick", session->snapshots().newestTick()},
           {"inventory", netInventoryState(session->inventory())},
           {"position", own ? json{own->x, own->y, own->z} : json(nullptr)},
-          {"reconciliation_error", world ? json(world->lastCorrection()) : json(nullptr)}};
+          {"reconciliation_error", world ? json(world->lastCorrection()) : json(nullptr)},
+          {"others", othersState(world)}};
 }
 
 }  // namespace

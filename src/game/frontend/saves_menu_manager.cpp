@@ -17,6 +17,7 @@
 #include "game/frontend/world_display_script.h"
 #include "game/items/item.h"
 #include "game/net/client_connection.h"
+#include "game/net/client_world.h"
 #include "game/net/hosted_server.h"
 #include "game/persistence/save_backups.h"
 #include "game/persistence/save_data.h"
@@ -260,6 +261,11 @@ void SavesMenuManager::update() {
   showListMessage(joined ? session->message() + ". Others join on port " + std::to_string(hosted.port()) + "."
                          : hosted.message());
   hosting_ = hosted.state() == HostedServer::State::Starting || joined;
+  // Hosting is playing: once the server has welcomed its host, the host goes into the world as any client.
+  if (joined && session->state() == ClientSession::State::Connected && !entering_) {
+    entering_ = true;
+    ClientWorld::enter(*session);
+  }
 }
 
 void SavesMenuManager::restoreWorld(worldDisplayScript& entry) {

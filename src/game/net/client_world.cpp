@@ -58,6 +58,7 @@ void ClientWorld::awake() {
   claimInstance(instance, this);
   ClientConnection& connection = ClientConnection::get();
   join_ = connection.joinCount();
+  others_ = std::make_unique<RemoteEntities>();
   if (ClientSession* session = connection.session())
     session->onSnapshot = [this](const SnapshotMessage& snapshot) { onSnapshot(snapshot); };
 }
@@ -101,6 +102,8 @@ playerMovementHandler* ClientWorld::ownMovement() {
 void ClientWorld::lateUpdate() {
   ClientSession* session = ClientConnection::get().session();
   if (!session || session->state() != ClientSession::State::Connected) return;
+  for (const RosterEntry& player : session->roster()) others_->setName(player.id, player.name);
+  others_->update(engine::Time::deltaTime());
   playerMovementHandler* movement = ownMovement();
   if (!movement) return;
   Vec2 view{movement->currentMouseLook.x + movement->currentMouseLookOffset, movement->currentMouseLook.y};
@@ -111,6 +114,7 @@ void ClientWorld::lateUpdate() {
 }
 
 void ClientWorld::onSnapshot(const SnapshotMessage& snapshot) {
+  if (const ClientSession* session = ClientConnection::get().session()) others_->onSnapshot(snapshot, session->snapshots().view());
   server_ = MovementState{snapshot.position, snapshot.velocity};
   if (!prediction_) {
     // the player not made yet is made there

@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/net/prediction.h"
+#include "game/net/remote_entities.h"
 #include "game/player/net_player_input.h"
 
 class ClientSession;
@@ -31,6 +32,8 @@ class ClientWorld : public engine::Behaviour {
   std::optional<Vec3> ownPosition() const;
   // How far the last snapshot moved the prediction, in metres.
   float lastCorrection() const { return lastCorrection_; }
+  // The other players, the zombies and the objects the server tells of.
+  const RemoteEntities* others() const { return others_.get(); }
 
   void awake() override;
   void lateUpdate() override;
@@ -48,4 +51,5 @@ class ClientWorld : public engine::Behaviour {
   engine::Ref<playerController> player_;
   NetPlayerInput devices_;
   float lastCorrection_ = 0;
+  std::unique_ptr<RemoteEntities> others_;
 };

@@ -540,3 +540,16 @@ std::optional<NetMessage> decodeMessage(std::span<const std::uint8_t> bytes, std
     return std::nullopt;
   }
 }
+
+const char* entityKindName(EntityKind kind) {
+  switch (kind) {
+    case EntityKind::Player: return "player";
+    case EntityKind::Zombie: return "zombie";
+    case EntityKind::Pickup: return "pickup";
+    case EntityKind::Structure: return "structure";
+    case EntityKind::Vehicle: return "vehicle";
+    case EntityKind::Door: return "door";
+    case EntityKind::Storage: return "storage";
+  }
+  return "unknown";
+}

@@ -122,6 +122,8 @@ constexpr float netWorldHalfWidth = 4096;
 constexpr float netWorldLowest = -1024, netWorldHighest = 1024;
 
 enum class EntityKind : std::uint8_t { Player = 1, Zombie, Pickup, Structure, Vehicle, Door, Storage };
+// Its name in reports and logs: "player", "zombie", ...
+const char* entityKindName(EntityKind kind);
 constexpr std::size_t animationParameterCount = 4;
 
 // A replicated object as a client sees it, quantised as it is sent (quantisation.h converts): so two

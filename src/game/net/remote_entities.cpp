@@ -88,7 +88,18 @@ void RemoteEntities::onSnapshot(const SnapshotMessage& snapshot, const ReplicaVi
   newest_ = view;
 }
 
+std::vector<RemoteEntities::Seen> RemoteEntities::seen() const {
+  std::vector<Seen> out;
+  for (const auto& [id, shown] : shown_) {
+    if (!shown.object) continue;
+    auto name = names_.find(id);
+    out.push_back({id, shown.state.kind, shown.object->position(), name == names_.end() ? "" : name->second});
+  }
+  return out;
+}
+
 void RemoteEntities::setName(std::uint32_t id, const std::string& name) {
+  if (auto known = names_.find(id); known != names_.end() && known->second == name) return;
   names_[id] = name;
   if (auto it = shown_.find(id); it != shown_.end() && it->second.label) it->second.label->text = name;
 }

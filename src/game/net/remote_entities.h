@@ -39,6 +39,14 @@ class RemoteEntities {
   // The stand-in of `id`, none when it is not shown.
   engine::Object* standIn(std::uint32_t id) const;
   std::size_t count() const { return shown_.size(); }
+  // What is shown of one of them, for reports: its kind, where it is drawn, the name over its head.
+  struct Seen {
+    std::uint32_t id = 0;
+    EntityKind kind = EntityKind::Player;
+    Vec3 position;
+    std::string name;
+  };
+  std::vector<Seen> seen() const;
 
  private:
   struct Shown {

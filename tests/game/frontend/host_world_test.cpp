@@ -88,7 +88,9 @@ TEST_F(HostWorld, LeavingStopsTheServerAndAServerThatEndsBeforeListeningSaysWhy)
   EXPECT_EQ(HostedServer::get().state(), HostedServer::State::Idle) << "stopped and waited for";
   EXPECT_FALSE(WorldLock::inUse("Shared"));
 
-  // This game holds the world now, so the server cannot take it: it says so and ends.
+  // The host had gone into the world. Back in the list, this game holds the world now, so the server
+  // cannot take it: it says so and ends.
+  open("Play");
   ASSERT_TRUE(WorldLock::take("Shared"));
   click(row + "/Host");
   ASSERT_TRUE(waitFor([] { return HostedServer::get().state() == HostedServer::State::Failed; }));

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
@@ -28,12 +30,13 @@ const WelcomeMessage welcome{7, "Ashgrove Valley", 1200, 13.5f, 20};
 
 class Connect : public ::testing::Test {
  protected:
-  Outcome join(std::uint16_t port, const std::string& flags = "") {
-    return run(std::string(ASHGROVE_EXE) + " --headless --data-dir " + data.path + " --connect 127.0.0.1:" +
-               std::to_string(port) + " --name Ada " + flags);
+  Outcome join(std::uint16_t port, const std::string& flags = "", const std::string& name = "Ada",
+               const std::string& folder = "") {
+    return run(std::string(ASHGROVE_EXE) + " --headless --data-dir " + (folder.empty() ? data.path : folder) +
+               " --connect 127.0.0.1:" + std::to_string(port) + " --name " + name + " " + flags);
   }
-  nlohmann::json report() {
-    std::ifstream in(data.path + "/report.json");
+  nlohmann::json report(const std::string& file = "") {
+    std::ifstream in(file.empty() ? data.path + "/report.json" : file);
     return nlohmann::json::parse(in);
   }
   TempDir data;
@@ -129,8 +132,10 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
 TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsItAndMakesAndSavesNothing) {
   HoldingServer server(welcome, HoldingServer::byTheFirstSpawn);
   const std::string script = data.path + "/walk.txt";
-  std::ofstream(script) << "200 press W\n220 release W\n";
-  Outcome out = join(server.port(), "--frames 260 --input-script " + script + " --report " + data.path + "/report.json");
+  // W held long, as the player is placed only once the world is built and the first snapshot is in,
+  // which a busy machine makes later
+  std::ofstream(script) << "200 press W\n370 release W\n";
+  Outcome out = join(server.port(), "--frames 400 --input-script " + script + " --report " + data.path + "/report.json");
   const StubServer& stub = server.stop();
   ASSERT_EQ(out.exitCode, 0) << out.output;
   nlohmann::json r = report();
@@ -199,4 +204,80 @@ TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorldAndTellsItItsInventory) {
   EXPECT_TRUE(connection["player_id"].is_number() && connection["player_id"] != 0) << connection;
   EXPECT_EQ(connection["inventory"]["backpack"], nlohmann::json::array({"Water Bottle"})) << connection;
   EXPECT_EQ(connection["inventory"]["equipped"], nullptr) << connection;
+}
+
+namespace {
+
+Vec3 vec(const nlohmann::json& at) { return {at[0].get<float>(), at[1].get<float>(), at[2].get<float>()}; }
+
+}  // namespace
+
+TEST_F(Connect, AClientWalkingByAScriptEndsWhereTheServerHasItsPlayer) {
+  TempDir serverData;
+  ServerProcess server("Shared", serverData.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0) << "the server did not start";
+  engine::Application::setPersistentDataPath(serverData.path);
+  const std::string record = PlayerFiles::path("Shared", "Ada");
+  // Where the client ends and where the server, once it has let the player go, recorded it.
+  auto play = [&](const std::string& script) -> std::pair<Vec3, Vec3> {
+    std::filesystem::remove(record);
+    const std::string file = data.path + "/script.txt";
+    std::ofstream(file) << script;
+    Outcome out = join(port, "--frames 420 --input-script " + file + " --report " + data.path + "/report.json");
+    EXPECT_EQ(out.exitCode, 0) << out.output;
+    nlohmann::json at = report()["connection"]["position"];
+    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!at.is_array() || !std::filesystem::exists(record)) {
+      ADD_FAILURE() << "no position from the client or no record from the server\n" << out.output;
+      return {};
+    }
+    return {vec(at), PlayerFiles::load("Shared", "Ada")->playerPosition};
+  };
+  auto [stood, stoodOnServer] = play("");
+  EXPECT_LT(Vec3::distance(stood, stoodOnServer), 0.1f);
+  // Forward for two seconds once in the world, a second aside, then still while the server catches up.
+  auto [walked, walkedOnServer] = play("200 press W\n320 release W\n320 press D\n380 release D\n");
+  EXPECT_GT(Vec3::distance(walked, stood), 5.0f) << "the player walked";
+  EXPECT_LT(Vec3::distance(walked, walkedOnServer), 0.1f);
+}
+
+TEST_F(Connect, TwoClientsSeeEachOtherByNameAndTheWalkerMovesForTheOther) {
+  TempDir serverData, beaData;
+  // Two players last seen a few metres apart in the town, so each is in the other's view.
+  engine::Application::setPersistentDataPath(serverData.path);
+  const Vec3 ada = HoldingServer::byTheFirstSpawn, bea = ada + Vec3{3, 0, 0};
+  for (const auto& [name, at] : {std::pair{"Ada", ada}, std::pair{"Bea", bea}}) {
+    SaveData record;
+    record.playerPosition = at;
+    PlayerFiles::save("Shared", name, record);
+  }
+  ServerProcess server("Shared", serverData.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0) << "the server did not start";
+
+  const std::string walk = data.path + "/walk.txt", adaReport = data.path + "/ada.json", beaReport = beaData.path + "/bea.json";
+  std::ofstream(walk) << "200 press W\n300 release W\n";
+  auto walker = std::async(std::launch::async, [&] {
+    return join(port, "--frames 520 --input-script " + walk + " --report " + adaReport, "Ada");
+  });
+  Outcome stander = join(port, "--frames 520 --report " + beaReport, "Bea", beaData.path);
+  Outcome walked = walker.get();
+  ASSERT_EQ(walked.exitCode, 0) << walked.output;
+  ASSERT_EQ(stander.exitCode, 0) << stander.output;
+
+  // Each sees the other by name, where the other says it is.
+  auto other = [](const nlohmann::json& r, const std::string& name) -> std::optional<Vec3> {
+    for (const auto& p : r["connection"]["others"]["players"])
+      if (p["name"] == name) return vec(p["position"]);
+    return std::nullopt;
+  };
+  nlohmann::json a = report(adaReport), b = report(beaReport);
+  std::optional<Vec3> adaSeenByBea = other(b, "Ada"), beaSeenByAda = other(a, "Bea");
+  ASSERT_TRUE(adaSeenByBea) << b["connection"];
+  ASSERT_TRUE(beaSeenByAda) << a["connection"];
+  const Vec3 adaAt = vec(a["connection"]["position"]), beaAt = vec(b["connection"]["position"]);
+  EXPECT_GT(Vec3::distance(adaAt, ada), 3.0f) << "Ada walked";
+  EXPECT_LT(Vec3::distance(*adaSeenByBea, adaAt), 0.5f) << "Bea sees Ada where Ada has got to";
+  EXPECT_LT(Vec3::distance(*beaSeenByAda, beaAt), 0.5f) << "Ada sees Bea where Bea stands";
 }
