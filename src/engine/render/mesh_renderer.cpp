@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/runtime.h"
+#include "engine/render/render_system.h"
+
 namespace engine {
 
 Material& MeshRenderer::material() {
@@ -15,6 +18,18 @@ Material& MeshRenderer::material() {
 const Material* MeshRenderer::materialOf(const MeshFilter& filter, std::size_t submesh) const {
   const auto& list = !materials.empty() || filter.mesh || !filter.model ? materials : filter.model->materials();
   return list.empty() ? nullptr : list[std::min(submesh, list.size() - 1)].get();
+}
+
+void MeshRenderer::setStatic(bool isStatic) {
+  if (isStatic == static_) return;
+  static_ = true;  // told either way: it joins the batches or leaves them
+  if (isActiveAndEnabled()) staticsChanged();
+  static_ = isStatic;
+}
+
+void MeshRenderer::staticsChanged() {
+  if (!static_) return;
+  if (auto* render = runtime().findService<RenderSystem>()) render->staticRenderersChanged();
 }
 
 }  // namespace engine

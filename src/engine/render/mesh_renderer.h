@@ -43,6 +43,17 @@ class MeshRenderer : public Behaviour {
   Material& material();
   // What submesh i of the filter's shape is drawn with; null: plain white.
   const Material* materialOf(const MeshFilter& filter, std::size_t submesh) const;
+
+  // A static renderer stands still and keeps its shape and materials while it is enabled: it is drawn
+  // merged with the static renderers of its material around it. Disable it around any change.
+  bool isStatic() const { return static_; }
+  void setStatic(bool isStatic);
+  void onEnable() override { staticsChanged(); }
+  void onDisable() override { staticsChanged(); }
+
+ private:
+  void staticsChanged();
+  bool static_ = false;
 };
 
 }  // namespace engine

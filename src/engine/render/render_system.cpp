@@ -56,9 +56,19 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
     return distance > settings.drawDistance ||
            (distance > settings.smallObjectCullFrom && box.extents().magnitude() < distance * settings.smallObjectCull);
   };
+  statics_.update(rt, staticGeneration_);
+  for (const auto& [key, batch] : statics_.batches()) {
+    if (batch.mesh->indices.empty() || !camera.seesLayer(batch.layer)) continue;
+    Bounds box = batch.mesh->bounds().transformed(batch.model);
+    if (!frustum.intersects(box) || outOfReach(box)) {
+      ++v.culled;
+      continue;
+    }
+    v.items.push_back({batch.mesh.get(), batch.material, batch.model, 0});
+  }
   for (MeshRenderer* r : rt.findAll<MeshRenderer>()) {
     const Object& o = r->object();
-    if (!r->enabled() || !camera.seesLayer(o.layer())) continue;
+    if (!r->enabled() || r->isStatic() || !camera.seesLayer(o.layer())) continue;
     const MeshFilter* f = o.get<MeshFilter>();
     if (!f) continue;
     const Mesh& mesh = f->shape();
@@ -108,7 +118,7 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
 void RenderSystem::render() {
   if (!backend_) return;
   const Input& in = Runtime::current().service<Input>();
-  backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess());
+  backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess(), settings);
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
   for (Camera* c : cameras()) {
     const Vec3 eye = c->object().position();

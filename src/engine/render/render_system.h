@@ -9,6 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mat4.h"
 #include "engine/render/renderer_info.h"
+#include "engine/render/static_batches.h"
 
 namespace engine {
 
@@ -42,6 +43,11 @@ struct RenderSettings {
   // The 3D view is drawn at this share of the window's size (the UI always at full size) and
   // stretched to it: the cheapest way to spare a software renderer most of its pixels.
   float renderScale = 1;
+  // A tint over the frame's edges, as a hit shows (alpha its strength; clear: none): full within
+  // edgeFlashWidth (a share of the window's side) of an edge, a little under half that within twice it.
+  // Laid on in the pass that brings the 3D view to the window, so it costs no pass of its own.
+  Color edgeFlash = Color::clear();
+  float edgeFlashWidth = 0.04f;
 };
 
 // What the last frame drew, for reports and benchmarks.
@@ -85,8 +91,9 @@ struct View {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  // `post`: the colour grade of the active volume over the frame's 3D view, if there is one.
-  virtual void beginFrame(int width, int height, const PostProcessVolume* post) = 0;
+  // `post`: the colour grade of the active volume over the frame's 3D view, if there is one; `look`: the
+  // frame's own settings (its edge flash).
+  virtual void beginFrame(int width, int height, const PostProcessVolume* post, const RenderSettings& look) = 0;
   virtual void drawView(const View& view, const RenderSettings& settings) = 0;
   // After the last camera.
   virtual void finish() = 0;
@@ -118,9 +125,13 @@ class RenderSystem : public System {
   bool hasBackend() const { return backend_ != nullptr; }
   RenderStats stats() const { return backend_ ? backend_->stats() : RenderStats{}; }
   RendererInfo rendererInfo() const { return backend_ ? backend_->rendererInfo() : RendererInfo{}; }
+  // A static renderer came, went or changed: the merged meshes are made again before the next view.
+  void staticRenderersChanged() { ++staticGeneration_; }
 
  private:
   std::unique_ptr<RenderBackend> backend_;
+  mutable StaticBatches statics_;  // brought up to date by the first view that needs them
+  std::uint64_t staticGeneration_ = 0;
 };
 
 }  // namespace engine

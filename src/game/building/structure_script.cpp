@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/building/build_control_script.h"
 #include "game/building/connection_script.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/save_load_manager.h"
+
+void structureScript::start() {
+  if (!data || object().getInChildren<engine::Animator>(true)) return;
+  for (engine::MeshRenderer* piece : object().getAllInChildren<engine::MeshRenderer>(true)) piece->setStatic(true);
+}
 
 void structureScript::list(engine::Collider& other) {
   engine::Ref<engine::Collider> shape(&other);

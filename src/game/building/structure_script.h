@@ -36,6 +36,9 @@ class structureScript : public engine::Behaviour, public IDamageable {
         .field("hitSound", &structureScript::hitSound);
   }
 
+  // A built structure (one with a record: placed or restored, never the projection) stands still, so
+  // its pieces are drawn merged with the others around it, unless parts of it move (a door).
+  void start() override;
   void onTriggerEnter(engine::Collider& other) override { list(other); }
   void onTriggerStay(engine::Collider& other) override { list(other); }
   void onTriggerExit(engine::Collider& other) override;

@@ -6,14 +6,18 @@
 #include <filesystem>
 
 #include "engine/ads/ads.h"
+#include "engine/app/preferences.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/common/scene_instance.h"
+#include "game/frontend/join_menu.h"
 #include "game/frontend/visibility.h"
 #include "game/frontend/world_display_script.h"
 #include "game/items/item.h"
+#include "game/net/client_connection.h"
+#include "game/net/hosted_server.h"
 #include "game/persistence/save_backups.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/enter_world.h"
@@ -96,6 +100,10 @@ void SavesMenuManager::start() {
   if (deleteConfirmButton) deleteConfirmButton->onClick.add(lifetime(), [this] { confirmDelete(); });
   if (deleteCancelButton) deleteCancelButton->onClick.add(lifetime(), [this] { cancelDelete(); });
   if (sceneScript) sceneScript->failed.add(lifetime(), [this] { entering_ = false; });
+  if (hostNameButton) hostNameButton->onClick.add(lifetime(), [this] { hostAsTypedName(); });
+  if (hostNameField) hostNameField->onSubmit.add(lifetime(), [this](const std::string&) { hostAsTypedName(); });
+  if (hostNameCancel) hostNameCancel->onClick.add(lifetime(), [this] { cancelHosting(); });
+  setShown(hostNamePanel, false);
 
   loadSavesUI();
   if (internetError) internetError->setEnabled(false);
@@ -123,6 +131,7 @@ void SavesMenuManager::loadSavesUI() {
     if (!display) continue;
     display->saveName = name;
     display->playRequested.add(lifetime(), [this](worldDisplayScript& e) { playWorld(e); });
+    display->hostRequested.add(lifetime(), [this](worldDisplayScript& e) { hostWorld(e); });
     display->deleteRequested.add(lifetime(), [this](worldDisplayScript& e) { askToDelete(e.saveName); });
     display->restoreRequested.add(lifetime(), [this](worldDisplayScript& e) { restoreWorld(e); });
     std::optional<WorldSummary> seen = readWorldSummary(file.path.string());
@@ -143,13 +152,13 @@ void SavesMenuManager::loadSavesUI() {
 void SavesMenuManager::showWorldTab() {
   setShown(newWorldTab, true);
   setShown(noNameError, false);
-  startRoutine(focusNameField());
+  startRoutine(focusNextFrame(worldName, newWorldTab));
 }
 
-engine::Routine SavesMenuManager::focusNameField() {
+engine::Routine SavesMenuManager::focusNextFrame(engine::Ref<engine::ui::InputField> field, engine::Ref<engine::Object> panel) {
   // Next frame: the Return that opened the panel must not reach the field as a submit.
   co_await engine::nextFrame();
-  if (worldName && newWorldTab && newWorldTab->activeInHierarchy()) worldName->activate();
+  if (field && panel && panel->activeInHierarchy()) field->activate();
 }
 
 void SavesMenuManager::hideWorldTab() {
@@ -189,12 +198,9 @@ void SavesMenuManager::createNPlay() {
 }
 
 void SavesMenuManager::playWorld(worldDisplayScript& entry) {
-  if (entering_) return;
+  if (entering_ || hosting_) return;
   EnterWorldResult entered = enterWorld(entry.saveName, WorldEntry::open);
-  if (entered.refusal == EnterWorldResult::Refusal::inUse) {
-    entry.showInUse();
-    return showListMessage("The world " + shown(entry.saveName) + " is being played by another game. Quit that one first.");
-  }
+  if (entered.refusal == EnterWorldResult::Refusal::inUse) return showInUse(entry);
   // A file that cannot be read is never entered: the game would play another world under this name and
   // save over the damaged file.
   if (!entered) {
@@ -203,6 +209,57 @@ void SavesMenuManager::playWorld(worldDisplayScript& entry) {
                            " cannot be read, so it was not opened. Its file is left as it is.");
   }
   loadMap();
+}
+
+void SavesMenuManager::showInUse(worldDisplayScript& entry) {
+  entry.showInUse();
+  showListMessage("The world " + shown(entry.saveName) + " is being played by another game. Quit that one first.");
+}
+
+void SavesMenuManager::hostWorld(worldDisplayScript& entry) {
+  if (entering_ || hosting_) return;
+  // The server takes the world's lock itself; this only tells the player at once.
+  if (WorldLock::inUse(entry.saveName)) return showInUse(entry);
+  worldToHost_ = entry.saveName;
+  std::string name = engine::Preferences::getString(JoinMenu::namePrefName);
+  if (isValidPlayerName(name)) return startHosting(name);
+  if (hostNameText) hostNameText->text = "Your player name in the world " + shown(worldToHost_) + ":";
+  setShown(hostNamePanel, true);
+  startRoutine(focusNextFrame(hostNameField, hostNamePanel));
+}
+
+void SavesMenuManager::hostAsTypedName() {
+  std::string name = hostNameField ? hostNameField->text() : std::string();
+  if (!isValidPlayerName(name)) {
+    if (hostNameText) hostNameText->text = playerNameRule;
+    return;
+  }
+  engine::Preferences::setString(JoinMenu::namePrefName, name);
+  setShown(hostNamePanel, false);
+  startHosting(name);
+}
+
+void SavesMenuManager::cancelHosting() {
+  worldToHost_.clear();
+  if (hostNameField) hostNameField->deactivate();
+  setShown(hostNamePanel, false);
+}
+
+void SavesMenuManager::startHosting(const std::string& playerName) {
+  hosting_ = HostedServer::get().host(worldToHost_, playerName);
+  worldToHost_.clear();
+  showListMessage(HostedServer::get().message());
+}
+
+void SavesMenuManager::update() {
+  if (!hosting_) return;
+  const HostedServer& hosted = HostedServer::get();
+  const ClientSession* session = ClientConnection::get().session();
+  const bool joined = hosted.state() == HostedServer::State::Joined && session;
+  // The port is a free one the server took: the others need it to join.
+  showListMessage(joined ? session->message() + ". Others join on port " + std::to_string(hosted.port()) + "."
+                         : hosted.message());
+  hosting_ = hosted.state() == HostedServer::State::Starting || joined;
 }
 
 void SavesMenuManager::restoreWorld(worldDisplayScript& entry) {

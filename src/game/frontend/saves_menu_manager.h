@@ -16,8 +16,8 @@
 
 class worldDisplayScript;
 
-// The world list: lists the saved worlds to play or delete, and creates new ones, with a bonus kit and
-// creative mode each earned by watching a rewarded video.
+// The world list: lists the saved worlds to play, host for other players or delete, and creates new ones,
+// with a bonus kit and creative mode each earned by watching a rewarded video.
 class SavesMenuManager : public engine::Behaviour {
  public:
   enum class rewardType { bonusKit = 0, creativeMode = 1 };
@@ -52,6 +52,12 @@ class SavesMenuManager : public engine::Behaviour {
   engine::Ref<engine::ui::Text> deleteConfirmText;
   engine::Ref<engine::ui::Button> deleteConfirmButton;
   engine::Ref<engine::ui::Button> deleteCancelButton;
+  // Asks for the player's name when hosting and none is remembered from joining.
+  engine::Ref<engine::Object> hostNamePanel;
+  engine::Ref<engine::ui::Text> hostNameText;
+  engine::Ref<engine::ui::InputField> hostNameField;
+  engine::Ref<engine::ui::Button> hostNameButton;
+  engine::Ref<engine::ui::Button> hostNameCancel;
 
   template <class R>
   static void reflect(R& r) {
@@ -75,11 +81,17 @@ class SavesMenuManager : public engine::Behaviour {
         .field("deleteConfirm", &SavesMenuManager::deleteConfirm)
         .field("deleteConfirmText", &SavesMenuManager::deleteConfirmText)
         .field("deleteConfirmButton", &SavesMenuManager::deleteConfirmButton)
-        .field("deleteCancelButton", &SavesMenuManager::deleteCancelButton);
+        .field("deleteCancelButton", &SavesMenuManager::deleteCancelButton)
+        .field("hostNamePanel", &SavesMenuManager::hostNamePanel)
+        .field("hostNameText", &SavesMenuManager::hostNameText)
+        .field("hostNameField", &SavesMenuManager::hostNameField)
+        .field("hostNameButton", &SavesMenuManager::hostNameButton)
+        .field("hostNameCancel", &SavesMenuManager::hostNameCancel);
   }
 
   void awake() override;
   void start() override;
+  void update() override;
 
   void loadSavesUI();
   void showWorldTab();
@@ -95,6 +107,11 @@ class SavesMenuManager : public engine::Behaviour {
   // What an entry's buttons ask for: play the world, or put its last backup back.
   void playWorld(worldDisplayScript& entry);
   void restoreWorld(worldDisplayScript& entry);
+  // Serves the world from this game and joins it, as the player named when joining last (asked for
+  // when there is none).
+  void hostWorld(worldDisplayScript& entry);
+  void hostAsTypedName();
+  void cancelHosting();
   // Deleting asks first: the world goes only once the player confirms.
   void askToDelete(const std::string& name);
   void confirmDelete();
@@ -103,10 +120,14 @@ class SavesMenuManager : public engine::Behaviour {
 
  private:
   void showError(const std::string& text);
-  engine::Routine focusNameField();
+  engine::Routine focusNextFrame(engine::Ref<engine::ui::InputField> field, engine::Ref<engine::Object> panel);
+  void showInUse(worldDisplayScript& entry);
+  void startHosting(const std::string& playerName);
   void rewardVideoFinished();
   std::string pendingDelete_;
   bool entering_ = false;
+  std::string worldToHost_;  // while its player's name is asked for
+  bool hosting_ = false;     // the list tells how the hosted server is doing
 };
 
 template <>

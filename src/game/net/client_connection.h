@@ -15,6 +15,8 @@ class ClientConnection : public engine::System {
   ClientSession& join(JoinRequest request);
   // None before the first join.
   ClientSession* session() const { return session_.get(); }
+  // The session of the running runtime once welcomed; none otherwise (a world played alone makes none).
+  static ClientSession* playing();
 
   // While joining, a frame waits a little for the server's answer: the handshake is then a few frames
   // long even where frames take no time, as headless ones do.

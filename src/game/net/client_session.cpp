@@ -1,5 +1,6 @@
 #include "game/net/client_session.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -77,6 +78,12 @@ void ClientSession::sendInput(const PredictionBuffer& prediction) {
   if (!inputs.frames.empty()) send(Channel::Unreliable, inputs);
 }
 
+bool ClientSession::say(const std::string& text) {
+  if (state_ != State::Connected || !isValidChatText(text)) return false;
+  send(Channel::Reliable, ChatMessage{text, {}});
+  return true;
+}
+
 void ClientSession::leave() {
   if (state_ != State::Connecting && state_ != State::Connected) return;
   state_ = State::Left;
@@ -152,12 +159,9 @@ void ClientSession::handle(const NetMessage& message) {
         } else if constexpr (std::is_same_v<M, ByeMessage>) {
           end(State::Lost, connectionLost);
         } else if constexpr (std::is_same_v<M, EventMessage>) {
-          if (!(expected = playing)) return;
-          if (m.kind == EventKind::Inventory) inventory_ = m.inventory;
-          // the scene's other events are handled by the play that joins them
+          if ((expected = playing)) handle(m);
         } else if constexpr (std::is_same_v<M, ChatMessage>) {
-          // the chat is handled by the play that joins it
-          expected = playing;
+          if ((expected = playing)) hear(m);
         } else {
           expected = false;  // what only a client sends
         }
@@ -169,6 +173,24 @@ void ClientSession::handle(const NetMessage& message) {
                          std::to_string(message.index() + 1) + ")");
     end(State::Lost, connectionLost);
   }
+}
+
+void ClientSession::handle(const EventMessage& event) {
+  // The scene's other events are the play's that joins them; the session keeps who is there and what
+  // its player carries.
+  if (event.kind == EventKind::Inventory) inventory_ = event.inventory;
+  auto listed = std::find_if(roster_.begin(), roster_.end(), [&](const RosterEntry& e) { return e.id == event.actor; });
+  if (event.kind == EventKind::Joined) {
+    if (listed != roster_.end()) listed->name = event.text;
+    else roster_.push_back({event.actor, event.text});
+  } else if (event.kind == EventKind::Left && listed != roster_.end()) {
+    roster_.erase(listed);
+  }
+}
+
+void ClientSession::hear(const ChatMessage& chat) {
+  chat_.push_back({++chatHeard_, chat.from, chat.text});
+  if (chat_.size() > keptChatLines) chat_.pop_front();
 }
 
 void ClientSession::send(Channel channel, const NetMessage& message) {

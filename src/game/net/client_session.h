@@ -1,10 +1,12 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
@@ -27,6 +29,19 @@ struct JoinRequest {
   PasswordSource password;  // empty: the player gave none
 };
 
+// A player in the world, as the server's joined events name them.
+struct RosterEntry {
+  std::uint32_t id = 0;  // the player id of its Welcome
+  std::string name;
+  bool operator==(const RosterEntry&) const = default;
+};
+
+// A line of chat as the server relayed it, numbered from 1 in the order heard.
+struct ChatLine {
+  std::uint64_t number = 0;
+  std::string from, text;
+};
+
 // A client's session with a co-op server: it connects, says hello, proves the password when challenged,
 // and once welcomed sends the player's inputs and acknowledges the snapshots it applies. Every message from
 // the server is decoded and checked before it is acted on; one that is malformed or out of place ends the
@@ -45,6 +60,8 @@ class ClientSession {
   void update(std::uint32_t waitMs = 0);
   // The newest input frames, once welcomed.
   void sendInput(const PredictionBuffer& prediction);
+  // Sends a line of chat; false, with nothing sent, when not in play or the text is no chat's.
+  bool say(const std::string& text);
   // Says goodbye and closes the connection.
   void leave();
 
@@ -56,6 +73,11 @@ class ClientSession {
   // What the server said on welcoming this client (valid while Connected).
   const WelcomeMessage& welcome() const { return welcome_; }
   const SnapshotReceiver& snapshots() const { return snapshots_; }
+  // Who is in the world, this client's own player among them, in the order they came.
+  const std::vector<RosterEntry>& roster() const { return roster_; }
+  // The newest chat heard, oldest first; at most `keptChatLines` of it.
+  const std::deque<ChatLine>& chat() const { return chat_; }
+  static constexpr std::size_t keptChatLines = 50;
   // The newest inventory of this client's player the server told; none before it did.
   const std::optional<NetInventory>& inventory() const { return inventory_; }
 
@@ -66,6 +88,8 @@ class ClientSession {
  private:
   void handle(const engine::net::NetEvent& event);
   void handle(const NetMessage& message);
+  void handle(const EventMessage& event);
+  void hear(const ChatMessage& chat);
   void send(engine::net::Channel channel, const NetMessage& message);
   // Ends the session in `state` with `message` told to the player and logged.
   void end(State state, std::string message);
@@ -80,6 +104,9 @@ class ClientSession {
   std::chrono::steady_clock::time_point deadline_;
   WelcomeMessage welcome_;
   SnapshotReceiver snapshots_;
+  std::vector<RosterEntry> roster_;
+  std::deque<ChatLine> chat_;
+  std::uint64_t chatHeard_ = 0;
   std::optional<NetInventory> inventory_;
 };
 

@@ -13,6 +13,7 @@
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
 #include "game/net/player_life.h"
+#include "game/net/rate_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/player/desktop_controls.h"
@@ -38,6 +39,7 @@ struct CoopServer::Client {
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
   InputQueue inputs;
+  ClientRateLimits limits;
   std::optional<PlayerLife> life;
 };
 
@@ -158,6 +160,7 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
   }
   if (auto* hello = std::get_if<HelloMessage>(&*message)) return onHello(*client, *hello);
   if (auto* proof = std::get_if<ProofMessage>(&*message)) return onProof(*client, *proof);
+  if (auto* chat = std::get_if<ChatMessage>(&*message)) return onChat(*client, *chat);
   if (auto* input = std::get_if<InputMessage>(&*message)) {
     if (client->welcomed) client->inputs.receive(*input);
     return;
@@ -166,7 +169,32 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     if (client->life) client->life->ask(*event, client->player, client->name);
     return;
   }
-  if (std::holds_alternative<ByeMessage>(*message)) host_->disconnect(peer, 0);
+  if (std::holds_alternative<ByeMessage>(*message)) {
+    // A goodbye is a leaving now: the others hear of it without waiting out the transport's handshake.
+    host_->disconnect(peer, 0);
+    leave(peer);
+  }
+}
+
+void CoopServer::broadcast(const NetMessage& message) {
+  for (auto& client : clients_)
+    if (client->welcomed) send(client->peer, Channel::Reliable, message);
+}
+
+void CoopServer::onChat(Client& client, const ChatMessage& chat) {
+  if (!client.welcomed) return;
+  switch (client.limits.admit(RatedKind::Chat, clock_)) {
+    case ClientRateLimits::Verdict::Accept: break;
+    case ClientRateLimits::Verdict::Drop:
+      engine::Log::info("Dropped a chat of " + shown(client.name) + ": over the chat rate");
+      return;
+    case ClientRateLimits::Verdict::Flooding:
+      engine::Log::info("Let " + shown(client.name) + " go: flooding the chat");
+      host_->disconnect(client.peer, 0);
+      return;
+  }
+  // The length was checked by the decoder; the name is the server's to give.
+  broadcast(ChatMessage{chat.text, client.name});
 }
 
 void CoopServer::onHello(Client& client, const HelloMessage& hello) {
@@ -227,6 +255,11 @@ void CoopServer::welcome(Client& client) {
       [this, &client] { return spawnPlayer(client.name, client.record); });
   client.life->welcomed(*client.record);
   engine::Log::info("Player " + shown(client.name) + " joined");
+  // The newcomer hears of those already there, then everyone of the newcomer, itself too.
+  for (auto& other : clients_)
+    if (other->welcomed && other.get() != &client)
+      send(client.peer, Channel::Reliable, EventMessage{.kind = EventKind::Joined, .actor = other->playerId, .text = other->name});
+  broadcast(EventMessage{.kind = EventKind::Joined, .actor = client.playerId, .text = client.name});
 }
 
 engine::Ref<playerController> CoopServer::spawnPlayer(const std::string& name, const std::shared_ptr<SaveData>& record) {
@@ -290,6 +323,7 @@ void CoopServer::leave(PeerId peer) {
   clients_.erase(it);
   if (!client->welcomed) return;
   engine::Log::info("Player " + shown(client->name) + " left");
+  broadcast(EventMessage{.kind = EventKind::Left, .actor = client->playerId, .text = client->name});
   savePlayer(*client);
   saveAll();
   if (client->player) {

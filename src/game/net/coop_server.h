@@ -66,6 +66,9 @@ class CoopServer {
   void onReceived(engine::net::PeerId peer, const std::vector<std::uint8_t>& data);
   void onHello(Client& client, const HelloMessage& hello);
   void onProof(Client& client, const ProofMessage& proof);
+  // Relays a welcomed client's chat to every welcomed client under its name, within the chat rate.
+  void onChat(Client& client, const ChatMessage& chat);
+  void broadcast(const NetMessage& message);
   void welcome(Client& client);
   void refuse(Client& client, RefusalReason reason);
   void leave(engine::net::PeerId peer);

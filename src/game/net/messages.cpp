@@ -319,6 +319,7 @@ struct Encoder {
   void operator()(const ChatMessage& m) {
     out.u8(static_cast<std::uint8_t>(MessageKind::Chat));
     out.string(m.text);
+    out.string(m.from);
   }
   void operator()(const ByeMessage& m) {
     out.u8(static_cast<std::uint8_t>(MessageKind::Bye));
@@ -474,8 +475,10 @@ NetMessage decodeBody(MessageKind kind, ByteSource& in) {
     case MessageKind::Ack: return AckMessage{in.raw<std::uint32_t>()};
     case MessageKind::Chat: {
       ChatMessage m{std::string(in.text())};
-      if (m.text.empty() || m.text.size() > maxChatBytes || !printableCharacters(m.text))
+      if (!isValidChatText(m.text))
         in.fail("chat text must be 1 to 200 bytes of printable text");
+      m.from = in.text();
+      if (!m.from.empty() && !isValidPlayerName(m.from)) in.fail("a chat's sender must be a player name");
       return m;
     }
     case MessageKind::Bye: return ByeMessage{in.u8()};
@@ -513,6 +516,10 @@ bool isValidPlayerName(std::string_view name) {
   auto characters = printableCharacters(name);
   if (!characters || *characters == 0 || *characters > maxPlayerNameCharacters) return false;
   return name.find_first_not_of(' ') != std::string_view::npos;
+}
+
+bool isValidChatText(std::string_view text) {
+  return !text.empty() && text.size() <= maxChatBytes && printableCharacters(text);
 }
 
 std::string encodeMessage(const NetMessage& message) {

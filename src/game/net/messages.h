@@ -101,8 +101,11 @@ struct AckMessage {
   bool operator==(const AckMessage&) const = default;
 };
 
+// A line of chat. A client sends only the text; the server relays it with the sender's name, so no
+// client can speak for another.
 struct ChatMessage {
   std::string text;
+  std::string from;  // empty from a client
   bool operator==(const ChatMessage&) const = default;
 };
 
@@ -269,3 +272,5 @@ std::optional<NetMessage> decodeMessage(std::span<const std::uint8_t> bytes, std
 
 // Whether `name` can be a player's name: 1 to 24 characters of UTF-8, no control characters, not blank.
 bool isValidPlayerName(std::string_view name);
+// Whether `text` can be a line of chat: 1 to 200 bytes of UTF-8 without control characters.
+bool isValidChatText(std::string_view text);

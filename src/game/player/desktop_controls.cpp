@@ -5,6 +5,7 @@
 #include "game/inventory/hands_manager.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/inventory/inventory_ui.h"
+#include "game/net/client_connection.h"
 #include "game/persistence/save_data.h"
 #include "game/player/bindings.h"
 #include "game/player/control_scheme.h"
@@ -22,7 +23,8 @@ void DesktopControls::update() {
                     input.getControlDown(Bindings::pad(Action::pause));
   if (pauseAsked && PauseMenu::instance) PauseMenu::instance->toggle();
   if (PauseMenu::instance && PauseMenu::instance->isOpen()) return;
-  if (!inventoryOpen && input.getKeyDown(pointerKey)) togglePointer();
+  // In a co-op session Tab shows the players instead.
+  if (!inventoryOpen && !ClientConnection::playing() && input.getKeyDown(pointerKey)) togglePointer();
   showPointerHint();
   // With the pointer free the mouse belongs to the interface.
   if (input.cursorLock == engine::CursorLockMode::Locked) readMouse();
@@ -46,7 +48,7 @@ void DesktopControls::togglePointer() {
 void DesktopControls::showPointerHint() {
   if (!pointerHint) return;
   bool creative = SaveData::current() && SaveData::current()->creativeMode;
-  bool wanted = !touchControlsChosen() && (creative || touchControlsShownOnDesktop());
+  bool wanted = !touchControlsChosen() && (creative || touchControlsShownOnDesktop()) && !ClientConnection::playing();
   pointerHint->object().setActive(wanted);
   if (!wanted) return;
   bool free = engine::Runtime::current().service<engine::Input>().cursorLock != engine::CursorLockMode::Locked;

@@ -6,8 +6,10 @@
 #include "game/player/build_refusal_label.h"
 #include "game/player/camera_follow_script.h"
 #include "game/player/camera_motion.h"
+#include "game/player/chat_box.h"
 #include "game/player/death_screen.h"
 #include "game/player/desktop_controls.h"
+#include "game/player/edge_flash.h"
 #include "game/player/first_minutes_guide.h"
 #include "game/player/fps_control.h"
 #include "game/player/hit_button.h"
@@ -17,10 +19,10 @@
 #include "game/player/joystick_script.h"
 #include "game/player/pause_menu.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_list.h"
 #include "game/player/player_movement_handler.h"
 #include "game/player/save_indicator.h"
 #include "game/player/spawn_handler.h"
-#include "game/player/state_fade.h"
 
 void registerPlayerTypes() {
   auto& registry = engine::Registry::global();
@@ -35,9 +37,11 @@ void registerPlayerTypes() {
   registry.add<DesktopControls>("DesktopControls");
   registry.add<DeathScreen>("DeathScreen");
   registry.add<PauseMenu>("PauseMenu");
-  registry.add<StateFade>("StateFade");
+  registry.add<EdgeFlash>("EdgeFlash");
   registry.add<InteractPrompt>("InteractPrompt");
   registry.add<SaveIndicator>("SaveIndicator");
+  registry.add<ChatBox>("ChatBox");
+  registry.add<PlayerList>("PlayerList");
   registry.add<HitDirection>("HitDirection");
   registry.add<CameraMotion>("CameraMotion");
   registry.add<HudNotice>("HudNotice");

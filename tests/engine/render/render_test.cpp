@@ -75,6 +75,51 @@ TEST_F(RenderTest, InactiveOrDisabledRenderersAreNotDrawn) {
   EXPECT_TRUE(render().buildView(*cam, 1).items.empty());
 }
 
+TEST_F(RenderTest, StaticRenderersAreDrawnMergedBySquareAndMaterialAndFollowWhatComesAndGoes) {
+  Camera* cam = camera(0, 0xffffffffu);
+  auto stone = std::make_shared<Material>(), wood = std::make_shared<Material>();
+  auto piece = [&](Vec3 at, const std::shared_ptr<Material>& m) {
+    Object* o = box("piece", at);
+    o->get<MeshRenderer>()->materials = {m};
+    o->get<MeshRenderer>()->setStatic(true);
+    return o;
+  };
+  for (int i = 0; i < 3; ++i) piece({static_cast<float>(i) * 2, 0, 10}, stone);
+  Object* plank = piece({0, 2, 10}, wood);
+  Object* far = piece({0, 0, 10 + StaticBatches::cellSize}, stone);  // the next square on
+  box("moving", {2, 2, 10});
+  auto itemsOf = [&](const Material* m) {
+    std::vector<DrawItem> found;
+    for (const DrawItem& item : render().buildView(*cam, 1).items)
+      if (item.material == m) found.push_back(item);
+    return found;
+  };
+  auto vertices = [](const DrawItem& item) { return item.mesh->vertices.size(); };
+  ASSERT_EQ(itemsOf(stone.get()).size(), 2u) << "one for each square";
+  ASSERT_EQ(itemsOf(wood.get()).size(), 1u);
+  EXPECT_EQ(itemsOf(nullptr).size(), 1u) << "the renderer that is not static, on its own";
+  std::size_t threeBoxes = vertices(itemsOf(stone.get())[0]);
+  EXPECT_EQ(threeBoxes, 3 * Mesh::primitive(PrimitiveType::Box)->vertices.size());
+  // where a piece stands: the merged mesh's bounds hold the boxes at their places
+  DrawItem planks = itemsOf(wood.get())[0];
+  Bounds placed = planks.mesh->bounds().transformed(planks.model);
+  EXPECT_NEAR(placed.min.y, 1.5f, 1e-4f);
+  EXPECT_NEAR(placed.max.z, 10.5f, 1e-4f);
+
+  // a piece destroyed, one put to sleep and one placed: the merged meshes follow
+  runtime->destroyImmediate(plank);
+  far->setActive(false);
+  piece({4, 2, 10}, stone);
+  EXPECT_TRUE(itemsOf(wood.get()).empty());
+  ASSERT_EQ(itemsOf(stone.get()).size(), 1u);
+  EXPECT_EQ(vertices(itemsOf(stone.get())[0]), threeBoxes / 3 * 4);
+  // no longer static: on its own again
+  far->setActive(true);
+  far->get<MeshRenderer>()->setStatic(false);
+  EXPECT_EQ(itemsOf(stone.get()).size(), 2u);
+  EXPECT_EQ(vertices(itemsOf(stone.get())[1]), Mesh::primitive(PrimitiveType::Box)->vertices.size());
+}
+
 TEST_F(RenderTest, SunIsTheSetLightOrTheFirstDirectionalOne) {
   Camera* cam = camera(0, 0xffffffffu);
   Object* s = runtime->create("sun");

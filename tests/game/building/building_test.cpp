@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "building_yard.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/building/bed_script.h"
 #include "game/building/connection_script.h"
 #include "game/building/door_script.h"
@@ -17,6 +20,11 @@ class Building : public testing_support::BuildingYard {
   void SetUp() override { enterYard("builders"); }
 
   std::size_t recorded() const { return record().builtStructures->size(); }
+  // Its pieces drawn merged with the others around it, as what never moves is.
+  static bool drawnMerged(const engine::Object& structure) {
+    auto pieces = structure.getAllInChildren<engine::MeshRenderer>(true);
+    return !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [](auto* r) { return r->isStatic(); });
+  }
 };
 
 TEST_F(Building, AFoundationOnFreeGroundIsGreenAndPlacingRecordsItAndUsesTheItem) {
@@ -25,8 +33,12 @@ TEST_F(Building, AFoundationOnFreeGroundIsGreenAndPlacingRecordsItAndUsesTheItem
   startBuilding(item);
   EXPECT_TRUE(builder().isBuilding);
   EXPECT_TRUE(green());
+  frames(1);
+  EXPECT_FALSE(drawnMerged(*builder().currentStructure)) << "the projection follows the aim";
   auto* foundation = placeHere();
   ASSERT_TRUE(foundation);
+  frames(1);
+  EXPECT_TRUE(drawnMerged(foundation->object()));
   ASSERT_EQ(recorded(), 1u);
   const auto& sd = record().builtStructures->front();
   EXPECT_EQ(sd->buildItem, item->data);
@@ -117,11 +129,14 @@ TEST_F(Building, AWallIsRedUntilSnappedAndABrokenSnapWaitsBeforeSnappingAgain) {
 
 TEST_F(Building, ADoorOpensAndClosesAndAShutOneBlocksTheWay) {
   buildFoundation();
-  buildOnto("Doorway", {0, 0.4f, 1.5f});
+  auto* doorway = buildOnto("Doorway", {0, 0.4f, 1.5f});
   auto* door = buildOnto("Door", {0, 0.4f, 1.5f});
-  ASSERT_TRUE(door);
+  ASSERT_TRUE(doorway && door);
   auto* leaf = door->get<doorScript>();
   ASSERT_TRUE(leaf);
+  frames(1);
+  EXPECT_TRUE(drawnMerged(doorway->object()));
+  EXPECT_FALSE(drawnMerged(door->object())) << "a door swings";
   // Walkers cannot stand in a shut doorway.
   auto walkable = [this] {
     engine::NavMeshHit hit;

@@ -106,7 +106,7 @@ TEST(RangeScreenshot, TheAimedRifleFlashesAndItsRoundsLeaveHolesInTheWall) {
   (void)ground;
 }
 
-TEST(RangeScreenshot, AHoleTenMetresAwayShowsAtTheLowestTier) {
+TEST(RangeScreenshot, AtTheLowestTierAHoleTenMetresAwayShowsAndAHitReddensTheEdges) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   TempDir dir;
   Outcome drawn = rerunUnderXvfb("RangeFar.*", shotsVariable, dir.path);
@@ -122,6 +122,22 @@ TEST(RangeScreenshot, AHoleTenMetresAwayShowsAtTheLowestTier) {
       if ((now.r + now.g + now.b) * 5 < (was.r + was.g + was.b) * 4) ++darker;
     }
   EXPECT_GE(darker, 2) << "a hole in the backstop 10 m off";
+
+  // a hit reddens the frame's edges, the outer band more than the inner, and leaves the middle be: the sky
+  // above the backstop, against the picture before the hit
+  Picture hit(fs::path(dir.path) / "hit.png"), healed(fs::path(dir.path) / "hit gone.png");
+  ASSERT_TRUE(hit.loaded() && healed.loaded()) << drawn.output;
+  auto redder = [&](const Picture& pic, int x, int y) {
+    Pixel now = pic.at(x, y), was = after.at(x, y);
+    return (now.r - was.r) - (now.g - was.g);
+  };
+  int outer = redder(hit, 640, 10), inner = redder(hit, 640, 40), middle = redder(hit, 640, 200);
+  EXPECT_GT(outer, 80) << "red over the top edge";
+  EXPECT_GT(inner, 25) << "a fainter red just inside it";
+  EXPECT_LT(inner, outer - 25);
+  EXPECT_LT(std::abs(middle), 15) << "no red in the middle";
+  EXPECT_GT(redder(hit, 20, 360), 80) << "red over the left edge";
+  EXPECT_LT(std::abs(redder(healed, 640, 10)), 15) << "the red fades out";
 }
 
 TEST(RangeHeadless, TheFiringRangeRunsWithoutAComplaint) {
@@ -211,7 +227,7 @@ TEST(RangeWindow, AimFireAndLookAtTheWall) {
 }
 
 // The drawing half of the test of far holes: the player 10 m before the backstop at the lowest tier,
-// the backstop bare, then after a few rounds from the hip.
+// the backstop bare, then after a few rounds from the hip, then hit.
 TEST(RangeFar, ShootTheBackstopFromTenMetres) {
   const char* out = std::getenv(shotsVariable);
   if (!out) GTEST_SKIP() << "draws only when started by RangeScreenshot";
@@ -239,6 +255,13 @@ TEST(RangeFar, ShootTheBackstopFromTenMetres) {
   }
   window.frames(8, 0.15f);  // the dust settles
   ASSERT_TRUE(window.screenshot(fs::path(out) / "far holes.png"));
+
+  // a hit from behind, and half a second later
+  playerController::instance->takeDamage(1, playerController::instance->object().position() - Vec3{0, 0, 5});
+  window.frame();
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "hit.png"));
+  window.frames(6, 0.1f);
+  ASSERT_TRUE(window.screenshot(fs::path(out) / "hit gone.png"));
 }
 
 }  // namespace

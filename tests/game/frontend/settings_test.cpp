@@ -46,7 +46,7 @@ TEST_F(Settings, TheFirstOpeningStoresTheDefaults) {
 class NamedRenderer : public engine::RenderBackend {
  public:
   explicit NamedRenderer(engine::RendererInfo info) : info_(std::move(info)) {}
-  void beginFrame(int, int, const engine::PostProcessVolume*) override {}
+  void beginFrame(int, int, const engine::PostProcessVolume*, const engine::RenderSettings&) override {}
   void drawView(const engine::View&, const engine::RenderSettings&) override {}
   void finish() override {}
   engine::RendererInfo rendererInfo() const override { return info_; }

@@ -17,6 +17,7 @@
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
 #include "game/building/bed_script.h"
+#include "game/net/client_session.h"
 #include "game/net/content_hash.h"
 #include "game/net/item_records.h"
 #include "game/net/messages.h"
@@ -357,6 +358,100 @@ TEST_F(Server, AskedForAPasswordItCannotKeepSecretItDoesNotStartOpen) {
   std::ifstream log(data.path + "/server-stderr.txt");
   std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("may be read by others"), std::string::npos) << said;
+}
+
+// Players as the game's own session meets them: who is there, and chat relayed under the sender's name.
+class Players : public Server {
+ protected:
+  std::unique_ptr<ClientSession> join(std::uint16_t port, const std::string& name) {
+    auto session = std::make_unique<ClientSession>(JoinRequest{{"127.0.0.1", port}, name, contentHash(), {}});
+    pump([&] { return session->state() != ClientSession::State::Connecting; }, {session.get()});
+    EXPECT_EQ(session->state(), ClientSession::State::Connected) << session->message();
+    return session;
+  }
+  // Updates the sessions until `done` holds or 10 s pass; whether it held.
+  template <class Done>
+  bool pump(Done done, std::vector<ClientSession*> sessions) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+      for (ClientSession* s : sessions) s->update(2);
+      if (done()) return true;
+    }
+    return false;
+  }
+  void pumpFor(std::chrono::milliseconds time, std::vector<ClientSession*> sessions) {
+    for (auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;)
+      for (ClientSession* s : sessions) s->update(2);
+  }
+  static std::vector<std::string> names(const ClientSession& s) {
+    std::vector<std::string> out;
+    for (const RosterEntry& e : s.roster()) out.push_back(e.name);
+    return out;
+  }
+  static std::vector<std::string> heard(const ClientSession& s) {
+    std::vector<std::string> out;
+    for (const ChatLine& line : s.chat()) out.push_back(line.from + ": " + line.text);
+    return out;
+  }
+};
+
+TEST_F(Players, JoinedAndLeftKeepEveryRosterAndTheWelcomesIdsNameThePlayers) {
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  auto ann = join(port, "Ann");
+  ASSERT_TRUE(pump([&] { return ann->roster().size() == 1; }, {ann.get()}));
+  EXPECT_EQ(ann->roster()[0], (RosterEntry{ann->welcome().playerId, "Ann"}));
+
+  auto bob = join(port, "Bob");
+  ASSERT_TRUE(pump([&] { return ann->roster().size() == 2 && bob->roster().size() == 2; }, {ann.get(), bob.get()}));
+  EXPECT_EQ(names(*ann), (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_EQ(names(*bob), (std::vector<std::string>{"Ann", "Bob"})) << "the newcomer hears of those already there";
+  EXPECT_EQ(bob->roster()[1].id, bob->welcome().playerId);
+  EXPECT_NE(ann->welcome().playerId, bob->welcome().playerId);
+
+  bob->leave();
+  ASSERT_TRUE(pump([&] { return ann->roster().size() == 1; }, {ann.get()}));
+  EXPECT_EQ(names(*ann), std::vector<std::string>{"Ann"});
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
+TEST_F(Players, ChatReachesEveryoneUnderTheSendersNameWithinItsLengthAndRate) {
+  ServerProcess server(world, data.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0);
+  auto ann = join(port, "Ann");
+  auto bob = join(port, "Bob");
+
+  EXPECT_TRUE(ann->say("<color=red>by the warehouse</color>"));
+  EXPECT_FALSE(ann->say(std::string(201, 'x'))) << "too long to send";
+  EXPECT_FALSE(ann->say("")) << "nothing to send";
+  ASSERT_TRUE(pump([&] { return !bob->chat().empty() && !ann->chat().empty(); }, {ann.get(), bob.get()}));
+  EXPECT_EQ(heard(*bob), std::vector<std::string>{"Ann: <color=red>by the warehouse</color>"});
+  EXPECT_EQ(heard(*ann), heard(*bob)) << "the sender hears its own line as the others do";
+
+  // A burst of five passes, the rest of a flood is dropped; a second later one more passes.
+  for (int i = 1; i <= 8; ++i) EXPECT_TRUE(bob->say("line " + std::to_string(i)));
+  ASSERT_TRUE(pump([&] { return ann->chat().size() >= 6; }, {ann.get(), bob.get()}));
+  pumpFor(1200ms, {ann.get(), bob.get()});
+  EXPECT_EQ(ann->chat().size(), 6u);
+  EXPECT_EQ(heard(*ann).back(), "Bob: line 5");
+  EXPECT_TRUE(bob->say("a second later"));
+  ASSERT_TRUE(pump([&] { return ann->chat().size() == 7; }, {ann.get(), bob.get()}));
+  EXPECT_EQ(heard(*ann).back(), "Bob: a second later");
+
+  // A client that sends a line over 200 bytes sent a malformed packet: it goes, the others chat on.
+  TestClient rogue(port);
+  ASSERT_TRUE(rogue.join("Rogue"));
+  std::string tooLong = encodeMessage(ChatMessage{std::string(201, 'x'), {}});
+  rogue.sendBytes(tooLong);
+  EXPECT_TRUE(rogue.disconnected());
+  EXPECT_TRUE(ann->say("still here"));
+  ASSERT_TRUE(pump([&] { return bob->chat().size() == 8; }, {ann.get(), bob.get()}));
+  EXPECT_EQ(heard(*bob).back(), "Ann: still here");
+  EXPECT_EQ(bob->state(), ClientSession::State::Connected);
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/app/preferences.h"
 #include "engine/core/time.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/geometry.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -319,16 +320,13 @@ TEST_F(Controls, DamageSoundsBleedsAndShakes) {
   frames(1);
   EXPECT_EQ(player().bloodAnim->currentState(), "Show");
   EXPECT_EQ(player().cameraAnim->currentState(), "Shake");
-  // blood at the screen's edges, stronger at the rim; the middle of the view stays clear
-  EXPECT_FALSE(player().bloodAnim->get<engine::ui::Image>());
-  auto* rim = player().bloodAnim->object().find("Top0")->get<engine::ui::Image>();
-  auto* inner = player().bloodAnim->object().find("Left1")->get<engine::ui::Image>();
-  EXPECT_TRUE(rim->enabled());
-  EXPECT_GT(rim->color.a, 0.3f);
-  EXPECT_GT(rim->color.a, inner->color.a * 1.5f);
+  // blood at the screen's edges, laid on by the renderer (its look is in the range's screenshot test),
+  // fading out
+  const engine::RenderSettings& look = runtime->service<engine::RenderSystem>().settings;
+  EXPECT_GT(look.edgeFlash.a, 0.3f);
+  EXPECT_GT(look.edgeFlash.r, look.edgeFlash.g + 0.5f) << "red";
   frames(90);
-  EXPECT_FALSE(rim->enabled());
-  EXPECT_FALSE(inner->enabled());
+  EXPECT_EQ(look.edgeFlash.a, 0);
 }
 
 TEST_F(Controls, TheTouchSchemeIsASettingAndShowsItsButtons) {

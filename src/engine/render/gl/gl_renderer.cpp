@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -51,7 +52,7 @@ void main() {})";
 const char* litFragment = R"(
 in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vShadow; in vec3 vSun;
 uniform vec4 uColor; uniform sampler2D uTex;
-uniform sampler2DShadow uShadowMap; uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uAmbient, uEye, uFogColor;
 uniform vec2 uFog;
 uniform int uLightCount;
@@ -70,13 +71,9 @@ void main() {
   float sunlit = 1.0;
 #ifdef SHADOWED
   vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-    float bias = 0.0015;
-    sunlit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, -uShadowTexel), p.z - bias)) +
-                     texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, -uShadowTexel), p.z - bias)) +
-                     texture(uShadowMap, vec3(p.xy + vec2(-uShadowTexel, uShadowTexel), p.z - bias)) +
-                     texture(uShadowMap, vec3(p.xy + vec2(uShadowTexel, uShadowTexel), p.z - bias)));
-  }
+  // one read: the map's linear filter already blends four compares, and more reads cost every
+  // lit pixel of the higher tiers a good share of their frame on a software rasteriser
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) sunlit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 #endif
   vec3 light = uAmbient + vSun * sunlit;
 #ifdef LIGHTS
@@ -194,13 +191,15 @@ void main() {
   fragColor = vec4(c, 1.0);
 })";
 
-// The offscreen 3D view stretched over the window's frame, colour graded on the way when GRADED:
-// one pass over the window's pixels for both.
+// The offscreen 3D view stretched over the window's frame, colour graded on the way when GRADED and
+// its edges tinted when FLASHED: one pass over the window's pixels for all three.
 const char* composeFragment = R"(
 in vec2 vNdc;
 uniform sampler2D uFrame;
 uniform float uSaturation, uContrast, uVignette;
 uniform vec3 uFilter;
+uniform vec4 uFlash;
+uniform float uFlashWidth;
 out vec4 fragColor;
 void main() {
   vec3 c = texture(uFrame, vNdc * 0.5 + 0.5).rgb;
@@ -211,6 +210,11 @@ void main() {
   c = (c - 0.5) * uContrast + 0.5;
   c *= 1.0 - uVignette * smoothstep(0.4, 1.4, length(vNdc));
   c = clamp(c, 0.0, 1.0);
+#endif
+#ifdef FLASHED
+  vec2 edge = min(vNdc * 0.5 + 0.5, 0.5 - vNdc * 0.5);
+  float d = min(edge.x, edge.y);
+  c = mix(c, uFlash.rgb, uFlash.a * (d < uFlashWidth ? 1.0 : d < 2.0 * uFlashWidth ? 0.45 : 0.0));
 #endif
   fragColor = vec4(c, 1.0);
 })";
@@ -239,6 +243,9 @@ void main() {
   vec3 across = alongX ? (abs(ln - lc) >= abs(ls - lc) ? n : s) : (abs(le - lc) >= abs(lw - lc) ? e : w);
   fragColor = vec4(mix(c, across, blend), 1.0);
 })";
+
+// A caster smaller than this share of its distance draws no shadow.
+constexpr float smallCasterShare = 0.02f;
 
 struct ParticleVertex {
   float x, y, z, u, v, r, g, b, a;
@@ -270,6 +277,8 @@ GlRenderer::GlRenderer(GlDevice& device) : device_(device) {
   particles_ = GlDevice::program(particleVertex, particleFragment);
   stretch_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n") + composeFragment).c_str());
   grade_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n#define GRADED\n") + composeFragment).c_str());
+  stretchFlashed_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n#define FLASHED\n") + composeFragment).c_str());
+  gradeFlashed_ = GlDevice::program(skyVertex, (std::string("#version 330 core\n#define GRADED\n#define FLASHED\n") + composeFragment).c_str());
   smooth_ = GlDevice::program(skyVertex, smoothFragment);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
@@ -313,6 +322,8 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(particles_);
   glDeleteProgram(stretch_);
   glDeleteProgram(grade_);
+  glDeleteProgram(stretchFlashed_);
+  glDeleteProgram(gradeFlashed_);
   glDeleteProgram(smooth_);
 }
 
@@ -324,10 +335,12 @@ RendererInfo GlRenderer::rendererInfo() const {
   return {text(GL_VENDOR), text(GL_RENDERER)};
 }
 
-void GlRenderer::beginFrame(int width, int height, const PostProcessVolume* post) {
+void GlRenderer::beginFrame(int width, int height, const PostProcessVolume* post, const RenderSettings& look) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   post_ = post;
+  flash_ = look.edgeFlash;
+  flashWidth_ = look.edgeFlashWidth;
   ++frame_;
   stats_ = {};
   offscreen_ = sceneCleared_ = targetCleared_ = false;
@@ -495,14 +508,16 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
   glPolygonOffset(2, 4);
   glUseProgram(depth_);
   setMat(depth_, "uViewProj", lightViewProj);
-  // a batch's instances come nearest first: only those within the shadows' reach cast
-  float castReach = (reach * 1.5f) * (reach * 1.5f);
+  // a batch's instances come nearest first: only those within the shadows' reach cast, and small ones
+  // only nearer still (a can's shadow is lost in the map's texels from a few metres on)
+  float castReach = reach * 1.5f;
   for (Batch b : batches) {
     if (b.mesh->submeshBounds.size() == b.mesh->submeshes.size()) continue;  // the ground casts nothing worth its cost
     std::size_t near = 0;
     while (near < b.count) {
       const Mat4& m = instances_[b.first + near];
-      if ((Vec3{m.m[12], m.m[13], m.m[14]} - view.eye).sqrMagnitude() > castReach) break;
+      float reachOfSize = std::min(castReach, b.mesh->bounds().transformed(m).extents().magnitude() / smallCasterShare);
+      if ((Vec3{m.m[12], m.m[13], m.m[14]} - view.eye).sqrMagnitude() > reachOfSize * reachOfSize) break;
       ++near;
     }
     if (near == 0) continue;
@@ -519,7 +534,7 @@ Mat4 GlRenderer::drawShadows(const View& view, const RenderSettings& settings, c
 
 void GlRenderer::bindScene(float scale) {
   bool scaled = scale < 0.99f;
-  if (!scaled && !post_) {
+  if (!scaled && !post_ && flash_.a <= 0) {
     device_.bindTarget(width_, height_);
     clearTarget();
     return;
@@ -609,7 +624,6 @@ void GlRenderer::drawView(const View& view, const RenderSettings& settings) {
     setMat(p, "uViewProj", viewProj);
     setMat(p, "uShadowMatrix", shadowMatrix);
     glUniform1i(loc(p, "uShadowMap"), 1);
-    glUniform1f(loc(p, "uShadowTexel"), shadows ? 1.0f / static_cast<float>(settings.shadowResolution) : 0);
     set3(p, "uAmbient", settings.ambientLight);
     set3(p, "uSunDir", view.sun.direction.normalized());
     set3(p, "uSunColor", view.sun.color * view.sun.intensity);
@@ -696,8 +710,13 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
     const Mesh& tile = *t->grassTile();
     if (tile.indices.empty() || t->detailObjectDensity <= 0) continue;
     Vec3 origin = t->object().position();
-    // the tiles within the detail distance that the camera sees
-    std::vector<float> corners;
+    // the tiles within the detail distance that the camera sees, by ring: far blades cover a pixel or two
+    // and are shrinking into the ground, so the outer rings draw a share of them
+    struct Ring {
+      float reachShare, bladeShare;
+      std::vector<float> corners;
+    };
+    std::array<Ring, 3> rings{{{0.5f, 1, {}}, {0.75f, 0.5f, {}}, {1, 0.25f, {}}}};
     const float step = Terrain::grassTileSize, reach = t->detailObjectDistance;
     int x0 = std::max(0, static_cast<int>(std::floor((view.eye.x - reach - origin.x) / step)));
     int z0 = std::max(0, static_cast<int>(std::floor((view.eye.z - reach - origin.z) / step)));
@@ -709,10 +728,14 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
         float ground = t->sampleHeight(lo + Vec3{step / 2, 0, step / 2});
         Bounds box{{lo.x, ground - 4, lo.z}, {lo.x + step, ground + 5, lo.z + step}};
         Vec3 nearest = Vec3::max(box.min, Vec3::min(view.eye, box.max));
-        if (Vec3::distance(nearest, view.eye) > reach || !frustum.intersects(box)) continue;
-        corners.push_back(static_cast<float>(x) * step);
-        corners.push_back(static_cast<float>(z) * step);
+        float distance = Vec3::distance(nearest, view.eye);
+        if (distance > reach || !frustum.intersects(box)) continue;
+        Ring& ring = *std::find_if(rings.begin(), rings.end(), [&](const Ring& r) { return distance <= reach * r.reachShare; });
+        ring.corners.push_back(static_cast<float>(x) * step);
+        ring.corners.push_back(static_cast<float>(z) * step);
       }
+    std::vector<float> corners;
+    for (const Ring& r : rings) corners.insert(corners.end(), r.corners.begin(), r.corners.end());
     if (corners.empty()) continue;
     set3(grass_, "uColor", t->grassColor);
     set3(grass_, "uOrigin", origin);
@@ -728,14 +751,18 @@ void GlRenderer::drawGrass(const View& view, const RenderSettings& settings, con
     glBindBuffer(GL_ARRAY_BUFFER, tileVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glVertexAttribDivisor(3, 1);
-    // the blades ranked below the density, which come first in the tile
-    auto blades = static_cast<GLsizei>(tile.indices.size() / 3);
-    GLsizei drawn = std::min(blades, static_cast<GLsizei>(std::ceil(static_cast<float>(blades) * std::min(t->detailObjectDensity, 1.0f))));
-    glDrawElementsInstanced(GL_TRIANGLES, drawn * 3, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(corners.size() / 2));
-    ++stats_.drawCalls;
+    // the blades ranked below the density (and the ring's share), which come first in the tile
+    auto blades = static_cast<float>(tile.indices.size() / 3);
+    std::size_t first = 0;
+    for (const Ring& r : rings) {
+      if (r.corners.empty()) continue;
+      glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(first * sizeof(float)));
+      first += r.corners.size();
+      auto drawn = static_cast<GLsizei>(std::ceil(blades * std::min(t->detailObjectDensity, 1.0f) * r.bladeShare));
+      glDrawElementsInstanced(GL_TRIANGLES, drawn * 3, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.corners.size() / 2));
+      ++stats_.drawCalls;
+    }
     stats_.grassTiles += static_cast<int>(corners.size() / 2);
   }
 }
@@ -761,9 +788,14 @@ void GlRenderer::finish() {
     source = smoothColor_;
   }
   device_.bindTarget(width_, height_);
-  unsigned p = post_ ? grade_ : stretch_;
+  bool flashed = flash_.a > 0;
+  unsigned p = post_ ? (flashed ? gradeFlashed_ : grade_) : (flashed ? stretchFlashed_ : stretch_);
   glUseProgram(p);
   glUniform1i(loc(p, "uFrame"), 0);
+  if (flashed) {
+    glUniform4f(loc(p, "uFlash"), flash_.r, flash_.g, flash_.b, flash_.a);
+    glUniform1f(loc(p, "uFlashWidth"), flashWidth_);
+  }
   if (post_) {
     glUniform1f(loc(p, "uSaturation"), post_->saturation);
     glUniform1f(loc(p, "uContrast"), post_->contrast);

@@ -18,7 +18,7 @@ class GlRenderer : public RenderBackend {
   explicit GlRenderer(GlDevice& device);
   ~GlRenderer() override;
 
-  void beginFrame(int width, int height, const PostProcessVolume* post) override;
+  void beginFrame(int width, int height, const PostProcessVolume* post, const RenderSettings& look) override;
   void drawView(const View& view, const RenderSettings& settings) override;
   void finish() override;
   RenderStats stats() const override { return stats_; }
@@ -47,7 +47,7 @@ class GlRenderer : public RenderBackend {
   Mat4 drawShadows(const View& view, const RenderSettings& settings, const std::vector<Batch>& batches);
   unsigned heightTexture(const Terrain& terrain);
   // Draws the 3D view into the window's frame, or offscreen (smaller, for a scale below 1) when it is
-  // stretched or graded on its way there.
+  // stretched, graded or flashed on its way there.
   void bindScene(float scale);
   void clearTarget();
   void drawSky(const View& view, const RenderSettings& settings);
@@ -60,6 +60,7 @@ class GlRenderer : public RenderBackend {
   static constexpr unsigned Textured = 1, Shadowed = 2, Lights = 4, Fogged = 8, Unlit = 16;
   std::unordered_map<unsigned, unsigned> litVariants_, grassVariants_;  // program by features
   unsigned depth_ = 0, sky_ = 0, particles_ = 0, stretch_ = 0, grade_ = 0, smooth_ = 0;
+  unsigned stretchFlashed_ = 0, gradeFlashed_ = 0;  // the two with the edge flash
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, instanceVbo_ = 0, tileVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
@@ -76,6 +77,8 @@ class GlRenderer : public RenderBackend {
   unsigned smoothFbo_ = 0, smoothColor_ = 0;                 // its edges smoothed, when scaled
   int sceneWidth_ = 0, sceneHeight_ = 0;
   const PostProcessVolume* post_ = nullptr;
+  Color flash_ = Color::clear();
+  float flashWidth_ = 0;
   bool offscreen_ = false, scaled_ = false, sceneCleared_ = false, targetCleared_ = false;
   std::vector<Mat4> instances_;
   std::unordered_map<const Terrain*, HeightTexture> heightTextures_;
