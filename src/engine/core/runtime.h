@@ -142,9 +142,15 @@ class Runtime {
   void eachWithHook(FrameHook frameHook, const char* hook, F&& call) {
     eachActiveIn(hookLists_[hookListOf(frameHook)], true, hook, call);
   }
+  // A horde's behaviours and their objects lie all over memory: each is fetched some steps ahead, its
+  // object a few steps later, so the walk does not wait on one miss after another.
   template <class F>
   void eachActiveIn(const std::vector<Behaviour*>& list, bool onlyStarted, const char* hook, F& call) {
+    constexpr std::size_t ahead = 8;
     for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i + 2 * ahead < list.size()) __builtin_prefetch(list[i + 2 * ahead]);
+      if (i + ahead < list.size())
+        if (const Behaviour* next = list[i + ahead]) __builtin_prefetch(&next->object_->activeInHierarchy_);
       Behaviour* b = list[i];
       if (b && (onlyStarted ? b->started_ : b->awoken_) && b->isActiveAndEnabled()) guarded(*b, hook, [&] { call(*b); });
     }

@@ -66,6 +66,33 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet walks every object in the world each step to pose its kinematic bodies and refresh the
+// bounds of those awake. A shape of its own (a body's trigger, a character) is posed and bounded by
+// follow() when its object moves and by nothing in the step, so only the bodies are walked: a horde's
+// triggers would otherwise cost a cache miss each, twice a step.
+class BodyStepWorld : public btDiscreteDynamicsWorld {
+ public:
+  BodyStepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config, const std::vector<std::unique_ptr<BodyEntry>>& bodies)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
+
+  void updateAabbs() override {
+    for (const auto& b : bodies_)
+      if (b->inWorld && (m_forceUpdateAllAabbs || b->body->isActive())) updateSingleAabb(b->body.get());
+  }
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override {
+    for (const auto& b : bodies_) {
+      btRigidBody& body = *b->body;
+      if (b->inWorld && body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING) body.saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  const std::vector<std::unique_ptr<BodyEntry>>& bodies_;
+};
+
 int depthOf(const Object& o) {
   int d = 0;
   for (const Object* p = o.parent(); p; p = p->parent()) ++d;
@@ -81,8 +108,7 @@ PhysicsWorld::PhysicsWorld()
       broadphase_(std::make_unique<Broadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<PairFilter>(settings_)),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())) {
+      world_(std::make_unique<BodyStepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), bodies_)) {
   world_->setGravity(toBt(settings_.gravity));
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   dispatcher_->setNearCallback(nearCallback);

@@ -8,6 +8,8 @@
 
 // A zombie's body is many parts but one set of materials: `source` holds the materials (skin, shirt,
 // trousers, ...) and every part draws the one its slot names, so dressing the source dresses the body.
+// Whoever dresses the source after start calls apply(): a horde looking each frame would pay a cache
+// miss a zombie for nothing.
 class ZombieOutfit : public engine::Behaviour {
  public:
   engine::Ref<engine::MeshRenderer> source;
@@ -20,7 +22,6 @@ class ZombieOutfit : public engine::Behaviour {
   }
 
   void start() override { apply(); }
-  void lateUpdate() override { apply(); }
   void apply();
 
  private:

@@ -13,6 +13,7 @@
 #include "game/world/zone_box.h"
 #include "game/zombies/walkable.h"
 #include "game/zombies/zombie_brain.h"
+#include "game/zombies/zombie_outfit.h"
 
 void ZombieSpawnZoneScritp::awake() {
   ZoneBox box = zoneBox(object());
@@ -191,6 +192,7 @@ void ZombieSpawnZoneScritp::dress(engine::Object& zombie) const {
     worn->setLocalRotation(Quat::identity());
   }
   brain->renderer->materials = std::move(materials);
+  if (auto* outfit = zombie.get<ZombieOutfit>()) outfit->apply();
 }
 
 std::shared_ptr<Item> ZombieSpawnZoneScritp::generateDropItem() const {

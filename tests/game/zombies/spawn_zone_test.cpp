@@ -5,6 +5,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/items/pickups/drop_loot.h"
+#include "game/zombies/zombie_outfit.h"
 #include "zombie_world.h"
 
 // Spawn zones of the game's data over the yard: the candidate grid, dressing, loot and refills.
@@ -55,6 +56,9 @@ TEST_F(SpawnZone, FillsEveryClearPointOfItsGridWithADressedZombieCarryingOneItem
     const auto& materials = b->renderer->materials;
     EXPECT_TRUE(shirts.contains(materials[2].get()));
     EXPECT_TRUE(trousers.contains(materials[4].get()));
+    const auto& outfit = *b->get<ZombieOutfit>();
+    for (std::size_t i = 0; i < outfit.parts.size(); ++i)  // the body's parts wear what it was dressed in
+      EXPECT_EQ(outfit.parts[i]->materials[0], materials[static_cast<std::size_t>(outfit.slots[i])]) << i;
     auto* loot = b->get<dropLoot>();
     ASSERT_EQ(loot->drops.size(), 1u);
     ASSERT_TRUE(loot->drops[0]);
