@@ -579,10 +579,11 @@ Json mapScreen() {
   return n;
 }
 
-Json loadingScreen() {
+// A template of its own: the game shows a copy while the scene that holds it is still being made.
+Json loadingScreen(std::map<std::string, Json>& files) {
   Json n = node("LoadingScreen");
   components(n).push_back({{"type", "Canvas"}, {"sortOrder", 10}, {"scaleMode", "ScaleWithScreenSize"}});
-  components(n).push_back({{"type", "LoadingScreen"}, {"progressBar", "./LoadingScreen/Bar"}, {"progressText", "./LoadingScreen/Label"}});
+  components(n).push_back({{"type", "LoadingScreen"}, {"progressBar", "./Bar"}, {"progressText", "./Label"}});
   Json backdrop = node("Backdrop");
   components(backdrop).push_back({{"type", "RectTransform"},
                                    {"anchorMin", Json::array({0, 0})},
@@ -597,7 +598,10 @@ Json loadingScreen() {
   components(bar).push_back(rect({0.5, 0.5}, {0, -10}, {400, 16}));
   components(bar).push_back({{"type", "StatBar"}, {"maxValue", 1}, {"value", 0}});
   children(n) = Json::array({backdrop, label, bar});
-  return n;
+  files["Templates/UI/LoadingScreen"] = {{"object", n}};
+  Json copy = node("LoadingScreen");
+  copy["template"] = "Templates/UI/LoadingScreen";
+  return copy;
 }
 
 }  // namespace
@@ -717,7 +721,7 @@ std::map<std::string, Json> generateWorld(const Options& options) {
   parts.push_back(zombieZones(layout));
   parts.push_back(vehicleSpawns(layout));
   parts.push_back(mapScreen());
-  parts.push_back(loadingScreen());
+  parts.push_back(loadingScreen(files));
   applyOverlay(world, options.sceneOverlay);
   files["Scenes/Game"] = {{"objects", Json::array({world})}};
   return files;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ashgrove/connection_lost.h"
 #include "app/ashgrove/frame_driver.h"
 #include "app/ashgrove/frame_report.h"
 #include "app/ashgrove/register.h"
@@ -105,7 +106,7 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
     }
     engine::Log::info((entered.created ? "Created the world " : "Entering the world ") +
                       SerializationManager::printableName(*options.world));
-    scenes.loadScene(gameSceneName);
+    scenes.loadSceneAsync(gameSceneName);
   } else if (options.connect) {
     // the menu's Join screen shows the session until the server's world is played
     JoinRequest request{*options.connect, *options.playerName, 0, {}};
@@ -133,21 +134,15 @@ bool startScene(const Options& options, engine::SceneManager& scenes) {
   return true;
 }
 
-// Why the session a --connect run joined came to an end it did not choose: refused, lost, or never made.
-std::optional<std::string> sessionFailure(const Options& options) {
-  const ClientSession* session = options.connect ? ClientConnection::get().session() : nullptr;
-  if (!session) return std::nullopt;
-  switch (session->state()) {
-    case ClientSession::State::Refused:
-    case ClientSession::State::Lost:
-    case ClientSession::State::Failed: return session->message();
-    default: return std::nullopt;
-  }
+// A run that joined from the command line headless has nobody to choose what follows a session's end: it
+// ends with the reason.
+std::optional<std::string> endingSession(const Options& options, bool headless) {
+  return options.connect && headless ? ConnectionLost::failure() : std::nullopt;
 }
 
 }  // namespace
 
-// data/Scenes/build.json: [{"index", "name", "file"}].
+// data/Scenes/build.json: [{"index", "name", "file", "loadingScreen" (a template, optional)}].
 static void registerScenes(engine::SceneManager& scenes) {
   engine::Json list = engine::readContentFile("Scenes/build");
   if (!list.is_object() || !list["scenes"].is_array())
@@ -155,7 +150,10 @@ static void registerScenes(engine::SceneManager& scenes) {
   for (const engine::Json& s : list["scenes"]) {
     if (!s.is_object() || !s["index"].is_number_integer() || !s["name"].is_string() || !s["file"].is_string())
       throw engine::DataError("Scenes/build.json: each scene needs an index, a name and a file");
-    scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>());
+    if (s.contains("loadingScreen") && !s["loadingScreen"].is_string())
+      throw engine::DataError("Scenes/build.json: a scene's loading screen is the path of a template");
+    scenes.registerSceneFile(s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>(),
+                             s.value("loadingScreen", std::string()));
   }
   // A look at the engine's rendering, UI, input and sound, outside the game.
   scenes.registerScene(100, "sandbox", [] { engine::buildSandbox(); });
@@ -242,8 +240,12 @@ int runGame(const Options& options) {
   auto screenshot = [&](const std::string& file) {
     if (!platform->saveScreenshot(file)) unwritten.push_back("no screenshot could be taken: " + file);
   };
+  ConnectionLost connectionLost;
   for (; options.frames < 0 || played < options.frames; ++played) {
-    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun() || sessionFailure(options)) break;
+    if (engine::Application::quitRequested() || !frames.step() || failures.endsTheRun() ||
+        endingSession(options, platform->headless()))
+      break;
+    connectionLost.update();
     for (const std::string& file : script.screenshotsAt(engine::Time::frameCount())) screenshot(file);
   }
   if (uncapped && played > 0) {
@@ -267,7 +269,7 @@ int runGame(const Options& options) {
     std::cerr << "ashgrove: " << *failures.failure() << "\n";
     status = 1;
   }
-  if (std::optional<std::string> ended = sessionFailure(options)) {
+  if (std::optional<std::string> ended = endingSession(options, platform->headless())) {
     std::cerr << "ashgrove: " << *ended << "\n";
     status = 1;
   }

@@ -12,6 +12,7 @@
 #include "game/building/structure_script.h"
 #include "game/inventory/hands_manager.h"
 #include "game/net/client_connection.h"
+#include "game/net/client_world.h"
 #include "game/inventory/inventory.h"
 #include "game/inventory/inventory_slot.h"
 #include "game/items/item.h"
@@ -103,8 +104,10 @@ json regionState() {
   return {{"awake", awake.size()}, {"total", total}, {"awake_regions", awake}};
 }
 
-// A scene started without a world (--scene Range) plays an unnamed record.
+// A scene started without a world (--scene Range) plays an unnamed record, as a co-op client plays the
+// server's world.
 json enteredWorld() {
+  if (ClientWorld::instance) return ClientWorld::instance->worldName();
   const auto& record = SaveData::current();
   return record && !record->saveName.empty() ? json(record->saveName) : json(nullptr);
 }
@@ -125,7 +128,6 @@ json modelState() {
   return out;
 }
 
-// The co-op session joined, if any: how it stands, with whom, and, once welcomed, as which player in which world.
 json netTitle(const NetItem& item) { return item.shape == NetItem::Shape::Empty ? json(nullptr) : json(item.title); }
 
 json netTitles(const std::vector<NetItem>& items) {
@@ -143,10 +145,14 @@ json netInventoryState(const std::optional<NetInventory>& inventory) {
           {"equipped", netTitle(inventory->equipped)}};
 }
 
+// The co-op session joined, if any: how it stands, with whom, and, once welcomed, as which player in which
+// world; in that world, where this client has its player and how far the server's last word moved it.
 json connectionState() {
   const ClientSession* session = ClientConnection::get().session();
   if (!session) return nullptr;
   const bool welcomed = session->welcome().playerId != 0;  // ids are never 0
+  const ClientWorld* world = ClientWorld::instance.get();
+  std::optional<Vec3> own = world ? world->ownPosition() : std::nullopt;
   return {{"state", stateName(session->state())},
           {"message", session->message()},
           {"server", session->server().text()},
@@ -154,7 +160,9 @@ json connectionState() {
           {"player_id", welcomed ? json(session->welcome().playerId) : json(nullptr)},
           {"world", welcomed ? json(session->welcome().world) : json(nullptr)},
           {"snapshot_tick", session->snapshots().newestTick()},
-          {"inventory", netInventoryState(session->inventory())}};
+          {"inventory", netInventoryState(session->inventory())},
+          {"position", own ? json{own->x, own->y, own->z} : json(nullptr)},
+          {"reconciliation_error", world ? json(world->lastCorrection()) : json(nullptr)}};
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -67,8 +69,17 @@ void read(const Json& node, const char* key, T& out, LoadContext& c) {
   FieldTraits<T>::load(out, node[key], c);
 }
 
-// `into` is a child a template copy brought, which the node edits in place of making a new one.
-Object* loadNode(const Json& node, Object* parent, const std::string& where, TreeContext& c, Object* into = nullptr) {
+struct NodeToRead {
+  const Json* node;
+  Object* parent;
+  std::string where;
+  Object* into;
+};
+
+// `into` is a child a template copy brought, which the node edits in place of making a new one. The
+// node's children are left in `children`, in order, for the caller to read.
+Object* loadNode(const Json& node, Object* parent, const std::string& where, TreeContext& c, Object* into,
+                 std::vector<NodeToRead>& children) {
   c.field = where;
   if (!node.is_object()) c.fail("expected an object node, got " + jsonKindName(node));
   static const char* known[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "template",
@@ -182,7 +193,7 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
             same = k;
             break;
           }
-      loadNode(child, o, here, c, same);
+      children.push_back({&child, o, here, same});
     }
   }
   return o;
@@ -190,18 +201,60 @@ Object* loadNode(const Json& node, Object* parent, const std::string& where, Tre
 
 }  // namespace
 
-Object* ObjectLoader::buildTemplate(const Json& node, const std::string& file, Object* parent) {
-  TreeContext c;
-  c.file = file;
-  Object* root = nullptr;
+struct TemplateBuild::Reading {
+  TreeContext context;
+  std::vector<NodeToRead> toRead;  // the next node last
+  std::vector<NodeToRead> children;
+};
+
+TemplateBuild::TemplateBuild(const Json& node, const std::string& file, Object* parent)
+    : reading_(std::make_unique<Reading>()) {
+  reading_->context.file = file;
+  reading_->toRead.push_back({&node, parent, "", nullptr});
+}
+
+TemplateBuild::~TemplateBuild() {
+  if (root_) Runtime::current().destroyImmediate(root_.get());
+}
+
+bool TemplateBuild::step(std::size_t budget) {
+  if (!reading_) return true;
+  Reading& r = *reading_;
   try {
-    root = loadNode(node, parent, "", c);
-    c.resolve(*root);
+    for (std::size_t n = 0; n < budget && !r.toRead.empty(); ++n) {
+      NodeToRead next = std::move(r.toRead.back());
+      r.toRead.pop_back();
+      r.children.clear();
+      Object* o = loadNode(*next.node, next.parent, next.where, r.context, next.into, r.children);
+      if (nodesRead_ == 0) root_ = o;
+      ++nodesRead_;
+      // depth first, in the file's order, as a recursive read would make them
+      r.toRead.insert(r.toRead.end(), std::make_move_iterator(r.children.rbegin()),
+                      std::make_move_iterator(r.children.rend()));
+    }
+    if (!r.toRead.empty()) return false;
+    if (!root_) throw MissingReferenceError("the tree being read was destroyed");
+    r.context.resolve(*root_);
   } catch (...) {
-    if (root) Runtime::current().destroyImmediate(root);
+    reading_.reset();
+    if (root_) Runtime::current().destroyImmediate(root_.get());
+    root_ = nullptr;
     throw;
   }
+  reading_.reset();
+  return true;
+}
+
+Object* TemplateBuild::take() {
+  Object* root = root_.get();
+  root_ = nullptr;
   return root;
+}
+
+Object* ObjectLoader::buildTemplate(const Json& node, const std::string& file, Object* parent) {
+  TemplateBuild build(node, file, parent);
+  build.step(SIZE_MAX);
+  return build.take();
 }
 
 Object* ObjectLoader::build(const Json& node, const std::string& file, Object* parent) {

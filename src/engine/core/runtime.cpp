@@ -169,8 +169,7 @@ void Runtime::objectDeactivated(Object& o) {
 
 // --- copies -----------------------------------------------------------------
 
-Object* Runtime::copyTree(const Object& original, Object* parent, bool asTemplate,
-                          std::vector<std::pair<const Object*, Object*>>& objects) {
+Object* Runtime::copyObject(const Object& original, Object* parent, bool asTemplate) {
   Object* copy = makeObject(original.name_, parent, asTemplate);
   copy->activeInHierarchy_ = false;  // hooks run once the whole tree exists
   copy->activeSelf_ = original.activeSelf_;
@@ -179,36 +178,49 @@ Object* Runtime::copyTree(const Object& original, Object* parent, bool asTemplat
   copy->localPosition_ = original.localPosition_;
   copy->localRotation_ = original.localRotation_;
   copy->localScale_ = original.localScale_;
+  return copy;
+}
+
+Object* Runtime::copyTree(const Object& original, Object* parent, bool asTemplate,
+                          std::vector<std::pair<const Object*, Object*>>& objects) {
+  Object* copy = copyObject(original, parent, asTemplate);
   objects.emplace_back(&original, copy);
   for (Object* c : original.children_)
     if (!c->destroyed()) copyTree(*c, copy, asTemplate, objects);
   return copy;
 }
 
+void Runtime::copyBehavioursOf(const Object& from, Object& to, CopyContext& ctx,
+                               std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs) {
+  ctx.objects[&from] = &to;
+  for (const auto& b : from.behaviours_) {
+    if (b->destroyed()) continue;
+    const TypeInfo* info = Registry::global().find(typeid(*b));
+    if (!info || !info->makeBehaviour) {
+      Log::error("Cannot copy a behaviour of '" + from.name_ + "': its type is not registered");
+      continue;
+    }
+    auto made = info->makeBehaviour();
+    made->enabled_ = b->enabled_;
+    Behaviour* raw = made.get();
+    made->object_ = &to;
+    to.contactHooks_ |= made->contactHooks_;
+    to.behaviours_.push_back(std::move(made));
+    if (!to.isTemplate_) registerBehaviour(*raw);
+    ctx.behaviours[b.get()] = raw;
+    pairs.emplace_back(b.get(), raw);
+  }
+}
+
+void Runtime::copyFields(const std::pair<const Behaviour*, Behaviour*>& pair, CopyContext& ctx) {
+  Registry::global().find(typeid(*pair.first))->copyFields(pair.second, pair.first, ctx);
+}
+
 void Runtime::copyBehaviours(const std::vector<std::pair<const Object*, Object*>>& objects) {
   CopyContext ctx;
   std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
-  for (auto [from, to] : objects) {
-    ctx.objects[from] = to;
-    for (const auto& b : from->behaviours_) {
-      if (b->destroyed()) continue;
-      const TypeInfo* info = Registry::global().find(typeid(*b));
-      if (!info || !info->makeBehaviour) {
-        Log::error("Cannot copy a behaviour of '" + from->name_ + "': its type is not registered");
-        continue;
-      }
-      auto made = info->makeBehaviour();
-      made->enabled_ = b->enabled_;
-      Behaviour* raw = made.get();
-      made->object_ = to;
-      to->contactHooks_ |= made->contactHooks_;
-      to->behaviours_.push_back(std::move(made));
-      if (!to->isTemplate_) registerBehaviour(*raw);
-      ctx.behaviours[b.get()] = raw;
-      pairs.emplace_back(b.get(), raw);
-    }
-  }
-  for (auto [from, to] : pairs) Registry::global().find(typeid(*from))->copyFields(to, from, ctx);
+  for (auto [from, to] : objects) copyBehavioursOf(*from, *to, ctx, pairs);
+  for (const auto& pair : pairs) copyFields(pair, ctx);
 }
 
 Object* Runtime::instantiate(const Object& original, Object* parent) {
@@ -228,8 +240,12 @@ Object* Runtime::instantiate(const Object& original, Vec3 position, Quat rotatio
   Object* root = copyTree(original, parent, false, objects);
   root->setPositionAndRotation(position, rotation);
   copyBehaviours(objects);
-  root->refreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+  wake(*root);
   return root;
+}
+
+void Runtime::wake(Object& root) {
+  root.refreshActiveInHierarchy(root.parent_ ? root.parent_->activeInHierarchy_ : true);
 }
 
 Object* Runtime::copyAsTemplate(const Object& original, Object* templateParent) {
@@ -238,6 +254,59 @@ Object* Runtime::copyAsTemplate(const Object& original, Object* templateParent) 
   Object* root = copyTree(original, templateParent, true, objects);
   copyBehaviours(objects);
   return root;
+}
+
+StagedCopy::StagedCopy(const Object& original) : context_(std::make_unique<CopyContext>()) {
+  if (original.destroyed()) throw MissingReferenceError("cannot copy a destroyed object");
+  position_ = original.isTemplate() ? original.localPosition() : original.position();
+  rotation_ = original.isTemplate() ? original.localRotation() : original.rotation();
+  toCopy_.push_back({&original, nullptr});
+}
+
+StagedCopy::~StagedCopy() {
+  if (!done_ && root_) Runtime::current().destroyImmediate(root_.get());
+}
+
+bool StagedCopy::step(std::size_t budget) {
+  if (!root_ && !objects_.empty()) throw MissingReferenceError("the copy was destroyed before it was finished");
+  Runtime& rt = Runtime::current();
+  std::size_t n = 0;
+  // depth first, in the original's order, as instantiate makes them
+  for (; n < budget && !toCopy_.empty(); ++n) {
+    auto [from, parent] = toCopy_.back();
+    toCopy_.pop_back();
+    Object* copy = rt.copyObject(*from, parent, false);
+    if (!parent) {
+      root_ = copy;
+      copy->setPositionAndRotation(position_, rotation_);
+    }
+    objects_.emplace_back(from, copy);
+    for (auto c = from->children().rbegin(); c != from->children().rend(); ++c)
+      if (!(*c)->destroyed()) toCopy_.push_back({*c, copy});
+  }
+  for (; n < budget && behavioursMade_ < objects_.size() && toCopy_.empty(); ++n, ++behavioursMade_) {
+    auto [from, to] = objects_[behavioursMade_];
+    rt.copyBehavioursOf(*from, *to, *context_, pairs_);
+  }
+  for (; n < budget && fieldsCopied_ < pairs_.size() && behavioursMade_ == objects_.size(); ++n, ++fieldsCopied_)
+    rt.copyFields(pairs_[fieldsCopied_], *context_);
+  work_ += n;
+  return toCopy_.empty() && behavioursMade_ == objects_.size() && fieldsCopied_ == pairs_.size();
+}
+
+Object* StagedCopy::finish() {
+  if (!step(0)) throw std::logic_error("a copy cannot wake before it is whole");
+  if (!done_) Runtime::current().wake(*root_);
+  done_ = true;
+  return root_.get();
+}
+
+float StagedCopy::progress() const {
+  if (done_) return 1;
+  // the objects, their behaviours and their fields, a third each
+  auto share = [](std::size_t part, std::size_t whole) { return whole == 0 ? 0.0f : static_cast<float>(part) / static_cast<float>(whole); };
+  float made = toCopy_.empty() ? 1.0f : 0.0f;
+  return (made + share(behavioursMade_, objects_.size()) + share(fieldsCopied_, pairs_.size())) / 3;
 }
 
 // --- destruction ------------------------------------------------------------

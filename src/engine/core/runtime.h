@@ -25,6 +25,9 @@ namespace engine {
 //  4. fixed steps: fixedUpdate, physicsStep      9. routines waiting for the end of the frame
 //  5. update(), then systems' afterUpdate        10. pending destroys (onDestroy), then delayed ones due
 //                                                11. systems' endFrame
+class StagedCopy;
+struct CopyContext;
+
 class Runtime {
  public:
   Runtime();
@@ -104,6 +107,7 @@ class Runtime {
  private:
   friend class Object;
   friend class Behaviour;
+  friend class StagedCopy;
   struct RoutineSlot;
   // Each service type gets a small fixed index the first time it is asked for.
   static std::size_t nextServiceSlot();
@@ -153,9 +157,14 @@ class Runtime {
   void resumeRoutines(bool endOfFramePass);
   void resume(RoutineSlot& slot);
   void compact();
+  Object* copyObject(const Object& original, Object* parent, bool asTemplate);  // without children or behaviours
   Object* copyTree(const Object& original, Object* parent, bool asTemplate,
                    std::vector<std::pair<const Object*, Object*>>& objects);
+  void copyBehavioursOf(const Object& from, Object& to, CopyContext& ctx,
+                        std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs);
+  static void copyFields(const std::pair<const Behaviour*, Behaviour*>& pair, CopyContext& ctx);
   void copyBehaviours(const std::vector<std::pair<const Object*, Object*>>& objects);
+  void wake(Object& root);  // a finished copy: its hooks run
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::uint64_t objectsDestroyed_ = 0;
@@ -188,6 +197,41 @@ class Runtime {
   float fixedAccumulator_ = 0;
   bool paused_ = false;
   Runtime* previous_ = nullptr;
+};
+
+// instantiate() of a tree too large for one frame, made a few objects at a time: the copy's objects, then
+// their behaviours, then the behaviours' fields. The copy stays inactive, so no hook or lookup sees it,
+// until finish() wakes it as instantiate would. The original must stay unchanged meanwhile.
+class StagedCopy {
+ public:
+  explicit StagedCopy(const Object& original);
+  // A copy not finished is destroyed with it.
+  ~StagedCopy();
+  StagedCopy(const StagedCopy&) = delete;
+  StagedCopy& operator=(const StagedCopy&) = delete;
+
+  // Does up to `budget` objects' or behaviours' share of the work; true once the copy is whole.
+  bool step(std::size_t budget);
+  // Wakes the whole copy (its awake and onEnable hooks) and hands over its root.
+  Object* finish();
+  // 0 to 1.
+  float progress() const;
+  // The objects and behaviours' shares done so far.
+  std::size_t work() const { return work_; }
+  // The copy's root (once the first step made it).
+  Object* root() const { return root_.get(); }
+
+ private:
+  Ref<Object> root_;
+  Vec3 position_;
+  Quat rotation_;
+  std::vector<std::pair<const Object*, Object*>> toCopy_;  // original and the copy's parent; the next last
+  std::vector<std::pair<const Object*, Object*>> objects_;
+  std::size_t behavioursMade_ = 0, fieldsCopied_ = 0;
+  std::unique_ptr<CopyContext> context_;
+  std::vector<std::pair<const Behaviour*, Behaviour*>> pairs_;
+  std::size_t work_ = 0;
+  bool done_ = false;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/net/net_host.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <cstdint>
 #include <mutex>
@@ -76,6 +77,25 @@ struct NetHost::State {
     auto it = peers.find(id);
     return it == peers.end() ? nullptr : it->second;
   }
+
+  // The library notices a silent peer only when a resend falls due, and resends come further apart each
+  // time, so its timeout runs out up to half as late again; this keeps it to the limit. A live peer
+  // answers the pings sent twice a second.
+  std::optional<NetEvent> dropSilentPeer() {
+    const enet_uint32 now = enet_time_get();
+    for (auto it = peers.begin(); it != peers.end(); ++it) {
+      ENetPeer* peer = it->second;
+      bool live = peer->state == ENET_PEER_STATE_CONNECTED || peer->state == ENET_PEER_STATE_DISCONNECT_LATER;
+      if (!live || peer->lastReceiveTime == 0 || ENET_TIME_DIFFERENCE(now, peer->lastReceiveTime) < limits.timeoutMs)
+        continue;
+      NetEvent gone{NetEvent::Kind::Disconnected, it->first};
+      peer->data = nullptr;
+      enet_peer_disconnect_now(peer, 0);
+      peers.erase(it);
+      return gone;
+    }
+    return std::nullopt;
+  }
 };
 
 std::unique_ptr<NetHost::State> NetHost::makeState(const void* bindAddress, std::size_t peers,
@@ -137,6 +157,7 @@ std::uint16_t NetHost::port() const {
 }
 
 std::optional<NetEvent> NetHost::service(std::uint32_t timeoutMs) {
+  if (auto silent = state_->dropSilentPeer()) return silent;
   ENetEvent event;
   while (enet_host_service(state_->host, &event, timeoutMs) > 0) {
     NetEvent out;
@@ -196,6 +217,11 @@ std::size_t NetHost::connectedPeers() const {
 std::uint32_t NetHost::roundTripMs(PeerId peer) const {
   ENetPeer* target = state_->find(peer);
   return target ? target->roundTripTime : 0;
+}
+
+NetHost::Traffic NetHost::traffic() const {
+  const ENetHost& host = *state_->host;
+  return {host.totalSentPackets, host.totalSentData, host.totalReceivedPackets, host.totalReceivedData};
 }
 
 }  // namespace engine::net

@@ -20,7 +20,7 @@ struct HostLimits {
   std::size_t maxPeers = 10;
   std::size_t maxPacketBytes = 64 * 1024;
   std::uint32_t timeoutMs = 10000;
-  std::uint32_t outgoingBytesPerSecond = 0;  // 0: unlimited
+  std::uint32_t outgoingBytesPerSecond = 0;  // the whole host's, which the throttle shares among its peers; 0: unlimited
 };
 
 struct NetEvent {
@@ -59,6 +59,13 @@ class NetHost {
 
   std::size_t connectedPeers() const;
   std::uint32_t roundTripMs(PeerId peer) const;
+
+  // What this host has sent and received since it started: datagrams, and their bytes with the
+  // transport's own headers (not IP's and UDP's).
+  struct Traffic {
+    std::uint64_t datagramsSent = 0, bytesSent = 0, datagramsReceived = 0, bytesReceived = 0;
+  };
+  Traffic traffic() const;
 
  private:
   struct State;

@@ -6,6 +6,7 @@
 #include "engine/app/preferences.h"
 #include "game/frontend/menu_manager.h"
 #include "game/net/client_connection.h"
+#include "game/net/client_world.h"
 #include "game/net/content_hash.h"
 
 namespace {
@@ -39,6 +40,10 @@ void JoinMenu::onEnable() {
 
 void JoinMenu::update() {
   const ClientSession* session = ClientConnection::get().session();
+  if (session && session->state() == ClientSession::State::Connected && !entering_) {
+    entering_ = true;
+    ClientWorld::enter(*session);
+  }
   const bool ended = session && !isOngoing(*session) && session->state() != ClientSession::State::Left;
   if (joinLabel) joinLabel->text = ended ? "Try again" : "Join";
   if (!fieldError_.empty()) show(fieldError_, true);

@@ -7,8 +7,8 @@
 #include "engine/ui/text.h"
 
 // The Join screen of the main menu: a server's address and a player name, remembered for next time, and
-// how the session with that server stands: connecting, joined, or why it was refused or lost, with a way
-// to try again or go back.
+// how the session with that server stands: connecting, or why it was refused or lost, with a way to try
+// again or go back. Once welcomed, it enters the server's world.
 class JoinMenu : public engine::Behaviour {
  public:
   static constexpr const char* addressPrefName = "lastJoinAddress";
@@ -47,4 +47,5 @@ class JoinMenu : public engine::Behaviour {
  private:
   void show(const std::string& text, bool isError);
   std::string fieldError_;  // what is wrong with the fields, until the next try
+  bool entering_ = false;   // welcomed: the server's world is on its way
 };

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <memory>
+#include <optional>
 
 #include "engine/core/runtime.h"
 #include "engine/core/system.h"
@@ -13,8 +15,12 @@ class ClientConnection : public engine::System {
 
   // Leaves the session there was and starts joining as `request` says.
   ClientSession& join(JoinRequest request);
+  // Joins the server of the last session again, as the same player. Only after a join.
+  ClientSession& rejoin() { return join(session_->request()); }
   // None before the first join.
   ClientSession* session() const { return session_.get(); }
+  // Counts the joins, so that what belongs to one session can tell it from the next.
+  std::uint64_t joinCount() const { return joins_; }
   // The session of the running runtime once welcomed; none otherwise (a world played alone makes none).
   static ClientSession* playing();
 
@@ -22,10 +28,17 @@ class ClientConnection : public engine::System {
   // long even where frames take no time, as headless ones do.
   static constexpr std::uint32_t joiningWaitMs = 5;
 
-  void beginFrame() override {
-    if (session_) session_->update(session_->state() == ClientSession::State::Connecting ? joiningWaitMs : 0);
-  }
+  // A stall longer than this is not caught up by the real-time pace.
+  static constexpr std::chrono::milliseconds mostBehind{250};
+
+  void beginFrame() override;
 
  private:
+  // A welcomed client plays no faster than time passes, as the server takes its inputs: a run whose frames
+  // take no time (headless) waits out each frame's time.
+  void keepToRealTime();
+
   std::unique_ptr<ClientSession> session_;
+  std::uint64_t joins_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> frameDue_;
 };

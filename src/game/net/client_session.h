@@ -68,6 +68,7 @@ class ClientSession {
   State state() const { return state_; }
   // For the player: what is happening, or why it ended.
   const std::string& message() const { return message_; }
+  const JoinRequest& request() const { return request_; }
   const ServerAddress& server() const { return request_.server; }
   const std::string& playerName() const { return request_.name; }
   // What the server said on welcoming this client (valid while Connected).

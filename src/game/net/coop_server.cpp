@@ -1,6 +1,7 @@
 #include "game/net/coop_server.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "common/random.h"
@@ -14,6 +15,7 @@
 #include "game/net/player_files.h"
 #include "game/net/player_life.h"
 #include "game/net/rate_limits.h"
+#include "game/net/server_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
 #include "game/player/desktop_controls.h"
@@ -35,6 +37,8 @@ struct CoopServer::Client {
   bool welcomed = false;
   std::optional<engine::net::ChallengeNonce> nonce;  // sent, the proof not yet answered
   std::optional<double> refuseAt;                    // a wrong proof's refusal, due then
+  std::optional<double> welcomeBy;                   // let go when not welcomed by then
+  AskGuard guard;
   std::uint32_t playerId = 0;
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
@@ -64,6 +68,10 @@ void stripLocalParts(engine::Object& player) {
 
 std::string shown(const std::string& name) { return SerializationManager::printableName(name); }
 
+// Rates and delays are of real time: a server running behind, then catching up, must neither read its
+// clients as faster nor answer them sooner.
+double wallSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 const char* refusalText(RefusalReason reason) {
   switch (reason) {
     case RefusalReason::Version: return "another protocol version";
@@ -83,10 +91,7 @@ CoopServer::CoopServer(CoopServerSettings settings) : settings_(std::move(settin
 CoopServer::~CoopServer() = default;
 
 bool CoopServer::listen(std::string& error) {
-  engine::net::HostLimits limits;
-  // Two spare slots, so a full server can still say so before it lets the peer go.
-  limits.maxPeers = settings_.maxPlayers + 2;
-  host_ = engine::net::NetHost::listen("0.0.0.0", settings_.port, limits, error);
+  host_ = engine::net::NetHost::listen("0.0.0.0", settings_.port, serverHostLimits(settings_.maxPlayers), error);
   return host_ != nullptr;
 }
 
@@ -131,6 +136,7 @@ void CoopServer::service(std::uint32_t waitMs) {
       case engine::net::NetEvent::Kind::Connected:
         clients_.push_back(std::make_unique<Client>());
         clients_.back()->peer = event->peer;
+        clients_.back()->welcomeBy = wallSeconds() + welcomeWithinSeconds;
         break;
       case engine::net::NetEvent::Kind::Received:
         // One client's trouble (a record that cannot be read or moved aside) ends that client, not the server.
@@ -158,13 +164,17 @@ void CoopServer::onReceived(PeerId peer, const std::vector<std::uint8_t>& data) 
     host_->disconnect(peer, 0);
     return;
   }
+  AskGuard::Verdict verdict = client->guard.admit(*message, stageOf(*client), wallSeconds());
+  if (verdict.action == AskGuard::Action::Flooding) return refuse(*client, RefusalReason::Flooding);
+  if (verdict.action == AskGuard::Action::Drop) {
+    if (verdict.reason)
+      engine::Log::info("Dropped " + std::string(messageName(*message)) + " from " + who(*client) + ": " + verdict.reason);
+    return;
+  }
   if (auto* hello = std::get_if<HelloMessage>(&*message)) return onHello(*client, *hello);
   if (auto* proof = std::get_if<ProofMessage>(&*message)) return onProof(*client, *proof);
   if (auto* chat = std::get_if<ChatMessage>(&*message)) return onChat(*client, *chat);
-  if (auto* input = std::get_if<InputMessage>(&*message)) {
-    if (client->welcomed) client->inputs.receive(*input);
-    return;
-  }
+  if (auto* input = std::get_if<InputMessage>(&*message)) return client->inputs.receive(*input);
   if (auto* event = std::get_if<EventMessage>(&*message)) {
     if (client->life) client->life->ask(*event, client->player, client->name);
     return;
@@ -197,8 +207,17 @@ void CoopServer::onChat(Client& client, const ChatMessage& chat) {
   broadcast(ChatMessage{chat.text, client.name});
 }
 
+SessionStage CoopServer::stageOf(const Client& client) {
+  if (client.welcomed) return SessionStage::Welcomed;
+  if (client.nonce && !client.refuseAt) return SessionStage::Challenged;
+  return client.name.empty() ? SessionStage::Connected : SessionStage::HelloSaid;
+}
+
+std::string CoopServer::who(const Client& client) {
+  return client.name.empty() ? "peer " + std::to_string(client.peer) : shown(client.name);
+}
+
 void CoopServer::onHello(Client& client, const HelloMessage& hello) {
-  if (client.welcomed || client.nonce) return;  // said once
   client.name = hello.name;
   if (hello.version != protocolVersion) return refuse(client, RefusalReason::Version);
   if (hello.contentHash != settings_.contentHash) return refuse(client, RefusalReason::Content);
@@ -210,7 +229,6 @@ void CoopServer::onHello(Client& client, const HelloMessage& hello) {
 }
 
 void CoopServer::onProof(Client& client, const ProofMessage& proof) {
-  if (!client.nonce || client.refuseAt || client.welcomed) return;
   if (settings_.password->accepts(*client.nonce, proof.proof)) {
     client.nonce.reset();
     // Another may have taken the name or the last place while this one typed its password.
@@ -218,11 +236,11 @@ void CoopServer::onProof(Client& client, const ProofMessage& proof) {
     if (playerCount() >= settings_.maxPlayers) return refuse(client, RefusalReason::Full);
     return welcome(client);
   }
-  client.refuseAt = clock_ + refusalDelaySeconds;
+  client.refuseAt = wallSeconds() + refusalDelaySeconds;
 }
 
 void CoopServer::refuse(Client& client, RefusalReason reason) {
-  engine::Log::info("Refused " + shown(client.name) + ": " + refusalText(reason));
+  engine::Log::info("Refused " + who(client) + ": " + refusalText(reason));
   send(client.peer, Channel::Reliable, RefusedMessage{reason});
   host_->disconnect(client.peer, 0);
 }
@@ -240,6 +258,7 @@ void CoopServer::welcome(Client& client) {
   }
   client.player = spawnPlayer(client.name, client.record);
   client.welcomed = true;
+  client.welcomeBy.reset();
   const EnvoirnmentController* day = EnvoirnmentController::instance.get();
   WelcomeMessage message;
   message.playerId = client.playerId = nextPlayerId_++;
@@ -334,11 +353,19 @@ void CoopServer::leave(PeerId peer) {
 
 void CoopServer::update(float seconds) {
   clock_ += seconds;
+  const double now = wallSeconds();
   for (auto& client : clients_) {
-    if (client->refuseAt && clock_ >= *client->refuseAt) {
+    if (client->refuseAt && now >= *client->refuseAt) {
       client->refuseAt.reset();
       client->nonce.reset();
       refuse(*client, RefusalReason::Password);
+    }
+    // A peer that never finishes its hello would hold its slot for good.
+    if (client->welcomeBy && now >= *client->welcomeBy) {
+      client->welcomeBy.reset();
+      engine::Log::info("Let go " + who(*client) + ": not welcomed within " +
+                        std::to_string(static_cast<int>(welcomeWithinSeconds)) + " s");
+      host_->disconnect(client->peer, 0);
     }
     if (!client->welcomed) continue;
     // One frame a tick, as the client played them.

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/net/net_host.h"
 #include "engine/net/password_key.h"
+#include "game/net/ask_guard.h"
 #include "game/net/messages.h"
 #include "game/persistence/save_data.h"
 #include "game/persistence/scene/autosave.h"
@@ -34,6 +35,7 @@ class CoopServer {
  public:
   static constexpr const char* playerTemplatePath = "Templates/Player/Player";
   static constexpr float refusalDelaySeconds = 1;  // a wrong password waits this long for its answer
+  static constexpr float welcomeWithinSeconds = 10;  // a peer's hello, challenge and proof, all told
 
   explicit CoopServer(CoopServerSettings settings);
   ~CoopServer();
@@ -64,6 +66,9 @@ class CoopServer {
   struct Client;
 
   void onReceived(engine::net::PeerId peer, const std::vector<std::uint8_t>& data);
+  static SessionStage stageOf(const Client& client);
+  // The player's name as the log shows it, or the peer's number before its Hello.
+  static std::string who(const Client& client);
   void onHello(Client& client, const HelloMessage& hello);
   void onProof(Client& client, const ProofMessage& proof);
   // Relays a welcomed client's chat to every welcomed client under its name, within the chat rate.

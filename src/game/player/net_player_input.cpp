@@ -110,3 +110,36 @@ bool NetPlayerInput::firing() const { return remote_ ? (frame_.buttons & ButtonF
 bool NetPlayerInput::diving() const {
   return remote_ ? (frame_.buttons & ButtonCrouch) != 0 : engine::Runtime::current().service<engine::Input>().getKey(engine::Key::C);
 }
+
+InputFrame NetPlayerInput::sample(bool touch, Vec2 angles, float frameTime) {
+  InputFrame frame;
+  frame.frameTime = frameTime;
+  Vec2 axes = move(touch);
+  frame.moveX = axes.x;
+  frame.moveY = axes.y;
+  frame.yaw = angles.x;
+  frame.pitch = angles.y;
+  auto take = [&](Request request) {
+    bool was = asked(request);
+    if (was) spend(request);
+    return was;
+  };
+  if (take(Request::sprintStart)) sprintHeld_ = true;
+  if (take(Request::sprintStop)) sprintHeld_ = false;
+  const engine::Input& input = engine::Runtime::current().service<engine::Input>();
+  auto set = [&](std::uint16_t button, bool on) {
+    if (on) frame.buttons = static_cast<std::uint16_t>(frame.buttons | button);
+  };
+  set(ButtonJump, take(Request::jump));
+  // held in deep water, the crouch button dives
+  set(ButtonCrouch, take(Request::crouch) || (movement_ && movement_->swimming && diving()));
+  set(ButtonSprint, sprintHeld_);
+  set(ButtonFire, firing());
+  // the player's own behaviours spend these presses: the frame only carries them
+  set(ButtonAim, input.getControl(Bindings::key(Action::aim)) || asked(Request::aim));
+  set(ButtonReload, asked(Request::reload));
+  set(ButtonInteract, asked(Request::interact));
+  set(ButtonHotbar1, keyDown(Action::hotbar1));
+  set(ButtonHotbar2, keyDown(Action::hotbar2));
+  return frame;
+}

@@ -38,6 +38,11 @@ class NetPlayerInput {
   bool firing() const;
   bool diving() const;
 
+  // What the local devices ask for this frame, as the input frame a co-op client sends: the move axes, the
+  // buttons held or just pressed, and its view (`angles`: yaw, pitch). The movement requests it reads are
+  // spent here, since the frame carries them on.
+  InputFrame sample(bool touch, Vec2 angles, float frameTime);
+
  private:
   static std::uint16_t bit(Request request) { return static_cast<std::uint16_t>(1u << static_cast<unsigned>(request)); }
 
@@ -46,4 +51,5 @@ class NetPlayerInput {
   bool remote_ = false;
   InputFrame frame_;
   std::uint16_t pending_ = 0;  // the client's requests not spent yet
+  bool sprintHeld_ = false;    // sampled: between a sprint's start and its stop
 };

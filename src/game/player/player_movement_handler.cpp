@@ -22,10 +22,14 @@ void playerMovementHandler::readLookPreferences() {
   invertLook = engine::Preferences::getInt(invertLookPref) != 0;
 }
 
-NetPlayerInput& playerMovementHandler::controls() { return player ? player->input : ownControls_; }
+NetPlayerInput& playerMovementHandler::controls() {
+  if (predicting_) return predictedControls_;
+  return player ? player->input : ownControls_;
+}
 
 void playerMovementHandler::awake() {
   ownControls_.attach(nullptr, this);
+  predictedControls_.attach(nullptr, this);
   readLookPreferences();
   androidControls = androidControls || touchControlsChosen();
 }
@@ -82,9 +86,29 @@ void playerMovementHandler::GroundCheck() {
 }
 
 void playerMovementHandler::handleMovement() {
-  if (player && player->isDriving) return;
-  processMovement();
+  if (predicted || (player && player->isDriving)) return;
+  walk(engine::Time::deltaTime());
+}
+
+void playerMovementHandler::walk(float dt) {
+  processMovement(dt);
   if (!swimming) processPose();
+}
+
+MovementState playerMovementHandler::predictFrame(const MovementState& from, const InputFrame& frame) {
+  engine::Object& self = object();
+  if (player && player->isDriving) return {self.position(), {}};  // the seat carries the player
+  self.setPosition(from.position);
+  horizontalVelocity_ = {0, from.velocity.y, 0};
+  self.setLocalRotation(Quat::angleAxis(frame.yaw, Vec3::up()));
+  predictedControls_.receive(frame);
+  predicting_ = true;
+  GroundCheck();
+  walk(frame.frameTime);
+  predicting_ = false;
+  float dt = frame.frameTime;
+  Vec3 walked = dt > 0 ? velocity / dt : Vec3{};
+  return {self.position(), {walked.x, horizontalVelocity_.y, walked.z}};
 }
 
 bool playerMovementHandler::inDeepWater() const {
@@ -95,8 +119,7 @@ bool playerMovementHandler::inDeepWater() const {
 
 // The water carries the player back to floating with the head out; C held dives. Gravity and the
 // jump are left to the ground: under the surface they keep the values the water event gave them.
-void playerMovementHandler::swim(Vec3 stroke) {
-  float dt = engine::Time::deltaTime();
+void playerMovementHandler::swim(Vec3 stroke, float dt) {
   if (pose != poseMode::stand) switchPoseMode(poseMode::stand);
   float surface = EnvoirnmentController::instance->waterTransform->position().y;
   float rise = std::clamp((surface - floatDepth - object().position().y) * 3, -diveSpeed, diveSpeed);
@@ -148,8 +171,7 @@ void playerMovementHandler::restoreStamina() {
   }
 }
 
-void playerMovementHandler::processMovement() {
-  float dt = engine::Time::deltaTime();
+void playerMovementHandler::processMovement(float dt) {
   NetPlayerInput& input = controls();
   auto s = static_cast<float>(speed);
   Vec2 axes = input.move(androidControls);
@@ -163,7 +185,7 @@ void playerMovementHandler::processMovement() {
 
   bool wasSwimming = swimming;
   swimming = inDeepWater();
-  if (swimming) return swim(velocity);
+  if (swimming) return swim(velocity, dt);
   if (wasSwimming) horizontalVelocity_ = {};  // out on the bottom: the water's lift ends here
 
   const Vec3 up = Vec3::up(), down = Vec3::down();
@@ -244,13 +266,24 @@ void playerMovementHandler::switchPoseMode(poseMode _pose) {
   if (!crouching && _pose != poseMode::stand) return;
   if (legsAnim) legsAnim->setBool("isCrounching", crouching);
   if (player) player->detectableDist = crouching ? crouchDetectableDist : standDetectableDist;
-  if (gfx) gfx->setLocalPosition(crouching ? crouchingGfx : Vec3{});
   if (rb) {
     rb->setHeight(crouching ? rb->height() / crouchDivisor : standingHeight);
     rb->setCenter(crouching ? crouchingCenter : standingCenter);
   }
   speed = crouching ? crouchSpeed : defaultSpeed;
   pose = _pose;
+  placeGfx();
+}
+
+void playerMovementHandler::setDrawnOffset(Vec3 offset) {
+  drawnOffset_ = offset;
+  placeGfx();
+}
+
+void playerMovementHandler::placeGfx() {
+  if (!gfx) return;
+  Vec3 local = drawnOffset_ == Vec3{} ? Vec3{} : object().rotation().inverse() * drawnOffset_;
+  gfx->setLocalPosition((pose == poseMode::crouch ? crouchingGfx : Vec3{}) + local);
 }
 
 void playerMovementHandler::processLooking() {

@@ -10,6 +10,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/ref.h"
 #include "engine/physics/character_controller.h"
+#include "game/net/prediction.h"
 #include "game/player/net_player_input.h"
 
 class playerController;
@@ -87,6 +88,9 @@ class playerMovementHandler : public engine::Behaviour {
   float swimSpeedFactor = 0.55f;
   float diveSpeed = 1.5f;
   bool swimming = false;
+  // A co-op client's own player walks only by its prediction (`predictFrame`), never by the frame's
+  // dispatch; its view still turns by the local devices.
+  bool predicted = false;
 
   template <class R>
   static void reflect(R& r) {
@@ -127,18 +131,28 @@ class playerMovementHandler : public engine::Behaviour {
   void update() override;
 
   void handleMovement();
+  // One input frame of walking, as a co-op client predicts its own player: from `from` (the position,
+  // and the vertical velocity of jumping and gravity), facing the frame's yaw, moved by its controls for
+  // its frame time. The state it leaves: the position, and the walk's velocity with that vertical one.
+  MovementState predictFrame(const MovementState& from, const InputFrame& frame);
   void processLooking();
+  // Draws the body and the view `offset` (world space) away from the capsule: what is left of a small
+  // correction of a prediction, eased out.
+  void setDrawnOffset(Vec3 offset);
   void stopDriving();
   void onUnderwater(bool state);
 
  private:
   void GroundCheck();
-  void processMovement();
+  // The move and the pose, `dt` seconds of them.
+  void walk(float dt);
+  void processMovement(float dt);
   // True when the player is in deep water this frame.
   bool inDeepWater() const;
-  void swim(Vec3 stroke);
+  void swim(Vec3 stroke, float dt);
   void processPose();
   void switchPoseMode(poseMode _pose);
+  void placeGfx();
   // Returns false when sprinting ran out of stamina this frame, which skips the rest of the move.
   bool processStamina();
   void restoreStamina();
@@ -150,6 +164,9 @@ class playerMovementHandler : public engine::Behaviour {
   void readLookPreferences();
 
   NetPlayerInput ownControls_;
+  NetPlayerInput predictedControls_;  // the frame a prediction steps by
+  bool predicting_ = false;
+  Vec3 drawnOffset_;
   Vec3 horizontalVelocity_;
   unsigned preferencesRead_ = ~0u;
   bool hasJumpedThisFrame_ = false;

@@ -179,34 +179,93 @@ TEST_F(Catalogue, AVariantEditsTheChildrenOfTheTemplateItStartsFrom) {
       << "the template itself is left as it was";
 }
 
-TEST_F(Catalogue, AsyncSceneLoadShowsProgressAndReplacesTheScene) {
+// A forest of `trees` roots, each a tree of branches larger than a frame's slice, whose marker aims at
+// its last branch.
+std::string forest(int trees, int branches) {
   std::string objects;
-  for (int i = 0; i < 20; ++i) objects += std::string(i ? "," : "") + R"({"name": "Tree)" + std::to_string(i) + "\"}";
-  write("Scenes/Forest.json", R"({"objects": [)" + objects + "]}");
+  for (int i = 0; i < trees; ++i) {
+    std::string kids;
+    for (int k = 0; k < branches; ++k) kids += std::string(k ? "," : "") + R"({"name": "Branch)" + std::to_string(k) + "\"}";
+    objects += std::string(i ? "," : "") + R"({"name": "Tree)" + std::to_string(i) +
+               R"(", "components": [{"type": "Marker", "aim": "./Branch)" + std::to_string(branches - 1) + R"("}], "children": [)" +
+               kids + "]}";
+  }
+  return R"({"objects": [)" + objects + "]}";
+}
+
+// Names of a tree in order, depth first, with the name of each marker's aim.
+std::string outline(Object& o) {
+  std::string text = o.name();
+  if (const Marker* m = o.get<Marker>(); m && m->aim) text += "->" + m->aim->name() + (m->aim->root() == o.root() ? "" : "(elsewhere)");
+  for (Object* c : o.children()) text += " " + outline(*c);
+  return text;
+}
+
+TEST_F(Catalogue, AsyncSceneLoadIsSpreadOverFramesBehindItsLoadingScreenAndMakesWhatALoadInOneFrameMakes) {
+  const std::size_t branches = SceneManager::copiesPerFrame;  // each tree's copy takes several frames
+  write("Scenes/Forest.json", forest(3, static_cast<int>(branches)));
+  write("Templates/Loading.json", R"({"object": {"name": "LoadingScreen"}})");
   auto& scenes = Runtime::current().service<SceneManager>();
-  scenes.registerSceneFile(1, "Forest", "Scenes/Forest");
-  Ref<Object> old = runtime->create("old");
+  scenes.registerSceneFile(1, "Forest", "Scenes/Forest", "Templates/Loading");
+  scenes.loadScene("Forest");
+  runtime->frame(1 / 60.f);
+  std::string whole;
+  for (Object* root : runtime->roots()) whole += outline(*root) + "\n";
+
+  Ref<Object> old = runtime->roots().front();
   Object* kept = runtime->create("console");
   runtime->keepAcrossLoads(kept);
   std::string loadedName;
   scenes.sceneLoaded.add([&](const std::string& n) { loadedName = n; });
-
   auto load = scenes.loadSceneAsync("Forest");
-  std::vector<float> progress;
+  struct Seen {
+    float progress;
+    bool oldScene, loadingScreen;
+  };
+  std::vector<Seen> frames;
   while (!load->isDone) {
     runtime->frame(1 / 60.f);
-    progress.push_back(load->progress);
-    ASSERT_LT(progress.size(), 20u);
+    Object* screen = runtime->findByName("LoadingScreen");
+    frames.push_back({load->progress, static_cast<bool>(old), screen != nullptr});
+    ASSERT_LT(frames.size(), 200u);
   }
-  // one frame to read the file, then 8 roots a frame
-  EXPECT_EQ(progress.size(), 4u);
-  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-  EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+
+  // the file read meanwhile, then templates and copies a slice a frame: many frames, none of them alone
+  EXPECT_GT(frames.size(), static_cast<std::size_t>(SceneManager::readingSeconds * 60) + 6);
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+    EXPECT_TRUE(frames[i].loadingScreen) << "frame " << i;
+    EXPECT_LE(frames[i].progress, frames[i + 1].progress) << "frame " << i;
+    EXPECT_LT(frames[i].progress, 1);
+  }
+  EXPECT_TRUE(frames.front().oldScene) << "the old scene stays while the file is read";
+  EXPECT_FALSE(frames.back().loadingScreen) << "the scene's own takes over";
+  EXPECT_FLOAT_EQ(frames.back().progress, 1.0f);
   EXPECT_FALSE(old);
-  EXPECT_EQ(runtime->roots().size(), 21u);
+  EXPECT_TRUE(kept->activeInHierarchy());
   EXPECT_EQ(scenes.activeSceneName(), "Forest");
-  EXPECT_EQ(scenes.activeSceneIndex(), 1);
   EXPECT_EQ(loadedName, "Forest");
+
+  std::string staged;
+  for (Object* root : runtime->roots())
+    if (root != kept) staged += outline(*root) + "\n";
+  EXPECT_EQ(staged, whole) << "the same objects in the same order, each marker aiming into its own copy";
+  EXPECT_NE(whole.find("Tree2->Branch" + std::to_string(branches - 1) + " "), std::string::npos) << whole.substr(0, 200);
+}
+
+TEST_F(Catalogue, ABrokenSceneFileLeavesTheOldSceneAndItsLoadingScreenGoes) {
+  write("Scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+  write("Templates/Loading.json", R"({"object": {"name": "LoadingScreen"}})");
+  auto& scenes = Runtime::current().service<SceneManager>();
+  scenes.registerSceneFile(1, "Broken", "Scenes/Broken", "Templates/Loading");
+  Ref<Object> old = runtime->create("old");
+  std::string failed;
+  scenes.sceneFailed.add([&](int, const std::string& name, const std::string&) { failed = name; });
+  auto load = scenes.loadSceneAsync("Broken");
+  for (int i = 0; i < 100 && !load->isDone; ++i) runtime->frame(1 / 60.f);
+  EXPECT_EQ(failed, "Broken");
+  EXPECT_TRUE(old);
+  EXPECT_EQ(runtime->findByName("LoadingScreen"), nullptr);
+  EXPECT_EQ(scenes.currentLoad(), nullptr);
 }
 
 }  // namespace

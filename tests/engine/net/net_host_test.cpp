@@ -108,6 +108,26 @@ TEST(NetHost, RefusesMessagesOverTheLimitAndPeersOverTheCap) {
   EXPECT_EQ(s->connectedPeers(), 1u);
 }
 
+TEST(NetHost, APeerThatFallsSilentIsGoneWhenTheTimeoutRunsOutNotAtTheNextResend) {
+  HostLimits limits;
+  limits.timeoutMs = 4000;
+  auto s = server(limits);
+  auto c = client(s->port(), limits);
+  Session session({s.get(), c.get()});
+  ASSERT_TRUE(session.pumpUntil([&] { return session.count(0, NetEvent::Kind::Connected) == 1 &&
+                                             session.count(1, NetEvent::Kind::Connected) == 1; }));
+  ASSERT_TRUE(s->send(session.events[0][0].peer, Channel::Reliable, bytes("unanswered")));
+  // Only the server is serviced from here on: the client says nothing more, not even an acknowledgement.
+  Session serverAlone({s.get()});
+  auto silentFrom = std::chrono::steady_clock::now();
+  ASSERT_TRUE(serverAlone.pumpUntil([&] { return serverAlone.count(0, NetEvent::Kind::Disconnected) == 1; }));
+  auto after = std::chrono::steady_clock::now() - silentFrom;
+  EXPECT_GE(after, std::chrono::milliseconds(3900));
+  // The transport's own check waits for the next resend due, here about 6 s after.
+  EXPECT_LT(after, std::chrono::milliseconds(5500));
+  EXPECT_EQ(s->connectedPeers(), 0u);
+}
+
 TEST(NetRelay, ReliableMessagesArriveInOrderThroughLossAndTheDelayShowsInTheRoundTrip) {
   auto s = server();
   std::string error;

@@ -114,7 +114,7 @@ TEST_F(BuildingScreenshot, TheStorageScreenShowsTheBackpackLeftAndTheBoxRight) {
   world->inventoryItems->push_back(itemRecord("ConsumableItem", "Canned Beans"));
   world->playerPosition = yard + Vec3{0, 1, -7.5f};
   // The box hangs at eye height, so the straight-ahead interaction ray meets it.
-  Picture pic = shoot(200, "storage", pressF(175));
+  Picture pic = shoot(250, "storage", pressF(225));
   ASSERT_TRUE(pic.loaded());
   Pixel close = pic.at(640, 80), beans = pic.at(78, 168), bandage = pic.at(718, 168), moveAll = pic.at(205, 628);
   EXPECT_GT(close.r, 130) << "close button " << close;

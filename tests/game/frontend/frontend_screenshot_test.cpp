@@ -312,14 +312,14 @@ TEST(FrontEndHeadless, HDismissesTheGuideAndItStaysOff) {
   auto guideAfter = [&](const std::string& script, const std::string& world) {
     fs::path input = fs::path(dir.path) / "input.script", report = fs::path(dir.path) / "report.json";
     std::ofstream(input) << script;
-    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --frame-time 0.05 --frames 80 --world " + world +
+    Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --frame-time 0.05 --frames 117 --world " + world +
                     " --input-script " + input.string() + " --report " + report.string() + " --data-dir " + dir.path);
     EXPECT_EQ(o.exitCode, 0) << o.output;
     std::ifstream in(report);
     return nlohmann::json::parse(in)["player"]["guide"];
   };
   EXPECT_EQ(guideAfter("", "Meadow")["step"], 0) << "a new player starts with the first hint";
-  auto dismissed = guideAfter("60 press H\n61 release H\n", "Meadow");
+  auto dismissed = guideAfter("97 press H\n98 release H\n", "Meadow");
   EXPECT_EQ(dismissed["hint"], "");
   EXPECT_EQ(guideAfter("", "Orchard")["hint"], "") << "nor does another world bring it back";
 }

@@ -6,6 +6,7 @@
 #include "game/frontend/join_menu.h"
 #include "game/frontend/menu_manager.h"
 #include "game/net/client_connection.h"
+#include "game/net/client_world.h"
 #include "support/stub_server.h"
 
 namespace {
@@ -63,15 +64,19 @@ TEST_F(JoinScreen, TypedAddressAndNameJoinAreRememberedAndNeverReachPlay) {
   EXPECT_EQ(engine::Preferences::getString(JoinMenu::addressPrefName), here());
   EXPECT_EQ(engine::Preferences::getString(JoinMenu::namePrefName), "Ada");
 
-  // Back leaves the server; the screen opened again has the last address and name.
-  click(screen + "/Back");
-  EXPECT_TRUE(shown("MainMenu/MenuCanvas/MainScreen"));
+  // Welcomed, the client goes into the server's world; leaving it for the menu leaves the server.
+  ASSERT_TRUE(framesUntil([&] {
+    server.service();
+    return ClientWorld::instance != nullptr;
+  }, 300));
+  EXPECT_EQ(runtime->service<engine::SceneManager>().activeSceneName(), "Game");
+  open("MainMenu");
   EXPECT_EQ(ClientConnection::get().session()->state(), ClientSession::State::Left);
   EXPECT_TRUE(framesUntil([&] {
     server.service();
     return server.all<ByeMessage>().size() == 1;
   }, 300));
-  open("MainMenu");
+  EXPECT_TRUE(shown("MainMenu/MenuCanvas/MainScreen"));
   click("MainMenu/MenuCanvas/MainScreen/Join");
   EXPECT_EQ(field("Address").text(), here());
   EXPECT_EQ(field("Name").text(), "Ada");
@@ -99,9 +104,7 @@ TEST_F(JoinScreen, ABadFieldARefusalAndALostConnectionAreToldWithAWayToTryAgain)
   EXPECT_EQ(joinLabel(), "Try again");
 
   server.onMessage = [&](PeerId peer, const NetMessage& m) {
-    if (!std::holds_alternative<HelloMessage>(m)) return;
-    server.send(peer, WelcomeMessage{3, "Ashgrove Valley", 1, 12, 20});
-    server.host->disconnect(peer, 0);
+    if (std::holds_alternative<HelloMessage>(m)) server.host->disconnect(peer, 0);
   };
   click(screen + "/Join");
   EXPECT_EQ(joinLabel(), "Join");

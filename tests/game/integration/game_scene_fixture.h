@@ -38,8 +38,9 @@ class GameScene : public ::testing::Test {
     engine::Log::setEchoToStderr(true);
   }
 
-  // A fresh runtime with the game scene requested; the scene arrives in the next frame.
-  void enter(const std::string& world) {
+  // A fresh runtime with the game scene requested; the scene arrives in the next frame, or, made over
+  // frames behind its loading screen as the game enters a world, some frames later.
+  void enter(const std::string& world, bool overFrames = false) {
     runtime.reset();
     Random::seed(99);
     runtime = std::make_unique<engine::Runtime>();
@@ -47,8 +48,9 @@ class GameScene : public ::testing::Test {
     (void)registered;
     ASSERT_TRUE(enterWorld(world));
     auto& scenes = engine::Runtime::current().service<engine::SceneManager>();
-    scenes.registerSceneFile(1, gameSceneName, "Scenes/Game");
-    scenes.loadScene(gameSceneName);
+    scenes.registerSceneFile(1, gameSceneName, "Scenes/Game", "Templates/UI/LoadingScreen");
+    if (overFrames) scenes.loadSceneAsync(gameSceneName);
+    else scenes.loadScene(gameSceneName);
   }
 
   void frame() { runtime->frame(1.0f / 60.0f); }

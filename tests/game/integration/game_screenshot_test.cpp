@@ -98,7 +98,7 @@ TEST_F(GameScreenshot, BrokenContentShowsItsMessageAndTheWayBackToTheMenu) {
 
   auto shoot = [&](const std::string& extra, const fs::path& shot) {
     return run(underXvfb("env ASHGROVE_CONTENT_DIR=" + content.string() + " " + ASHGROVE_EXE +
-                         " --world Meadow --frame-time 0.0166667 --frames 40 --screenshot " + shot.string() +
+                         " --world Meadow --frame-time 0.0166667 --frames 90 --screenshot " + shot.string() +
                          " --data-dir " + dir.path + extra));
   };
   fs::path broken = fs::path(dir.path) / "broken.png", back = fs::path(dir.path) / "back.png";
@@ -112,7 +112,7 @@ TEST_F(GameScreenshot, BrokenContentShowsItsMessageAndTheWayBackToTheMenu) {
     EXPECT_GT(button.g, button.r + 60) << "green \"Back to the menu\" " << button;
   }
   fs::path script = fs::path(dir.path) / "back.txt";
-  writeClickScript(script, 20, panelX, buttonY);
+  writeClickScript(script, 70, panelX, buttonY);
   Outcome left = shoot(" --input-script " + script.string(), back);
   Picture pic(back);
   ASSERT_TRUE(pic.loaded()) << left.output;

@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "game/integration/game_scene_fixture.h"
 #include "game/items/clothing_item.h"
+#include "game/persistence/scene/loading_screen.h"
 #include "game/world/envoirnment_controller.h"
 
 namespace {
@@ -104,6 +105,37 @@ TEST_F(LoadingPhases, LoadingBarRisesUntilTheScreenIsHidden) {
   }
   EXPECT_GT(last, 0.8f);
   EXPECT_FLOAT_EQ(SaveLoadManager::instance->loadingProgress(), 1);
+}
+
+TEST_F(LoadingPhases, TheLoadingScreenKeepsDrawingAndRisingWhileTheSceneIsMade) {
+  enter("Made", true);
+  struct Seen {
+    bool counted, screenShown;
+    float bar;
+  };
+  std::vector<Seen> making;
+  while (!SaveLoadManager::instance && making.size() < 300) {
+    frame();
+    auto screens = runtime->findAll<LoadingScreen>();
+    bool shown = screens.size() == 1 && screens[0]->get<engine::ui::Canvas>()->enabled();
+    making.push_back({SaveLoadManager::loading(), shown, shown ? screens[0]->progressBar->value() : -1});
+  }
+  ASSERT_TRUE(SaveLoadManager::instance);
+  EXPECT_GT(making.size(), 20u) << "the scene is made over many frames";
+  for (std::size_t i = 0; i < making.size(); ++i) {
+    EXPECT_TRUE(making[i].counted) << "frame " << i << " counts as loading";
+    EXPECT_TRUE(making[i].screenShown) << "frame " << i;
+    if (i > 0) {
+      EXPECT_GE(making[i].bar, making[i - 1].bar) << "frame " << i;
+    }
+  }
+  EXPECT_GT(making[making.size() - 2].bar, making.front().bar);
+  EXPECT_LE(making[making.size() - 2].bar, SaveLoadManager::sceneShare);
+  // the scene's own screen takes over where the stand-in left off and the world loads as ever
+  EXPECT_GE(SaveLoadManager::instance->loadingProgress(), SaveLoadManager::sceneShare);
+  EXPECT_TRUE(finishLoading());
+  EXPECT_TRUE(playerController::instance);
+  EXPECT_FALSE(SaveLoadManager::loading());
 }
 
 TEST_F(LoadingPhases, WorldSavedDeadStartsOverWithFullStatsAndNothingCarried) {

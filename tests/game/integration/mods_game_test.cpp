@@ -129,7 +129,7 @@ TEST_F(TestMod, TheCrystalRocksShowInTheWorld) {
   world->playerPosition = rock + Vec3{0, 1, -10};
   world->playerRotation = Vec3{0, 0, 0};
   ASSERT_TRUE(SerializationManager::save("Crystals", *world));
-  Outcome o = run(underXvfb(game + " --world Crystals --seed 1 --frame-time 0.05 --frames 60 --screenshot " + shot.string() +
+  Outcome o = run(underXvfb(game + " --world Crystals --seed 1 --frame-time 0.05 --frames 95 --screenshot " + shot.string() +
                             " --data-dir " + data.path));
   ASSERT_EQ(o.exitCode, 0) << o.output;
   Picture pic(shot);

@@ -47,12 +47,12 @@ class InventoryScreenshot : public ::testing::Test {
     ASSERT_TRUE(SerializationManager::save("Stocked", world));
   }
 
-  // Tenth-of-a-second frames, so the world is in after some 30: the screen opens in frame 40 and `steps`
-  // follow; the picture is taken after frame 50.
+  // Tenth-of-a-second frames, so the world is in after some 60: the screen opens in frame 70 and `steps`
+  // follow; the picture is taken after frame 80.
   fs::path shoot(const std::string& name, const std::string& steps) {
     fs::path script = fs::path(dir.path) / (name + ".txt"), shot = fs::path(dir.path) / (name + ".png");
-    std::ofstream(script) << "40 press B\n41 release B\n" << steps;
-    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world Stocked --frame-time 0.1 --frames 50" +
+    std::ofstream(script) << "70 press B\n71 release B\n" << steps;
+    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world Stocked --frame-time 0.1 --frames 80" +
                               " --screenshot " + shot.string() + " --data-dir " + dir.path + " --input-script " +
                               script.string()));
     EXPECT_EQ(o.exitCode, 0) << o.output;
@@ -69,7 +69,7 @@ int distance(Pixel a, Pixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g
 // Screen pixels of the layout (1600 x 900 units shown at 0.8): tabs at the top, the backpack's sections
 // on the left, the worn pieces in the middle column.
 TEST_F(InventoryScreenshot, BackpackTabWithTheSectionsOfTwoWornPieces) {
-  Picture pic(shoot("backpack", "43 move 300 400\n44 scroll -6\n"));
+  Picture pic(shoot("backpack", "73 move 300 400\n74 scroll -6\n"));
   ASSERT_TRUE(pic.loaded());
   EXPECT_TRUE(orange(pic.at(120, 27))) << "backpack tab lit " << pic.at(120, 27);
   EXPECT_TRUE(grey(pic.at(315, 27))) << "crafting tab dim " << pic.at(315, 27);
@@ -87,7 +87,7 @@ TEST_F(InventoryScreenshot, BackpackTabWithTheSectionsOfTwoWornPieces) {
 TEST_F(InventoryScreenshot, CraftingAndBuildingTabsListTheirRecipes) {
   for (auto [name, x] : {std::pair{"crafting", 316}, std::pair{"building", 512}}) {
     SCOPED_TRACE(name);
-    Picture pic(shoot(name, "43 move " + std::to_string(x) + " 692\n44 button 0 down\n45 button 0 up\n"));
+    Picture pic(shoot(name, "73 move " + std::to_string(x) + " 692\n74 button 0 down\n75 button 0 up\n"));
     ASSERT_TRUE(pic.loaded());
     EXPECT_TRUE(orange(pic.at(x, 27))) << "its tab lit " << pic.at(x, 27);
     EXPECT_TRUE(grey(pic.at(120, 27))) << "backpack tab dim " << pic.at(120, 27);
@@ -101,7 +101,7 @@ TEST_F(InventoryScreenshot, CraftingAndBuildingTabsListTheirRecipes) {
 }
 
 TEST_F(InventoryScreenshot, PressingACellOpensItsMenuOverTheCellsAfterIt) {
-  Picture pic(shoot("menu", "43 move 90 540\n44 button 0 down\n45 button 0 up\n"));
+  Picture pic(shoot("menu", "73 move 90 540\n74 button 0 down\n75 button 0 up\n"));
   ASSERT_TRUE(pic.loaded());
   Pixel button = pic.at(170, 200);
   EXPECT_GT(button.b, button.r + 80) << "blue menu button over the next cell " << button;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +24,7 @@ using namespace testing_support;
 using engine::net::PasswordKey;
 
 const WelcomeMessage welcome{7, "Ashgrove Valley", 1200, 13.5f, 20};
+
 
 class Connect : public ::testing::Test {
  protected:
@@ -122,6 +126,55 @@ TEST_F(Connect, ABadAddressOrNameIsRefusedBeforeAnythingStarts) {
   }
 }
 
+TEST_F(Connect, AfterTheWelcomeTheClientPlaysTheServersWorldWhereTheServerPutsItAndMakesAndSavesNothing) {
+  HoldingServer server(welcome, HoldingServer::byTheFirstSpawn);
+  const std::string script = data.path + "/walk.txt";
+  std::ofstream(script) << "200 press W\n220 release W\n";
+  Outcome out = join(server.port(), "--frames 260 --input-script " + script + " --report " + data.path + "/report.json");
+  const StubServer& stub = server.stop();
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  nlohmann::json r = report();
+  EXPECT_EQ(r["scene"], "Game");
+  EXPECT_EQ(r["world"], "Ashgrove Valley");
+  EXPECT_NEAR(r["time_of_day"].get<float>(), welcome.timeOfDay, 1) << "the day goes on from the server's hour";
+  EXPECT_EQ(r["zombies"]["total"], 0) << "zombies are the server's to make";
+  EXPECT_EQ(r["vehicles"], 0);
+  ASSERT_TRUE(r["player"].is_object()) << r;
+  nlohmann::json connection = r["connection"];
+  EXPECT_EQ(connection["state"], "connected");
+  EXPECT_GT(connection["snapshot_tick"].get<int>(), 0);
+  ASSERT_TRUE(connection["position"].is_array()) << connection;
+  const Vec3 at = HoldingServer::byTheFirstSpawn;
+  const float expected[] = {at.x, at.y, at.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(connection["position"][axis].get<float>(), expected[axis], 0.1f) << axis;
+    EXPECT_NEAR(r["player"]["position"][axis].get<float>(), expected[axis], 0.1f) << axis;
+  }
+  EXPECT_TRUE(connection["reconciliation_error"].is_number());
+
+  // Its inputs went to the server, numbered, W as a step forward, and nothing of the world was written here.
+  auto inputs = stub.all<InputMessage>();
+  ASSERT_FALSE(inputs.empty());
+  EXPECT_GT(inputs.back().frames.back().sequence, 100u);
+  EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [](const InputMessage& m) { return m.frames.back().moveY == 1; }));
+  EXPECT_FALSE(std::filesystem::exists(data.path + "/savegame") && !std::filesystem::is_empty(data.path + "/savegame"));
+  EXPECT_FALSE(std::filesystem::exists(data.path + "/locks") && !std::filesystem::is_empty(data.path + "/locks"));
+  EXPECT_EQ(out.output.find("Saved the world"), std::string::npos) << out.output;
+}
+
+TEST_F(Connect, AConnectionLostInTheWorldEndsAHeadlessRunWithTheReason) {
+  HoldingServer server(welcome, HoldingServer::byTheFirstSpawn, 100);
+  Outcome out = join(server.port(), "--frames 20000 --report " + data.path + "/report.json");
+  server.stop();
+  EXPECT_EQ(out.exitCode, 1);
+  EXPECT_NE(out.output.find("ashgrove: Connection lost\n"), std::string::npos) << out.output;
+  nlohmann::json r = report();
+  EXPECT_EQ(r["scene"], "Game");
+  EXPECT_EQ(r["connection"]["state"], "lost");
+  EXPECT_LT(r["frames"].get<int>(), 20000);
+  EXPECT_TRUE(r["player"].is_object()) << "lost in the world, not on its way there";
+}
+
 // The real server, started as its operator would: the client is welcomed into its world and told what its
 // player carries there.
 TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorldAndTellsItItsInventory) {
@@ -138,7 +191,7 @@ TEST_F(Connect, TheServerWelcomesTheClientIntoItsWorldAndTellsItItsInventory) {
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0) << "the server did not start";
 
-  Outcome out = join(port, "--frames 200 --report " + data.path + "/report.json");
+  Outcome out = join(port, "--frames 60 --report " + data.path + "/report.json");
   ASSERT_EQ(out.exitCode, 0) << out.output;
   nlohmann::json connection = report()["connection"];
   EXPECT_EQ(connection["state"], "connected") << connection;

@@ -24,6 +24,7 @@
 #include "game/net/player_files.h"
 #include "game/persistence/serialization_manager.h"
 #include "support/server_process.h"
+#include "support/test_client.h"
 #include "support/temp_dir.h"
 
 // The co-op server as its operator starts it, a real process on 127.0.0.1, met by small clients that
@@ -37,104 +38,9 @@ using engine::net::Channel;
 using engine::net::NetEvent;
 using engine::net::NetHost;
 using testing_support::ServerProcess;
+using testing_support::TestClient;
 
 constexpr const char* world = "Coop";
-
-// A client that says Hello and reads what the server answers.
-class TestClient {
- public:
-  explicit TestClient(std::uint16_t port) {
-    std::string error;
-    host_ = NetHost::connect("127.0.0.1", port, {}, error);
-    EXPECT_TRUE(host_) << error;
-    auto connected = until([&](const NetEvent& e) { return e.kind == NetEvent::Kind::Connected; });
-    connected_ = connected.has_value();
-    if (connected) server_ = connected->peer;
-  }
-  bool connected() const { return connected_; }
-
-  void send(const NetMessage& message, Channel channel = Channel::Reliable) { sendBytes(encodeMessage(message), channel); }
-  void sendBytes(const std::string& bytes, Channel channel = Channel::Reliable) {
-    host_->send(server_, channel, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-    // Servicing sends it; whatever arrives meanwhile is kept for the next read.
-    if (auto e = host_->service(0)) kept_.push_back(std::move(*e));
-  }
-  void hello(const std::string& name, std::uint64_t content = contentHash(), std::uint16_t version = protocolVersion) {
-    send(HelloMessage{version, content, name});
-  }
-  // The next message the server sends, or none within the limit.
-  std::optional<NetMessage> next(std::chrono::milliseconds limit = 15s) {
-    auto e = until([](const NetEvent& got) { return got.kind == NetEvent::Kind::Received; }, limit);
-    if (!e) return std::nullopt;
-    std::string why;
-    auto message = decodeMessage(e->data, why);
-    EXPECT_TRUE(message) << "the server's message cannot be read: " << why;
-    return message;
-  }
-  // Hello, and true when the answer is a Welcome.
-  bool join(const std::string& name) {
-    hello(name);
-    auto answer = next();
-    return answer && std::holds_alternative<WelcomeMessage>(*answer);
-  }
-  bool disconnected(std::chrono::milliseconds limit = 15s) {
-    return until([](const NetEvent& e) { return e.kind == NetEvent::Kind::Disconnected; }, limit).has_value();
-  }
-  // Plays `frame` for a while, one input frame a tick.
-  void play(float seconds, InputFrame frame) {
-    frame.frameTime = 1 / 60.0f;
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      frame.sequence = ++sequence_;
-      send(InputMessage{{frame}}, Channel::Unreliable);
-      std::this_thread::sleep_for(16ms);
-    }
-  }
-  // Walks forward for a while.
-  void walk(float seconds) { play(seconds, {.moveY = 1, .yaw = 30}); }
-  // Holds the buttons a moment, then lets them go.
-  void press(std::uint16_t buttons) {
-    play(0.3f, {.buttons = buttons});
-    play(0.1f, {});
-  }
-  // The next event of that kind the server tells that `wanted` takes, what comes before it passed over.
-  template <class Wanted>
-  std::optional<EventMessage> toldWhere(EventKind kind, Wanted wanted, std::chrono::milliseconds limit = 15s) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-      auto message = next(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
-      if (!message) return std::nullopt;
-      if (auto* event = std::get_if<EventMessage>(&*message); event && event->kind == kind && wanted(*event)) return *event;
-    }
-    return std::nullopt;
-  }
-  std::optional<EventMessage> told(EventKind kind, std::chrono::milliseconds limit = 15s) {
-    return toldWhere(kind, [](const EventMessage&) { return true; }, limit);
-  }
-  void leave() {
-    host_->disconnect(server_, 0);
-    disconnected(5s);
-  }
-
- private:
-  template <class Done>
-  std::optional<NetEvent> until(Done done, std::chrono::milliseconds limit = 15s) {
-    while (!kept_.empty()) {
-      NetEvent e = std::move(kept_.front());
-      kept_.pop_front();
-      if (done(e)) return e;
-    }
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end)
-      if (auto e = host_->service(5); e && done(*e)) return e;
-    return std::nullopt;
-  }
-
-  std::unique_ptr<NetHost> host_;
-  std::deque<NetEvent> kept_;
-  engine::net::PeerId server_ = 0;
-  bool connected_ = false;
-  std::uint32_t sequence_ = 0;
-};
 
 template <class Record = itemData>
 std::shared_ptr<Record> itemRecord(const std::string& id, const std::string& title, const std::string& type) {

@@ -29,16 +29,16 @@ class HeadlessRun : public ::testing::Test {
 };
 
 TEST_F(HeadlessRun, WalkTurnAndCrouchAsTheScriptSays) {
-  Outcome o = play("# the world is loaded by frame 200\n"
-                   "200 press W\n380 release W\n"
-                   "390 look 100 0\n"
-                   "400 press C\n401 release C\n",
-                   420);
+  Outcome o = play("# the world is loaded by frame 245\n"
+                   "245 press W\n425 release W\n"
+                   "435 look 100 0\n"
+                   "445 press C\n446 release C\n",
+                   465);
   ASSERT_EQ(o.exitCode, 0) << o.output;
   nlohmann::json s = state();
   EXPECT_EQ(s["scene"], "Game");
   EXPECT_EQ(s["world"], "Walk");
-  EXPECT_EQ(s["frames"], 420);
+  EXPECT_EQ(s["frames"], 465);
   const nlohmann::json& p = s["player"];
   ASSERT_TRUE(p.is_object()) << s.dump();
   EXPECT_TRUE(p["alive"].get<bool>());

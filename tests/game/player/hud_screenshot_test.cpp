@@ -30,7 +30,7 @@ class PlayerScreens : public ::testing::Test {
     fs::create_directories(shots);
   }
   // Plays the world for some frames with an input script and returns the last picture's file.
-  // Long frames keep the runs short: at 0.05 s the loading takes about 46 of them.
+  // Long frames keep the runs short: at 0.05 s the loading takes about 83 of them.
   fs::path shoot(const std::string& name, int frames, const std::string& script = "", const std::string& flags = "",
                  float frameTime = 0.05f) {
     fs::path shot = shots / (name + ".png"), input = fs::path(dir.path) / (name + ".txt");
@@ -65,7 +65,7 @@ class PlayerScreens : public ::testing::Test {
 };
 
 TEST_F(PlayerScreens, DesktopHudShowsFiveBarsReticleAndHotbarWithoutTouchButtons) {
-  Picture pic(shoot("hud-desktop", 70));
+  Picture pic(shoot("hud-desktop", 107));
   ASSERT_TRUE(pic.loaded());
   Pixel health = pic.at(190, 609), food = pic.at(190, 631), water = pic.at(190, 653), infection = pic.at(190, 675),
         stamina = pic.at(190, 697);
@@ -83,14 +83,14 @@ TEST_F(PlayerScreens, DesktopHudShowsFiveBarsReticleAndHotbarWithoutTouchButtons
 }
 
 TEST_F(PlayerScreens, AClickPunchesAndTheFistComesForward) {
-  Picture pic(shoot("punch", 63, "60 button 0 down\n61 button 0 up\n"));
+  Picture pic(shoot("punch", 100, "97 button 0 down\n98 button 0 up\n"));
   ASSERT_TRUE(pic.loaded());
   // Either hand may throw it; both rest far to the sides, below this box.
   EXPECT_TRUE(pic.any(400, 440, 860, 590, skin)) << "a fist thrown towards the crosshair";
 }
 
 TEST_F(PlayerScreens, TouchHudShowsTheButtonsAndTheJoystickUnderTheFinger) {
-  Picture pic(shoot("hud-touch", 70, "60 touch begin 1 200 200\n62 touch move 1 260 260\n", "--touch"));
+  Picture pic(shoot("hud-touch", 107, "97 touch begin 1 200 200\n99 touch move 1 260 260\n", "--touch"));
   ASSERT_TRUE(pic.loaded());
   Pixel fire = pic.at(1130, 540), jump = pic.at(1200, 410), beside = pic.at(1200, 490), base = pic.at(160, 560),
         away = pic.at(400, 560);
@@ -122,9 +122,9 @@ TEST_F(PlayerScreens, AHeldGunHidesThePlainReticleAndShowsTheReloadButton) {
   armed.hotbarItems = ItemList{rifle, nullptr};
   armed.equippedItem = rifle;
   ASSERT_TRUE(SerializationManager::save("Meadow", armed));
-  Picture gun(shoot("hud-gun-touch", 70, "", "--touch"));
+  Picture gun(shoot("hud-gun-touch", 107, "", "--touch"));
   fs::remove(fs::path(dir.path) / "savegame" / "Meadow.save");
-  Picture empty(shoot("hud-empty-touch", 70, "", "--touch"));
+  Picture empty(shoot("hud-empty-touch", 107, "", "--touch"));
   ASSERT_TRUE(gun.loaded() && empty.loaded());
   EXPECT_FALSE(gun.any(636, 356, 644, 364, white)) << "the plain reticle's middle, under the gun's spread marks";
   EXPECT_TRUE(empty.any(626, 346, 654, 374, white)) << "the plain reticle with empty hands";
@@ -133,7 +133,7 @@ TEST_F(PlayerScreens, AHeldGunHidesThePlainReticleAndShowsTheReloadButton) {
 }
 
 TEST_F(PlayerScreens, EscapeOpensThePausePanel) {
-  Picture pic(shoot("pause", 70, "60 press Escape\n61 release Escape\n")), playing(shoot("playing", 70));
+  Picture pic(shoot("pause", 107, "97 press Escape\n98 release Escape\n")), playing(shoot("playing", 107));
   ASSERT_TRUE(pic.loaded() && playing.loaded());
   Pixel resume = pic.at(490, 319), dimmed = pic.at(900, 560), lit = playing.at(900, 560);
   EXPECT_GT(resume.b, resume.r + 40) << "resume button " << resume;
@@ -144,8 +144,8 @@ TEST_F(PlayerScreens, EscapeOpensThePausePanel) {
 // picture half a second apart.
 TEST_F(PlayerScreens, LosingFocusShowsThePausePanelOverAFrozenWorld) {
   fs::path early = shots / "focus-lost-early.png";
-  Picture pic(shoot("focus-lost", 80,
-                    "55 press W\n60 focus lost\n62 focus gained\n70 screenshot " + early.string() + "\n"));
+  Picture pic(shoot("focus-lost", 117,
+                    "92 press W\n97 focus lost\n99 focus gained\n107 screenshot " + early.string() + "\n"));
   Picture first(early);
   ASSERT_TRUE(pic.loaded() && first.loaded());
   Pixel resume = pic.at(490, 319);
@@ -164,7 +164,7 @@ TEST_F(PlayerScreens, StarvingShowsTheDeathScreenWithItsThreeChoices) {
   dying.health = 5;
   dying.thirst = 0;
   ASSERT_TRUE(SerializationManager::save("Meadow", dying));
-  Picture pic(shoot("death", 95, "", "", 0.1f));  // thirst costs the last 5 health 6 s after the spawn
+  Picture pic(shoot("death", 132, "", "", 0.1f));  // thirst costs the last 5 health 6 s after the spawn
   ASSERT_TRUE(pic.loaded());
   Pixel backdrop = pic.at(150, 150), reset = pic.at(490, 330), revive = pic.at(490, 400), menu = pic.at(490, 470);
   EXPECT_GT(backdrop.r, backdrop.g + 20) << "dark red backdrop " << backdrop;
@@ -174,7 +174,7 @@ TEST_F(PlayerScreens, StarvingShowsTheDeathScreenWithItsThreeChoices) {
 }
 
 TEST_F(PlayerScreens, TheFirstHintAndTheNumbersOnTheBars) {
-  Picture pic(shoot("first-hint", 70));
+  Picture pic(shoot("first-hint", 107));
   ASSERT_TRUE(pic.loaded());
   auto hintYellow = [](Pixel p) { return p.r > 200 && p.g > 180 && p.b < 170; };
   EXPECT_LT(brightness(pic.at(30, 30)), 200) << "the hint's dark panel at the top left " << pic.at(30, 30);
@@ -193,7 +193,7 @@ TEST_F(PlayerScreens, AnAxeSwingCrossesTheMiddleOfTheView) {
   saved->equippedItem = axe;
   keep();
   // the strike is 0.3 s into the swing: six frames after the click
-  Picture resting(shoot("axe-rest", 62)), swinging(shoot("axe-swing", 67, "61 button 0 down\n62 button 0 up\n"));
+  Picture resting(shoot("axe-rest", 99)), swinging(shoot("axe-swing", 104, "98 button 0 down\n99 button 0 up\n"));
   ASSERT_TRUE(resting.loaded() && swinging.loaded());
   auto axeRed = [](Pixel p) { return p.r > 90 && p.g < 50 && p.b < 50; };
   EXPECT_FALSE(resting.any(340, 150, 720, 600, axeRed)) << "at rest the axe's head is off to the right";
@@ -201,7 +201,7 @@ TEST_F(PlayerScreens, AnAxeSwingCrossesTheMiddleOfTheView) {
 }
 
 TEST_F(PlayerScreens, TheMapHasALegend) {
-  Picture pic(shoot("map-legend", 66, "60 press M\n61 release M\n"));
+  Picture pic(shoot("map-legend", 103, "97 press M\n98 release M\n"));
   ASSERT_TRUE(pic.loaded());
   Pixel house = pic.at(1010, 208), shop = pic.at(1010, 236), you = pic.at(1010, 516);
   EXPECT_GT(house.r, house.b + 60) << "the house swatch " << house;
@@ -217,8 +217,8 @@ TEST_F(PlayerScreens, AWallWithNothingToStandOnIsRedAndSaysWhy) {
   wall->id = "Wall-1";
   world({31, 23.2f, -51.2f}).inventoryItems->push_back(wall);
   keep();
-  Picture pic(shoot("refused", 80, "60 press B\n61 release B\n62 move 90 542\n63 button 0 down\n64 button 0 up\n"
-                                   "66 move 171 520\n67 button 0 down\n68 button 0 up\n"));  // the wall, Equip
+  Picture pic(shoot("refused", 117, "97 press B\n98 release B\n99 move 90 542\n100 button 0 down\n101 button 0 up\n"
+                                   "103 move 171 520\n104 button 0 down\n105 button 0 up\n"));  // the wall, Equip
   ASSERT_TRUE(pic.loaded());
   auto reasonRed = [](Pixel p) { return p.r > 200 && p.g < 150 && p.b < 150; };
   EXPECT_TRUE(pic.any(560, 420, 720, 440, reasonRed)) << "the reason under the crosshair";
@@ -233,7 +233,7 @@ TEST_F(PlayerScreens, TheSpeedometerWhileDriving) {
   car->health = 100;
   saved->allVehicles->push_back(car);
   keep();
-  Picture pic(shoot("speedometer", 110, "56 look 0 -25\n60 press F\n61 release F\n64 press W\n"));
+  Picture pic(shoot("speedometer", 147, "93 look 0 -25\n97 press F\n98 release F\n101 press W\n"));
   ASSERT_TRUE(pic.loaded());
   EXPECT_TRUE(pic.any(1000, 640, 1165, 680, white)) << "km/h at the lower right";
 }
@@ -241,7 +241,7 @@ TEST_F(PlayerScreens, TheSpeedometerWhileDriving) {
 TEST_F(PlayerScreens, ASwimmerSeesTheLakeSurface) {
   world({-270, 5.5f, -250});
   keep();
-  Picture pic(shoot("swimmer", 90, "60 look 0 -40\n"));
+  Picture pic(shoot("swimmer", 127, "97 look 0 -40\n"));
   ASSERT_TRUE(pic.loaded());
   Pixel water = pic.at(640, 560);
   EXPECT_GT(water.b, water.r + 20) << "the water below the horizon " << water;

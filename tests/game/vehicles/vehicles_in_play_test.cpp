@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 class VehiclesInPlay : public ::testing::Test {
  protected:
-  static constexpr float frameTime = 0.05f;  // the world has loaded by frame 60
+  static constexpr float frameTime = 0.05f;  // the world has loaded by frame 97
   // The first map spawn point; the player looks along +z from it.
   static constexpr Vec3 spot{49, 23.05f, 169.1f};
 
@@ -81,12 +81,12 @@ TEST_F(VehiclesInPlay, APlayerWhoDiedMidPunchAndWasRevivedGetsIntoTheCar) {
   carAhead(2.6f, 100);
   world.health = 5;
   world.thirst = 0;  // the last 5 health go 6 s after the spawn, while the player punches the car
-  nlohmann::json s = play("70 button 0 down\n"
-                          "220 button 0 up\n"
+  nlohmann::json s = play("107 button 0 down\n"
+                          "257 button 0 up\n"
                           "# the death screen's revive button (y counts up from the bottom), then a five-second video\n"
-                          "228 move 490 320\n230 button 0 down\n231 button 0 up\n"
-                          "360 press F\n361 release F\n",
-                          380);
+                          "265 move 490 320\n267 button 0 down\n268 button 0 up\n"
+                          "397 press F\n398 release F\n",
+                          417);
   const nlohmann::json& player = s["player"];
   ASSERT_TRUE(player.is_object()) << s.dump();
   EXPECT_TRUE(player["alive"].get<bool>());
@@ -103,14 +103,14 @@ TEST_F(VehiclesInPlay, TheBlowtorchHeldOnADamagedCarRepairsIt) {
   world.hotbarItems = ItemList{torch, nullptr};
   world.equippedItem = torch;
   // Held for 1.5 s: the torch works every half second, mending the player's 20 each time.
-  nlohmann::json s = play("70 button 0 down\n100 button 0 up\n", 120);
+  nlohmann::json s = play("107 button 0 down\n137 button 0 up\n", 157);
   EXPECT_EQ(s["player"]["equipped"], "Blowtorch");
   EXPECT_EQ(savedCarHealth(2.6f), 80);
 }
 
 TEST_F(VehiclesInPlay, ACarExploding3AndAHalfMetresAwayKillsThePlayer) {
   carAhead(3.5f, 0);  // burning from the first frame: it blows up 10 s later
-  nlohmann::json s = play("", 240);
+  nlohmann::json s = play("", 277);
   const nlohmann::json& player = s["player"];
   ASSERT_TRUE(player.is_object()) << s.dump();
   EXPECT_EQ(player["health"], 0) << "100 at full strength, within a unit of the blast's edge";

@@ -86,13 +86,13 @@ TEST_F(BuildingWalk, InThroughTheFrontDoorAndUpTheStairsToTheUpperFloor) {
     s << "look " << turn / degreesPerLookUnit << " 0";
     return s.str();
   };
-  std::string script = "60 press W\n72 release W\n"
-                       "80 " + look(85) + "\n92 press W\n122 release W\n"
-                       "125 " + look(-65) + "\n137 press W\n177 release W\n"
-                       "180 " + look(-110) + "\n192 press W\n222 release W\n";
+  std::string script = "97 press W\n109 release W\n"
+                       "117 " + look(85) + "\n129 press W\n159 release W\n"
+                       "162 " + look(-65) + "\n174 press W\n214 release W\n"
+                       "217 " + look(-110) + "\n229 press W\n259 release W\n";
   fs::path input = fs::path(dir.path) / "stairs.txt", report = fs::path(dir.path) / "report.json";
   std::ofstream(input) << script;
-  Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --world Stairs --seed 1 --frame-time 0.05 --frames 240 --input-script " +
+  Outcome o = run(std::string(ASHGROVE_EXE) + " --headless --world Stairs --seed 1 --frame-time 0.05 --frames 277 --input-script " +
                   input.string() + " --report " + report.string() + " --data-dir " + dir.path);
   ASSERT_EQ(o.exitCode, 0) << o.output;
   nlohmann::json p = nlohmann::json::parse(std::ifstream(report))["player"];

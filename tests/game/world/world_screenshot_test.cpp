@@ -67,7 +67,7 @@ class WorldScreenshot : public ::testing::Test {
       std::ofstream(file) << script;
       input = " --input-script " + file.string();
     }
-    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world " + world + " --seed 1 --frame-time 0.05 --frames 60" + input +
+    Outcome o = run(underXvfb(std::string(ASHGROVE_EXE) + " --world " + world + " --seed 1 --frame-time 0.05 --frames 97" + input +
                               " --screenshot " + shot.string() + " --data-dir " + dir.path));
     EXPECT_EQ(o.exitCode, 0) << o.output;
     return shot;
@@ -116,7 +116,7 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
   // lights the middle
   save("Night", {40, 23.05f, -22}, 0, 9, "Flashlight");
   {
-    Picture pic(shoot("Night", "50 press Alpha1\n51 release Alpha1\n"));
+    Picture pic(shoot("Night", "87 press Alpha1\n88 release Alpha1\n"));
     ASSERT_TRUE(pic.loaded());
     Pixel sky = pic.at(640, 40), ground = pic.at(200, 480);
     EXPECT_LT(brightness(sky), 110) << "a night sky " << sky;
@@ -150,7 +150,7 @@ TEST_F(WorldScreenshot, TownForestNightLakeAndMap) {
   // the map on M, with the names of the places
   save("Map", {40, 23.05f, 8}, 0, 0);
   {
-    Picture pic(shoot("Map", "55 press M\n56 release M\n"));
+    Picture pic(shoot("Map", "92 press M\n93 release M\n"));
     ASSERT_TRUE(pic.loaded());
     // the map is 600 pixels for 2048 m, centred 10 pixels below the middle
     auto onMap = [](float x, float z) { return std::pair{640 + static_cast<int>(x / 2048 * 600), 370 - static_cast<int>(z / 2048 * 600)}; };

@@ -113,12 +113,13 @@ void SaveLoadManager::restoreCarriedItems() {
 float SaveLoadManager::loadingProgress() const {
   if (!loadingScreen || !loadingScreen->enabled()) return 1;
   if (isWaitingToLoadSeconPhase) return placingShare;
-  if (prewarmStart < 0) return 0;
+  if (prewarmStart < 0) return sceneShare;
   float warmed = std::clamp((engine::Time::time() - prewarmStart) / prewarmSeconds, 0.0f, 1.0f);
-  return warmed * placingShare;
+  return sceneShare + warmed * (placingShare - sceneShare);
 }
 
 bool SaveLoadManager::loading() {
+  if (engine::Runtime::exists() && engine::Runtime::current().service<engine::SceneManager>().showsLoadingScreen()) return true;
   return instance && instance->loadingScreen && instance->loadingScreen->enabled();
 }
 

@@ -23,7 +23,8 @@ class SaveLoadManager : public engine::Behaviour {
  public:
   static constexpr const char* itemsFolder = "Items";
   static constexpr float prewarmSeconds = 2;
-  // Share of the loading bar reached when the player placement starts.
+  // Shares of the loading bar reached once the scene is made, and when the player placement starts.
+  static constexpr float sceneShare = 0.3f;
   static constexpr float placingShare = 0.9f;
 
   std::vector<std::shared_ptr<Item>> AllItems;
@@ -52,7 +53,7 @@ class SaveLoadManager : public engine::Behaviour {
 
   // How far the restoration has come, 0 to 1, for the loading screen.
   float loadingProgress() const;
-  // True while a world's loading screen is shown.
+  // True while a world's loading screen is shown, from the frame its scene starts loading.
   static bool loading();
 
   // Writes the record to the world's file; a failure's reason is logged too.
