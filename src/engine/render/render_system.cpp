@@ -41,7 +41,16 @@ std::vector<Camera*> RenderSystem::cameras() const {
 
 View RenderSystem::buildView(const Camera& camera, float aspect) const { return buildView(camera, aspect, settings); }
 
+RenderSystem::SceneParts RenderSystem::sceneParts() {
+  Runtime& rt = Runtime::current();
+  return {rt.findAll<MeshRenderer>(), rt.findAll<Terrain>(), rt.findAll<ParticleSystem>(), rt.findAll<Light>()};
+}
+
 View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSettings& settings) const {
+  return buildView(camera, aspect, settings, sceneParts());
+}
+
+View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSettings& settings, const SceneParts& parts) const {
   View v;
   v.camera = &camera;
   v.view = camera.viewMatrix();
@@ -66,7 +75,7 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
     }
     v.items.push_back({batch.mesh.get(), batch.material, batch.model, 0});
   }
-  for (MeshRenderer* r : rt.findAll<MeshRenderer>()) {
+  for (MeshRenderer* r : parts.meshes) {
     const Object& o = r->object();
     if (!r->enabled() || r->isStatic() || !camera.seesLayer(o.layer())) continue;
     const MeshFilter* f = o.get<MeshFilter>();
@@ -93,13 +102,13 @@ View RenderSystem::buildView(const Camera& camera, float aspect, const RenderSet
     }
   }
   v.time = Time::time();
-  for (Terrain* t : rt.findAll<Terrain>())
+  for (Terrain* t : parts.terrains)
     if (t->enabled() && camera.seesLayer(t->object().layer()) && t->grassTile()) v.terrains.push_back(t);
-  for (ParticleSystem* p : rt.findAll<ParticleSystem>())
+  for (ParticleSystem* p : parts.particles)
     if (p->enabled() && p->particleCount() > 0 && camera.seesLayer(p->object().layer())) v.particles.push_back(p);
 
   const Light* sun = settings.sun.get();
-  for (Light* l : rt.findAll<Light>()) {
+  for (Light* l : parts.lights) {
     if (!l->enabled()) continue;
     if (l->type == LightType::Directional) {
       if (!sun) sun = l;
@@ -120,10 +129,11 @@ void RenderSystem::render() {
   const Input& in = Runtime::current().service<Input>();
   backend_->beginFrame(in.screenWidth(), in.screenHeight(), postProcess(), settings);
   float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
+  SceneParts parts = sceneParts();
   for (Camera* c : cameras()) {
     const Vec3 eye = c->object().position();
     RenderSettings seen = WaterSurface::seenFrom(Runtime::current(), eye, settings);
-    backend_->drawView(buildView(*c, aspect, seen), seen);
+    backend_->drawView(buildView(*c, aspect, seen, parts), seen);
   }
   backend_->finish();
 }

@@ -15,6 +15,7 @@ namespace engine {
 
 class Material;
 class Mesh;
+class MeshRenderer;
 class ParticleSystem;
 class PostProcessVolume;
 class Terrain;
@@ -129,6 +130,16 @@ class RenderSystem : public System {
   void staticRenderersChanged() { ++staticGeneration_; }
 
  private:
+  // What the scene holds that a view may draw, found once a frame for all its cameras.
+  struct SceneParts {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<Terrain*> terrains;
+    std::vector<ParticleSystem*> particles;
+    std::vector<Light*> lights;
+  };
+  static SceneParts sceneParts();
+  View buildView(const Camera& camera, float aspect, const RenderSettings& seen, const SceneParts& parts) const;
+
   std::unique_ptr<RenderBackend> backend_;
   mutable StaticBatches statics_;  // brought up to date by the first view that needs them
   std::uint64_t staticGeneration_ = 0;

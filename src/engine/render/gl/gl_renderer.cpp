@@ -116,7 +116,10 @@ void main() {
   float h = clamp(dir.y, 0.0, 1.0);
   vec3 c = mix(uHorizon, uZenith, sqrt(h));
   if (dir.y < 0.0) c = uHorizon * (1.0 + dir.y * 0.3);
-  float sun = pow(max(dot(dir, -uSunDir), 0.0), 400.0);
+  // the sun's disc: pow(d, 400) is about exp(-400 (1 - d)) near the sun, here as (1 - 50 (1 - d))^8 by
+  // three squarings, a fraction of what pow costs every sky pixel on a software rasteriser
+  float sun = clamp(1.0 - 50.0 * (1.0 - dot(dir, -uSunDir)), 0.0, 1.0);
+  sun *= sun; sun *= sun; sun *= sun;
   fragColor = vec4(c + uSunColor * sun, 1.0);
 })";
 
