@@ -120,6 +120,9 @@ void RemoteEntities::make(std::uint32_t id, const EntityState& state) {
   Shown shown;
   if (state.kind == EntityKind::Player) {
     stripLocalParts(*made);
+    // Seen from outside, a player is its whole figure, not the arms its own view shows.
+    if (engine::Object* figure = made->find("Gfx/Body/Figure")) figure->setActive(true);
+    if (engine::Object* arms = made->find("Gfx/UpperTorso")) arms->setActive(false);
     if (const auto* player = made->get<playerController>()) shown.animator = player->legsAnim;
   } else {
     shown.animator = made->get<engine::Animator>();

@@ -1,12 +1,18 @@
 // A co-op client in a window on a virtual display, as a player meets it: the server's world seen from the
-// player the server placed, then, once the server lets it go, the screen that says so.
+// player the server placed, then, once the server lets it go, the screen that says so; and two players of a
+// real server meeting in the town.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
 
+#include "engine/app/application.h"
+#include "game/net/player_files.h"
 #include "support/picture.h"
 #include "support/process.h"
+#include "support/server_process.h"
 #include "support/stub_server.h"
 #include "support/temp_dir.h"
 
@@ -48,4 +54,45 @@ TEST(ClientScreenshot, TheServersWorldThenConnectionLostWithTryAgainAndBackToThe
   EXPECT_GT(stripe.r, stripe.g + 100) << "red stripe " << stripe;
   EXPECT_GT(tryAgain.g, tryAgain.r + 60) << "green \"Try again\" " << tryAgain;
   EXPECT_GT(back.r + back.g + back.b, 180) << "grey \"Back to the menu\" " << back;
+}
+
+TEST(ClientScreenshot, TwoPlayersMeetInTheTownAndOneSeesTheOtherWithItsName) {
+  if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
+  TempDir serverData, ada, bea;
+  // Last seen by the first spawn point, Bea four metres ahead of Ada, both looking the way a view starts.
+  engine::Application::setPersistentDataPath(serverData.path);
+  const Vec3 adaAt = HoldingServer::byTheFirstSpawn, beaAt = adaAt + Vec3{0, 0, 4};
+  for (const auto& [name, at] : {std::pair{"Ada", adaAt}, std::pair{"Bea", beaAt}}) {
+    SaveData record;
+    record.playerPosition = at;
+    PlayerFiles::save("Town", name, record);
+  }
+  ServerProcess server("Town", serverData.path);
+  std::uint16_t port = server.waitListening();
+  ASSERT_NE(port, 0) << "the server did not start";
+  const std::string address = " --connect 127.0.0.1:" + std::to_string(port);
+
+  const fs::path adaShot = fs::path(ada.path) / "ada.png", beaShot = fs::path(bea.path) / "bea.png";
+  auto window = [&](const std::string& name, const TempDir& dir, const fs::path& shot) {
+    return run(underXvfb(std::string(ASHGROVE_EXE) + address + " --name " + name +
+                         " --frame-time 0.0166667 --frames 420 --screenshot " + shot.string() + " --report " +
+                         dir.path + "/report.json --data-dir " + dir.path));
+  };
+  auto other = std::async(std::launch::async, [&] { return window("Bea", bea, beaShot); });
+  Outcome first = window("Ada", ada, adaShot);
+  Outcome second = other.get();
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+
+  for (const auto& [dir, seen] : {std::pair{&ada, "Bea"}, std::pair{&bea, "Ada"}}) {
+    nlohmann::json players = nlohmann::json::parse(std::ifstream(dir->path + "/report.json"))["connection"]["others"]["players"];
+    ASSERT_EQ(players.size(), 1u) << players;
+    EXPECT_EQ(players[0]["name"], seen);
+  }
+  // Bea stands in the middle of Ada's view: her dark coat, neither grass nor sky.
+  Picture pic(adaShot);
+  ASSERT_TRUE(pic.loaded()) << first.output;
+  Pixel coat = pic.at(640, 410), grass = pic.at(900, 480);
+  EXPECT_LT(coat.r + coat.g + coat.b, 250) << "Bea's coat " << coat;
+  EXPECT_GT(grass.g, grass.r + 15) << "grass beside her " << grass;
 }
