@@ -8,9 +8,8 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/application.h"
-#include "game/net/player_files.h"
 #include "support/picture.h"
+#include "support/player_records.h"
 #include "support/process.h"
 #include "support/server_process.h"
 #include "support/stub_server.h"
@@ -60,13 +59,8 @@ TEST(ClientScreenshot, TwoPlayersMeetInTheTownAndOneSeesTheOtherWithItsName) {
   if (!haveXvfbRun()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): no display to draw on";
   TempDir serverData, ada, bea;
   // Last seen by the first spawn point, Bea four metres ahead of Ada, both looking the way a view starts.
-  engine::Application::setPersistentDataPath(serverData.path);
-  const Vec3 adaAt = HoldingServer::byTheFirstSpawn, beaAt = adaAt + Vec3{0, 0, 4};
-  for (const auto& [name, at] : {std::pair{"Ada", adaAt}, std::pair{"Bea", beaAt}}) {
-    SaveData record;
-    record.playerPosition = at;
-    PlayerFiles::save("Town", name, record);
-  }
+  const Vec3 adaAt = HoldingServer::byTheFirstSpawn;
+  placePlayers(serverData.path, "Town", {{"Ada", adaAt}, {"Bea", adaAt + Vec3{0, 0, 4}}});
   ServerProcess server("Town", serverData.path);
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0) << "the server did not start";

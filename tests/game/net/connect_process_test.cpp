@@ -15,6 +15,7 @@
 #include "engine/net/password_key.h"
 #include "game/net/content_hash.h"
 #include "game/net/player_files.h"
+#include "support/player_records.h"
 #include "support/process.h"
 #include "support/server_process.h"
 #include "support/stub_server.h"
@@ -245,13 +246,8 @@ TEST_F(Connect, AClientWalkingByAScriptEndsWhereTheServerHasItsPlayer) {
 TEST_F(Connect, TwoClientsSeeEachOtherByNameAndTheWalkerMovesForTheOther) {
   TempDir serverData, beaData;
   // Two players last seen a few metres apart in the town, so each is in the other's view.
-  engine::Application::setPersistentDataPath(serverData.path);
-  const Vec3 ada = HoldingServer::byTheFirstSpawn, bea = ada + Vec3{3, 0, 0};
-  for (const auto& [name, at] : {std::pair{"Ada", ada}, std::pair{"Bea", bea}}) {
-    SaveData record;
-    record.playerPosition = at;
-    PlayerFiles::save("Shared", name, record);
-  }
+  const Vec3 ada = HoldingServer::byTheFirstSpawn;
+  placePlayers(serverData.path, "Shared", {{"Ada", ada}, {"Bea", ada + Vec3{3, 0, 0}}});
   ServerProcess server("Shared", serverData.path);
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0) << "the server did not start";
