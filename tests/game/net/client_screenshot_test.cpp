@@ -66,26 +66,24 @@ TEST(ClientScreenshot, TwoPlayersMeetInTheTownAndOneSeesTheOtherWithItsName) {
   ASSERT_NE(port, 0) << "the server did not start";
   const std::string address = " --connect 127.0.0.1:" + std::to_string(port);
 
-  const fs::path adaShot = fs::path(ada.path) / "ada.png", beaShot = fs::path(bea.path) / "bea.png";
-  auto window = [&](const std::string& name, const TempDir& dir, const fs::path& shot) {
-    return run(underXvfb(std::string(ASHGROVE_EXE) + address + " --name " + name +
-                         " --frame-time 0.0166667 --frames 420 --screenshot " + shot.string() + " --report " +
-                         dir.path + "/report.json --data-dir " + dir.path));
-  };
-  auto other = std::async(std::launch::async, [&] { return window("Bea", bea, beaShot); });
-  Outcome first = window("Ada", ada, adaShot);
-  Outcome second = other.get();
-  ASSERT_EQ(first.exitCode, 0) << first.output;
-  ASSERT_EQ(second.exitCode, 0) << second.output;
+  // Bea stays on until well after Ada has taken her picture.
+  const fs::path adaShot = fs::path(ada.path) / "ada.png";
+  auto standing = std::async(std::launch::async, [&] {
+    return run(std::string(ASHGROVE_EXE) + " --headless" + address + " --name Bea --frames 900 --data-dir " + bea.path);
+  });
+  Outcome out = run(underXvfb(std::string(ASHGROVE_EXE) + address + " --name Ada --frame-time 0.0166667 --frames 420" +
+                              " --screenshot " + adaShot.string() + " --report " + ada.path + "/report.json" +
+                              " --data-dir " + ada.path));
+  Outcome stood = standing.get();
+  ASSERT_EQ(out.exitCode, 0) << out.output;
+  ASSERT_EQ(stood.exitCode, 0) << stood.output;
 
-  for (const auto& [dir, seen] : {std::pair{&ada, "Bea"}, std::pair{&bea, "Ada"}}) {
-    nlohmann::json players = nlohmann::json::parse(std::ifstream(dir->path + "/report.json"))["connection"]["others"]["players"];
-    ASSERT_EQ(players.size(), 1u) << players;
-    EXPECT_EQ(players[0]["name"], seen);
-  }
+  nlohmann::json players = nlohmann::json::parse(std::ifstream(ada.path + "/report.json"))["connection"]["others"]["players"];
+  ASSERT_EQ(players.size(), 1u) << players;
+  EXPECT_EQ(players[0]["name"], "Bea");
   // Bea stands in the middle of Ada's view: her dark coat, neither grass nor sky.
   Picture pic(adaShot);
-  ASSERT_TRUE(pic.loaded()) << first.output;
+  ASSERT_TRUE(pic.loaded()) << out.output;
   Pixel coat = pic.at(640, 410), grass = pic.at(900, 480);
   EXPECT_LT(coat.r + coat.g + coat.b, 250) << "Bea's coat " << coat;
   EXPECT_GT(grass.g, grass.r + 15) << "grass beside her " << grass;

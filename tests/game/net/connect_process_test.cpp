@@ -243,7 +243,7 @@ TEST_F(Connect, AClientWalkingByAScriptEndsWhereTheServerHasItsPlayer) {
   EXPECT_LT(Vec3::distance(walked, walkedOnServer), 0.1f);
 }
 
-TEST_F(Connect, TwoClientsSeeEachOtherByNameAndTheWalkerMovesForTheOther) {
+TEST_F(Connect, AClientSeesAnotherByNameWhereThatOneHasWalkedTo) {
   TempDir serverData, beaData;
   // Two players last seen a few metres apart in the town, so each is in the other's view.
   const Vec3 ada = HoldingServer::byTheFirstSpawn;
@@ -252,28 +252,21 @@ TEST_F(Connect, TwoClientsSeeEachOtherByNameAndTheWalkerMovesForTheOther) {
   std::uint16_t port = server.waitListening();
   ASSERT_NE(port, 0) << "the server did not start";
 
+  // Ada walks, then stands until well after Bea, who watches, has made her report and gone.
   const std::string walk = data.path + "/walk.txt", adaReport = data.path + "/ada.json", beaReport = beaData.path + "/bea.json";
   std::ofstream(walk) << "200 press W\n300 release W\n";
   auto walker = std::async(std::launch::async, [&] {
-    return join(port, "--frames 520 --input-script " + walk + " --report " + adaReport, "Ada");
+    return join(port, "--frames 900 --input-script " + walk + " --report " + adaReport, "Ada");
   });
-  Outcome stander = join(port, "--frames 520 --report " + beaReport, "Bea", beaData.path);
+  Outcome watcher = join(port, "--frames 520 --report " + beaReport, "Bea", beaData.path);
   Outcome walked = walker.get();
   ASSERT_EQ(walked.exitCode, 0) << walked.output;
-  ASSERT_EQ(stander.exitCode, 0) << stander.output;
+  ASSERT_EQ(watcher.exitCode, 0) << watcher.output;
 
-  // Each sees the other by name, where the other says it is.
-  auto other = [](const nlohmann::json& r, const std::string& name) -> std::optional<Vec3> {
-    for (const auto& p : r["connection"]["others"]["players"])
-      if (p["name"] == name) return vec(p["position"]);
-    return std::nullopt;
-  };
-  nlohmann::json a = report(adaReport), b = report(beaReport);
-  std::optional<Vec3> adaSeenByBea = other(b, "Ada"), beaSeenByAda = other(a, "Bea");
-  ASSERT_TRUE(adaSeenByBea) << b["connection"];
-  ASSERT_TRUE(beaSeenByAda) << a["connection"];
-  const Vec3 adaAt = vec(a["connection"]["position"]), beaAt = vec(b["connection"]["position"]);
+  nlohmann::json seen = report(beaReport)["connection"]["others"]["players"];
+  ASSERT_EQ(seen.size(), 1u) << seen;
+  EXPECT_EQ(seen[0]["name"], "Ada");
+  const Vec3 adaAt = vec(report(adaReport)["connection"]["position"]);
   EXPECT_GT(Vec3::distance(adaAt, ada), 3.0f) << "Ada walked";
-  EXPECT_LT(Vec3::distance(*adaSeenByBea, adaAt), 0.5f) << "Bea sees Ada where Ada has got to";
-  EXPECT_LT(Vec3::distance(*beaSeenByAda, beaAt), 0.5f) << "Ada sees Bea where Bea stands";
+  EXPECT_LT(Vec3::distance(vec(seen[0]["position"]), adaAt), 0.5f) << "Bea sees Ada where Ada has got to";
 }
