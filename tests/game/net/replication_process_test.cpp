@@ -15,6 +15,7 @@
 #include "game/net/content_hash.h"
 #include "game/net/player_files.h"
 #include "game/net/quantisation.h"
+#include "support/player_records.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::placePlayers;
 using testing_support::ServerProcess;
 
 constexpr const char* world = "Coop";
@@ -87,12 +89,6 @@ class Snapshots : public ::testing::Test {
     return false;
   }
   // The player comes in at `at` on joining.
-  void placePlayer(const std::string& name, Vec3 at) {
-    auto record = PlayerFiles::load(world, name);
-    record->playerPosition = at;
-    PlayerFiles::save(world, name, *record);
-  }
-
   testing_support::TempDir data;
 };
 
@@ -137,7 +133,7 @@ TEST_F(Snapshots, AClientNearZombiesIsToldOfThemAsZombiesOfTheirTemplatesAndSees
     EXPECT_EQ(state.health, 255) << "unhurt";
   }
   // Back beside one of them, which notices and comes.
-  placePlayer("Ann", poseOf(before.begin()->second).position + Vec3{3, 0.5f, 0});
+  placePlayers(data.path, world, {{"Ann", poseOf(before.begin()->second).position + Vec3{3, 0.5f, 0}}});
   Player ann(port, "Ann");
   ASSERT_TRUE(ann.joined());
   auto moved = [&] {
@@ -159,7 +155,7 @@ TEST_F(Snapshots, TwoClientsSeeEachOthersPlayerMoveAndOneThatLeavesIsTakenAway) 
     Player ann(port, "Ann");
     ASSERT_TRUE(ann.joined());
     ASSERT_TRUE(ann.playUntil([&] { return ann.lastApplied() > 0; }, 10s));
-    placePlayer("Bob", ann.ownPosition() + Vec3{2, 0.5f, 0});
+    placePlayers(data.path, world, {{"Bob", ann.ownPosition() + Vec3{2, 0.5f, 0}}});
   }
   ASSERT_TRUE(savedOnLeaving("Ann"));
   Player ann(port, "Ann"), bob(port, "Bob");
