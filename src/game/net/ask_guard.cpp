@@ -36,6 +36,7 @@ AskGuard::Verdict AskGuard::admit(const NetMessage& message, SessionStage stage,
         else if (!welcomed) return rated(RatedKind::Event, "before Welcome", now);
         else if constexpr (std::is_same_v<M, InputMessage>) return rated(RatedKind::Input, nullptr, now);
         else if constexpr (std::is_same_v<M, EventMessage>) return rated(RatedKind::Event, nullptr, now);
+        else if constexpr (std::is_same_v<M, ChatMessage>) return rated(RatedKind::Chat, nullptr, now);
         else return {};
       },
       message);

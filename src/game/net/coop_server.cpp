@@ -12,7 +12,6 @@
 #include "game/net/input_queue.h"
 #include "game/net/player_files.h"
 #include "game/net/player_life.h"
-#include "game/net/rate_limits.h"
 #include "game/net/server_limits.h"
 #include "game/persistence/scene/save_load_manager.h"
 #include "game/persistence/serialization_manager.h"
@@ -39,7 +38,6 @@ struct CoopServer::Client {
   engine::Ref<playerController> player;
   std::shared_ptr<SaveData> record;
   InputQueue inputs;
-  ClientRateLimits limits;
   std::optional<PlayerLife> life;
 };
 
@@ -178,18 +176,8 @@ void CoopServer::broadcast(const NetMessage& message) {
 }
 
 void CoopServer::onChat(Client& client, const ChatMessage& chat) {
-  if (!client.welcomed) return;
-  switch (client.limits.admit(RatedKind::Chat, clock_)) {
-    case ClientRateLimits::Verdict::Accept: break;
-    case ClientRateLimits::Verdict::Drop:
-      engine::Log::info("Dropped a chat of " + shown(client.name) + ": over the chat rate");
-      return;
-    case ClientRateLimits::Verdict::Flooding:
-      engine::Log::info("Let " + shown(client.name) + " go: flooding the chat");
-      host_->disconnect(client.peer, 0);
-      return;
-  }
-  // The length was checked by the decoder; the name is the server's to give.
+  // The guard has seen it welcomed and within the chat's rate, the decoder its length; the name is the
+  // server's to give.
   broadcast(ChatMessage{chat.text, client.name});
 }
 

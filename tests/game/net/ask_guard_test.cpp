@@ -28,6 +28,8 @@ TEST(AskGuard, AMessageOutOfPlaceIsDroppedWithItsReason) {
       {"an event before Welcome", EventMessage{}, SessionStage::Connected, "before Welcome"},
       {"an input once welcomed", input, SessionStage::Welcomed, nullptr},
       {"an ack once welcomed", AckMessage{3}, SessionStage::Welcomed, nullptr},
+      {"a chat before Welcome", ChatMessage{"hi", {}}, SessionStage::HelloSaid, "before Welcome"},
+      {"a chat once welcomed", ChatMessage{"hi", {}}, SessionStage::Welcomed, nullptr},
       {"a Bye at any time", ByeMessage{}, SessionStage::Connected, nullptr},
       {"a Welcome from a client", WelcomeMessage{}, SessionStage::Welcomed, "only the server sends it"},
       {"a Snapshot from a client", SnapshotMessage{}, SessionStage::Welcomed, "only the server sends it"},
@@ -64,6 +66,18 @@ TEST(AskGuard, OverTheRateIsDroppedQuietlyAndAFloodIsToldOnceThenDropped) {
   EXPECT_EQ(floods, 1) << "a thousand inputs a second for three seconds";
   EXPECT_LE(acted, 70 + 2 * 70 + 1) << "a second's burst, then the rate";
   EXPECT_EQ(guard.admit(ByeMessage{}, SessionStage::Welcomed, 30).action, Action::Act) << "it may still say goodbye";
+
+  // The chat has its own rate: a burst of five, the rest of a flood dropped without a line.
+  AskGuard talker;
+  int said = 0;
+  for (int i = 0; i < 8; ++i) {
+    auto verdict = talker.admit(ChatMessage{"line", {}}, SessionStage::Welcomed, 50);
+    said += verdict.action == Action::Act;
+    if (verdict.action == Action::Drop) {
+      EXPECT_EQ(verdict.reason, nullptr);
+    }
+  }
+  EXPECT_EQ(said, 5);
 }
 
 }  // namespace
